@@ -1,0 +1,147 @@
+#include "ExtractEntries.h"
+
+#include "OutputName.h"
+#include "PackReader.h"
+#include "ProgressText.h"
+#include "RunMessages.h"
+#include "Utf8Path.h"
+
+#include <filesystem>
+#include <memory>
+#include <vector>
+
+namespace echorift {
+namespace {
+
+class Run {
+public:
+    Run(const ExtractionRequest& request, RunWindow& window, FileSystem& fileSystem)
+        : m_request(request), m_window(window), m_fileSystem(fileSystem),
+          m_packPath(pathFromUtf8(request.src)) {}
+
+    RunOutcome execute() {
+        m_window.pumpEvents();
+        m_pack = m_fileSystem.openForReading(m_packPath);
+        if (!m_pack) {
+            m_window.showError(PackOpenFailedMessage);
+            return RunOutcome::Failed;
+        }
+        PackReader reader(*m_pack);
+        const std::optional<std::int32_t> entryCount = reader.readEntryCount();
+        if (!entryCount)
+            return fail(FileAccessErrorMessage);
+        m_window.runStarted(*entryCount);
+
+        // 64 bits, so that the last index of a count of 2^31 - 1 does not overflow.
+        for (std::int64_t next = 1; next <= *entryCount; ++next) {
+            const auto index = static_cast<std::int32_t>(next);
+            const std::optional<PackDirectoryEntry> entry = reader.readDirectoryEntry(index);
+            if (!entry)
+                return fail(FileAccessErrorMessage);
+            const DisplayName name = displayName(*entry);
+            if (entry->size <= 0)
+                return finish(RunOutcome::Terminated);
+
+            if (index <= m_request.nSkip) {
+                m_window.setEntryLine(skippedLine(index, name.utf8));
+            } else {
+                m_window.setEntryLine(takenUpLine(index, name.utf8));
+                m_window.setPercent(percentText(index, *entryCount));
+                // An entry shorter than its 8-byte prefix cannot be a RIFF file.
+                if (entry->size < static_cast<std::int32_t>(WaveHeaderPrefixSize)) {
+                    m_window.setEntryLine(notWavLine(index, name.utf8));
+                } else {
+                    const std::optional<WaveHeaderPrefix> prefix = reader.readPrefix(*entry);
+                    if (!prefix)
+                        return fail(FileAccessErrorMessage);
+                    if (!prefix->isRiff())
+                        m_window.setEntryLine(notWavLine(index, name.utf8));
+                    else if (const char* failure = writeOutput(*entry, name))
+                        return fail(failure);
+                }
+            }
+
+            m_window.pumpEvents();
+            if (m_window.cancelRequested())
+                return finish(RunOutcome::Aborted);
+        }
+        return finish(RunOutcome::Finished);
+    }
+
+private:
+    /// Copies one RIFF entry out; the pack stands just behind its prefix.
+    /// Returns the failure message, or null when the output is in place.
+    const char* writeOutput(const PackDirectoryEntry& entry, const DisplayName& name) {
+        if (!outputNameRefusal(name.utf8, name.valid).empty())
+            return OutputOpenFailedMessage;
+        // Joined as text, so that a folder such as "D:" or "" (the root) keeps its meaning.
+        const std::filesystem::path outputPath = pathFromUtf8(
+            m_request.OutDir + static_cast<char>(std::filesystem::path::preferred_separator) +
+            name.utf8);
+
+        const PathKind existing = m_fileSystem.inspect(outputPath);
+        if (existing != PathKind::Missing && m_fileSystem.isSameFile(outputPath, m_packPath))
+            return FileAccessErrorMessage;
+        if (existing != PathKind::Missing && existing != PathKind::Link &&
+            existing != PathKind::RegularFile)
+            return FileAccessErrorMessage;
+
+        CreatedFile output = m_fileSystem.createTemporary(outputPath.parent_path());
+        if (!output.file)
+            return OutputOpenFailedMessage;
+        m_temporaryPath = output.path;
+        const auto prefix = outputPrefix(entry.size);
+        if (!output.file->write(prefix.data(), prefix.size()))
+            return OutputOpenFailedMessage;
+
+        const std::int64_t owed =
+            static_cast<std::int64_t>(entry.size) - static_cast<std::int64_t>(WaveHeaderPrefixSize);
+        const auto chunkSize = static_cast<std::int64_t>(CopyChunkSize);
+        m_chunk.resize(CopyChunkSize);
+        for (std::int64_t total = 0; total < owed;) {
+            m_window.pumpEvents();
+            total += chunkSize;
+            const auto size = static_cast<std::size_t>(total > owed ? owed % chunkSize : chunkSize);
+            if (!m_pack->readExact(m_chunk.data(), size) ||
+                !output.file->write(m_chunk.data(), size))
+                return FileAccessErrorMessage;
+        }
+
+        if (!output.file->close() || !m_fileSystem.replace(output.path, outputPath))
+            return FileAccessErrorMessage;
+        m_temporaryPath.clear();
+        return nullptr;
+    }
+
+    RunOutcome finish(RunOutcome outcome) {
+        m_pack.reset();
+        if (!m_temporaryPath.empty()) {
+            m_fileSystem.remove(m_temporaryPath);
+            m_temporaryPath.clear();
+        }
+        return outcome;
+    }
+
+    RunOutcome fail(const char* message) {
+        finish(RunOutcome::Failed);
+        m_window.showError(message);
+        return RunOutcome::Failed;
+    }
+
+    const ExtractionRequest& m_request;
+    RunWindow& m_window;
+    FileSystem& m_fileSystem;
+    const std::filesystem::path m_packPath;
+    std::unique_ptr<InputFile> m_pack;
+    std::filesystem::path m_temporaryPath;
+    std::vector<char> m_chunk;
+};
+
+} // namespace
+
+RunOutcome ExtractEntries(const ExtractionRequest& request, RunWindow& window,
+                          FileSystem& fileSystem) {
+    return Run(request, window, fileSystem).execute();
+}
+
+} // namespace echorift

@@ -1,0 +1,28 @@
+#pragma once
+
+#include "ExtractionRequest.h"
+#include "FileSystem.h"
+#include "RunWindow.h"
+
+#include <cstddef>
+
+namespace echorift {
+
+/// The largest piece of an entry copied in one step.
+inline constexpr std::size_t CopyChunkSize = 30000;
+
+/// How a run ended; every failure has already been shown through the window.
+enum class RunOutcome {
+    Finished,   ///< Every directory record was handled.
+    Terminated, ///< A record of size 0 or less ended the directory.
+    Aborted,    ///< The abort flag was set; the entry in hand was finished first.
+    Failed,     ///< A failure message was shown.
+};
+
+/// Writes every RIFF entry of the pack `request.src` as a file of its own into `request.OutDir`,
+/// skipping the first `request.nSkip` entries, and reports each step to `window`.
+/// Outputs appear complete or not at all: each is written under a temporary name and renamed.
+RunOutcome ExtractEntries(const ExtractionRequest& request, RunWindow& window,
+                          FileSystem& fileSystem = localFileSystem());
+
+} // namespace echorift

@@ -1,0 +1,25 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+namespace echorift {
+
+/// What the run needs from the window that shows it.
+class RunWindow {
+public:
+    virtual ~RunWindow() = default;
+    /// The pack is open and holds `entryCount` directory records (0 or less: none).
+    virtual void runStarted(std::int32_t entryCount) { static_cast<void>(entryCount); }
+    /// The entry line: which entry is in hand and what became of it.
+    virtual void setEntryLine(const std::string& text) = 0;
+    /// The percentage reached, as "33.3%".
+    virtual void setPercent(const std::string& text) = 0;
+    /// Handles pending window events; lets the abort button be pressed.
+    virtual void pumpEvents() = 0;
+    virtual bool cancelRequested() const = 0;
+    /// Shows one of the run's failure messages and waits until it is dismissed.
+    virtual void showError(const std::string& message) = 0;
+};
+
+} // namespace echorift

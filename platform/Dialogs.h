@@ -1,0 +1,45 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+class QWidget;
+
+namespace echorift {
+
+/// The two kinds of message box the program shows; both are titled "Echorift".
+enum class MessageKind {
+    Error,   ///< Stop icon and an OK button.
+    Confirm, ///< Exclamation icon, OK (the default) and Cancel.
+};
+
+enum class MessageAnswer { Ok, Cancel };
+
+/// What the open-file dialog is asked to show.
+struct OpenFileRequest {
+    QString title;
+    QStringList filters; ///< "description (patterns)" entries; the first is selected.
+    QString initialDirectory;
+};
+
+/// Every modal dialog, message box and shell launch of the program goes through here,
+/// so that tests can answer them without a modal loop.
+class Dialogs {
+public:
+    virtual ~Dialogs() = default;
+    /// Shows a modal message box and returns the button pressed (Cancel when closed).
+    virtual MessageAnswer showMessage(QWidget* owner, MessageKind kind, const QString& text) = 0;
+    /// The chosen existing file's full path, or empty when cancelled.
+    virtual QString chooseOpenFile(QWidget* owner, const OpenFileRequest& request) = 0;
+    /// The chosen file-system folder, or empty when cancelled; nothing is preselected.
+    virtual QString chooseFolder(QWidget* owner, const QString& title) = 0;
+    /// Asks the system to open `url` (such as a "mailto:" address); the result is not reported.
+    virtual void openUrl(const QString& url) = 0;
+};
+
+/// The dialogs in use: the real ones unless a test installed others.
+Dialogs& dialogs();
+/// Installs `replacement` (null restores the real dialogs); the caller keeps ownership.
+void setDialogs(Dialogs* replacement);
+
+} // namespace echorift

@@ -1,0 +1,17 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace echorift {
+
+/// Text decoded from code page 932.
+struct DecodedText {
+    std::string utf8;  ///< Invalid bytes show as U+FFFD.
+    bool valid = true; ///< False when any byte sequence was not valid CP932.
+};
+
+/// Decodes CP932 bytes (Shift-JIS with the Windows extensions) into UTF-8.
+DecodedText decodeCp932(std::string_view bytes);
+
+} // namespace echorift

@@ -1,0 +1,45 @@
+#pragma once
+
+#include "RunWindow.h"
+
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace echorift::test {
+
+/// A run window that records everything the run tells it.
+class RecordingWindow : public RunWindow {
+public:
+    /// Every call in order: "line:<text>", "percent:<text>", "pump", "error:<message>".
+    std::vector<std::string> events;
+    std::vector<std::string> lines;
+    std::vector<std::string> percents;
+    std::vector<std::string> errors;
+    int pumps = 0;
+    bool cancel = false;
+    /// Called at every pump, after counting it; may set `cancel`.
+    std::function<void(RecordingWindow&)> onPump;
+
+    void setEntryLine(const std::string& text) override {
+        lines.push_back(text);
+        events.push_back("line:" + text);
+    }
+    void setPercent(const std::string& text) override {
+        percents.push_back(text);
+        events.push_back("percent:" + text);
+    }
+    void pumpEvents() override {
+        ++pumps;
+        events.push_back("pump");
+        if (onPump)
+            onPump(*this);
+    }
+    bool cancelRequested() const override { return cancel; }
+    void showError(const std::string& message) override {
+        errors.push_back(message);
+        events.push_back("error:" + message);
+    }
+};
+
+} // namespace echorift::test
