@@ -75,9 +75,9 @@ private:
         if (!outputNameRefusal(name.utf8, name.valid).empty())
             return OutputOpenFailedMessage;
         // Joined as text, so that a folder such as "D:" or "" (the root) keeps its meaning.
-        const std::filesystem::path outputPath = pathFromUtf8(
-            m_request.OutDir + static_cast<char>(std::filesystem::path::preferred_separator) +
-            name.utf8);
+        const std::filesystem::path outputPath =
+            pathFromUtf8(m_request.OutDir +
+                         static_cast<char>(std::filesystem::path::preferred_separator) + name.utf8);
 
         const PathKind existing = m_fileSystem.inspect(outputPath);
         if (existing != PathKind::Missing && m_fileSystem.isSameFile(outputPath, m_packPath))

@@ -15,7 +15,7 @@ constexpr std::size_t WaveHeaderPrefixSize = 8;
 /// One 24-byte directory record of a pack.
 struct PackDirectoryEntry {
     std::int32_t offset = 0; ///< Position of the entry's first byte, from 0.
-    std::int32_t size = 0;   ///< Length of the entry, prefix included; 0 or less ends the directory.
+    std::int32_t size = 0; ///< Length of the entry, prefix included; 0 or less ends the directory.
     std::array<char, EntryNameSize> name{}; ///< CP932 bytes, NUL-filled after the name.
 };
 

@@ -42,7 +42,8 @@ public:
     virtual ~FileSystem() = default;
     /// Opens an existing file for reading; null when it cannot be opened.
     virtual std::unique_ptr<InputFile> openForReading(const std::filesystem::path& path) = 0;
-    /// Creates a new, empty file with a fresh temporary name in `folder`; `file` is null on failure.
+    /// Creates a new, empty file with a fresh temporary name in `folder`; `file` is null on
+    /// failure.
     virtual CreatedFile createTemporary(const std::filesystem::path& folder) = 0;
     /// Tells what lies at `path` without following a final link.
     virtual PathKind inspect(const std::filesystem::path& path) = 0;

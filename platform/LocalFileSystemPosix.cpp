@@ -134,9 +134,7 @@ public:
         return std::rename(from.c_str(), to.c_str()) == 0;
     }
 
-    bool remove(const std::filesystem::path& path) override {
-        return ::unlink(path.c_str()) == 0;
-    }
+    bool remove(const std::filesystem::path& path) override { return ::unlink(path.c_str()) == 0; }
 };
 
 } // namespace

@@ -61,12 +61,14 @@ std::vector<unsigned char> PackBuilder::bytes() const {
 void PackBuilder::writeTo(const std::filesystem::path& path) const {
     const std::vector<unsigned char> data = bytes();
     std::ofstream file(path, std::ios::binary | std::ios::trunc);
-    file.write(reinterpret_cast<const char*>(data.data()), static_cast<std::streamsize>(data.size()));
+    file.write(reinterpret_cast<const char*>(data.data()),
+               static_cast<std::streamsize>(data.size()));
     if (!file)
         throw std::runtime_error("cannot write " + path.string());
 }
 
-std::vector<unsigned char> riffData(std::int32_t size, std::uint32_t seed, std::int32_t lengthField) {
+std::vector<unsigned char> riffData(std::int32_t size, std::uint32_t seed,
+                                    std::int32_t lengthField) {
     std::vector<unsigned char> data(static_cast<std::size_t>(size));
     std::uint32_t state = seed * 2654435761u + 1;
     for (auto& byte : data) {

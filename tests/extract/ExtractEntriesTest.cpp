@@ -1,0 +1,310 @@
+#include "ExtractEntries.h"
+#include "PackBuilder.h"
+#include "ProgressText.h"
+#include "RecordingWindow.h"
+#include "RunMessages.h"
+#include "TempDir.h"
+#include "Utf8Path.h"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <fstream>
+
+namespace echorift {
+namespace {
+
+using test::PackBuilder;
+using test::readFileBytes;
+using ::testing::ElementsAre;
+using ::testing::IsEmpty;
+using Bytes = std::vector<unsigned char>;
+
+class ExtractEntriesTest : public ::testing::Test {
+protected:
+    ExtractEntriesTest() { std::filesystem::create_directory(m_out); }
+
+    RunOutcome run(const PackBuilder& pack, std::int32_t nSkip = 0) {
+        pack.writeTo(m_pack);
+        return runOn(m_pack, nSkip);
+    }
+
+    RunOutcome runOn(const std::filesystem::path& pack, std::int32_t nSkip = 0) {
+        return ExtractEntries({utf8FromPath(pack), utf8FromPath(m_out), nSkip}, m_window);
+    }
+
+    /// Names in the output folder, temporaries included.
+    std::vector<std::string> outputNames() const {
+        std::vector<std::string> names;
+        for (const auto& item : std::filesystem::directory_iterator(m_out))
+            names.push_back(utf8FromPath(item.path().filename()));
+        std::sort(names.begin(), names.end());
+        return names;
+    }
+
+    test::TempDir m_dir;
+    std::filesystem::path m_pack = m_dir / "sounds.fpk";
+    std::filesystem::path m_out = m_dir / "out";
+    test::RecordingWindow m_window;
+};
+
+TEST_F(ExtractEntriesTest, ReportsEveryEntryAndWritesRiffEntriesWithTheirSize) {
+    PackBuilder pack;
+    const Bytes first = test::riffData(1000, 1, 0);
+    const Bytes third = test::riffData(2000, 3, 1992);
+    pack.add("skip.wav", test::riffData(100));
+    pack.add("one.wav", first);
+    pack.add("text.txt", test::taggedData("riff", 50));
+    pack.add("\x83\x68.wav", third);
+
+    EXPECT_EQ(run(pack, 1), RunOutcome::Finished);
+
+    EXPECT_THAT(m_window.events,
+                ElementsAre("pump", "line:1... Skipped (skip.wav)", "pump", "line:2... one.wav",
+                            "percent:50.0%", "pump", "pump", "line:3... text.txt", "percent:75.0%",
+                            "line:3... Not Wav format (text.txt)", "pump", "line:4... ド.wav",
+                            "percent:100.0%", "pump", "pump"));
+    EXPECT_THAT(outputNames(), ElementsAre("one.wav", "ド.wav"));
+    const Bytes written = *readFileBytes(m_out / "one.wav");
+    EXPECT_EQ(Bytes(written.begin() + 4, written.begin() + 8), (Bytes{0xE8, 0x03, 0, 0}));
+    EXPECT_EQ(written, test::expectedOutput(first));
+    EXPECT_EQ(*readFileBytes(m_out / pathFromUtf8("ド.wav")), test::expectedOutput(third));
+}
+
+struct ChunkCase {
+    const char* name;
+    std::int32_t size;
+    int chunks;
+};
+
+void PrintTo(const ChunkCase& value, std::ostream* out) {
+    *out << value.name;
+}
+
+class CopiesInChunks : public ExtractEntriesTest,
+                       public ::testing::WithParamInterface<ChunkCase> {};
+
+TEST_P(CopiesInChunks, WritesExactlySizeBytesPumpingBeforeEachChunk) {
+    PackBuilder pack;
+    const Bytes data = test::riffData(GetParam().size, 7);
+    pack.add("big.wav", data);
+
+    EXPECT_EQ(run(pack), RunOutcome::Finished);
+
+    // One pump at the start, one before every chunk, one after the entry.
+    EXPECT_EQ(m_window.pumps, GetParam().chunks + 2);
+    EXPECT_EQ(*readFileBytes(m_out / "big.wav"), test::expectedOutput(data));
+}
+
+INSTANTIATE_TEST_SUITE_P(Run, CopiesInChunks,
+                         ::testing::Values(ChunkCase{"PrefixOnly", 8, 0},
+                                           ChunkCase{"OneFullChunk", 30008, 1},
+                                           ChunkCase{"TwoFullChunks", 60008, 2},
+                                           ChunkCase{"Remainder", 70008, 3},
+                                           ChunkCase{"OneByteOver", 30009, 2}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(ExtractEntriesTest, EndsSilentlyAtTheFirstRecordOfSizeZeroOrLess) {
+    PackBuilder pack;
+    pack.add("a.wav", test::riffData(20));
+    pack.add("b.wav", test::riffData(20));
+    pack.addRecord("stop", 0, 0);
+    pack.add("d.wav", test::riffData(20));
+    pack.count(5);
+
+    EXPECT_EQ(run(pack, 4), RunOutcome::Terminated) << "also within the skipped entries";
+    EXPECT_THAT(m_window.lines, ElementsAre("1... Skipped (a.wav)", "2... Skipped (b.wav)"));
+    EXPECT_THAT(m_window.percents, IsEmpty());
+    EXPECT_THAT(m_window.errors, IsEmpty());
+    EXPECT_THAT(outputNames(), IsEmpty());
+}
+
+TEST_F(ExtractEntriesTest, CountOfZeroOrLessRunsNothing) {
+    for (const std::int32_t count : {0, -1}) {
+        PackBuilder pack;
+        pack.add("a.wav", test::riffData(20));
+        pack.count(count);
+        EXPECT_EQ(run(pack), RunOutcome::Finished);
+    }
+    EXPECT_THAT(m_window.lines, IsEmpty());
+    EXPECT_THAT(m_window.errors, IsEmpty());
+    EXPECT_THAT(outputNames(), IsEmpty());
+}
+
+TEST_F(ExtractEntriesTest, ReplacesExistingFilesAndLaterDuplicatesWin) {
+    std::ofstream(m_out / "same.wav") << std::string(100000, 'x');
+    PackBuilder pack;
+    const Bytes later = test::riffData(300, 2);
+    pack.add("same.wav", test::riffData(200, 1));
+    pack.add("same.wav", later);
+
+    EXPECT_EQ(run(pack), RunOutcome::Finished);
+    EXPECT_EQ(*readFileBytes(m_out / "same.wav"), test::expectedOutput(later));
+    EXPECT_THAT(outputNames(), ElementsAre("same.wav"));
+}
+
+TEST_F(ExtractEntriesTest, AbortFinishesTheEntryInHandThenStopsWithoutMessage) {
+    PackBuilder pack;
+    const Bytes big = test::riffData(70008);
+    pack.add("big.wav", big);
+    pack.add("next.wav", test::riffData(20));
+    // The abort button is pressed during the first chunk's pump.
+    m_window.onPump = [](test::RecordingWindow& window) {
+        window.cancel = window.cancel || window.pumps == 2;
+    };
+
+    EXPECT_EQ(run(pack), RunOutcome::Aborted);
+    EXPECT_EQ(*readFileBytes(m_out / "big.wav"), test::expectedOutput(big));
+    EXPECT_THAT(outputNames(), ElementsAre("big.wav"));
+    EXPECT_THAT(m_window.errors, IsEmpty());
+}
+
+TEST_F(ExtractEntriesTest, EntriesTooShortForAPrefixAreNotWav) {
+    PackBuilder pack;
+    pack.add("tiny.wav", {'R', 'I', 'F', 'F'});
+
+    EXPECT_EQ(run(pack), RunOutcome::Finished);
+    EXPECT_THAT(m_window.lines, ElementsAre("1... tiny.wav", "1... Not Wav format (tiny.wav)"));
+    EXPECT_THAT(outputNames(), IsEmpty());
+}
+
+TEST_F(ExtractEntriesTest, MissingOutputFolderFailsAtTheFirstRiffEntry) {
+    PackBuilder pack;
+    pack.add("text.txt", test::taggedData("TEXT", 20));
+    pack.add("a.wav", test::riffData(20));
+    pack.writeTo(m_pack);
+    m_out = m_dir / "missing";
+
+    EXPECT_EQ(runOn(m_pack), RunOutcome::Failed);
+    EXPECT_THAT(m_window.lines,
+                ElementsAre("1... text.txt", "1... Not Wav format (text.txt)", "2... a.wav"));
+    EXPECT_THAT(m_window.errors, ElementsAre(OutputOpenFailedMessage));
+}
+
+TEST_F(ExtractEntriesTest, PackThatCannotBeOpened) {
+    EXPECT_EQ(runOn(m_dir / "nothing.fpk"), RunOutcome::Failed);
+    EXPECT_THAT(m_window.errors, ElementsAre(PackOpenFailedMessage));
+    EXPECT_EQ(m_window.pumps, 1);
+}
+
+struct BadPackCase {
+    const char* name;
+    std::function<PackBuilder()> make;
+    const char* message;
+};
+
+void PrintTo(const BadPackCase& value, std::ostream* out) {
+    *out << value.name;
+}
+
+class RefusesBadPacks : public ExtractEntriesTest,
+                        public ::testing::WithParamInterface<BadPackCase> {};
+
+TEST_P(RefusesBadPacks, EndsWithTheMessageOfThePhaseAndLeavesNothingBehind) {
+    const PackBuilder pack = GetParam().make();
+
+    EXPECT_EQ(run(pack), RunOutcome::Failed);
+    EXPECT_THAT(m_window.errors, ElementsAre(GetParam().message));
+    EXPECT_THAT(outputNames(), IsEmpty()) << "no output, no temporary file";
+    EXPECT_EQ(*readFileBytes(m_pack), pack.bytes()) << "the pack is never touched";
+}
+
+PackBuilder withRecord(const std::string& name, std::int32_t offset, std::int32_t size) {
+    PackBuilder pack;
+    pack.addRecord(name, offset, size);
+    return pack;
+}
+
+PackBuilder withEntry(const std::string& name) {
+    PackBuilder pack;
+    pack.add(name, test::riffData(40));
+    return pack;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Run, RefusesBadPacks,
+    ::testing::Values(
+        BadPackCase{"CountBeyondDirectory",
+                    [] {
+                        PackBuilder pack;
+                        pack.add("a.txt", test::taggedData("TEXT", 20));
+                        return pack.count(2);
+                    },
+                    FileAccessErrorMessage},
+        BadPackCase{"EntryBeyondEnd", [] { return withRecord("a.wav", 28, 40); },
+                    FileAccessErrorMessage},
+        BadPackCase{"PrefixBeyondEnd", [] { return withRecord("a.wav", 1000, 40); },
+                    FileAccessErrorMessage},
+        BadPackCase{"NegativeOffset", [] { return withRecord("a.wav", -4, 40); },
+                    FileAccessErrorMessage},
+        BadPackCase{"ParentFolderName", [] { return withEntry(".."); }, OutputOpenFailedMessage},
+        BadPackCase{"EmptyName", [] { return withEntry(""); }, OutputOpenFailedMessage},
+        BadPackCase{"SlashInName", [] { return withEntry("../evil.wav"); },
+                    OutputOpenFailedMessage},
+        BadPackCase{"BackslashInName", [] { return withEntry("..\\evil.wav"); },
+                    OutputOpenFailedMessage},
+        BadPackCase{"InvalidCp932", [] { return withEntry("\xFF\xFE.wav"); },
+                    OutputOpenFailedMessage}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(ExtractEntriesTest, ExistingOutputsThatMustNotBeReplaced) {
+    PackBuilder pack;
+    pack.add("locked.wav", test::riffData(40));
+    std::ofstream(m_out / "locked.wav") << "keep";
+    std::filesystem::permissions(m_out / "locked.wav", std::filesystem::perms::owner_read |
+                                                           std::filesystem::perms::group_read);
+    EXPECT_EQ(run(pack), RunOutcome::Failed);
+    EXPECT_EQ(*readFileBytes(m_out / "locked.wav"), (Bytes{'k', 'e', 'e', 'p'}));
+
+    PackBuilder folderPack;
+    folderPack.add("folder.wav", test::riffData(40));
+    std::filesystem::create_directory(m_out / "folder.wav");
+    EXPECT_EQ(run(folderPack), RunOutcome::Failed);
+    EXPECT_TRUE(std::filesystem::is_directory(m_out / "folder.wav"));
+
+    EXPECT_THAT(m_window.errors, ElementsAre(FileAccessErrorMessage, FileAccessErrorMessage));
+    EXPECT_THAT(outputNames(), ElementsAre("folder.wav", "locked.wav"));
+}
+
+TEST_F(ExtractEntriesTest, NeverReplacesThePackItself) {
+    PackBuilder pack;
+    pack.add("sounds.fpk", test::riffData(40));
+    pack.writeTo(m_pack);
+    const Bytes original = pack.bytes();
+
+    // The pack's own folder as output, then a link to the pack in the output folder.
+    EXPECT_EQ(ExtractEntries({utf8FromPath(m_pack), utf8FromPath(m_dir.path()), 0}, m_window),
+              RunOutcome::Failed);
+    std::filesystem::create_symlink(m_pack, m_out / "sounds.fpk");
+    EXPECT_EQ(runOn(m_pack), RunOutcome::Failed);
+
+    EXPECT_THAT(m_window.errors, ElementsAre(FileAccessErrorMessage, FileAccessErrorMessage));
+    EXPECT_EQ(*readFileBytes(m_pack), original);
+    EXPECT_TRUE(std::filesystem::is_symlink(m_out / "sounds.fpk"));
+}
+
+TEST_F(ExtractEntriesTest, ReplacesALinkRatherThanItsTarget) {
+    const auto target = m_dir / "target.wav";
+    std::ofstream(target) << "target";
+    std::filesystem::create_symlink(target, m_out / "link.wav");
+    PackBuilder pack;
+    const Bytes data = test::riffData(40);
+    pack.add("link.wav", data);
+
+    EXPECT_EQ(run(pack), RunOutcome::Finished);
+    EXPECT_FALSE(std::filesystem::is_symlink(m_out / "link.wav"));
+    EXPECT_EQ(*readFileBytes(m_out / "link.wav"), test::expectedOutput(data));
+    EXPECT_EQ(*readFileBytes(target), (Bytes{'t', 'a', 'r', 'g', 'e', 't'}));
+}
+
+TEST(ProgressTextTest, PercentHasOneDecimalAndAPoint) {
+    EXPECT_EQ(percentText(1, 3), "33.3%");
+    EXPECT_EQ(percentText(2, 3), "66.7%");
+    EXPECT_EQ(percentText(3, 3), "100.0%");
+    EXPECT_EQ(percentText(1, 4), "25.0%");
+    EXPECT_EQ(percentText(2147483647, 2147483647), "100.0%");
+    EXPECT_EQ(percentText(21474837, 2147483647), "1.0%");
+}
+
+} // namespace
+} // namespace echorift

@@ -1,0 +1,114 @@
+#include "PackReader.h"
+#include "PackBuilder.h"
+#include "TempDir.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+
+namespace echorift {
+namespace {
+
+using test::PackBuilder;
+
+class PackReaderTest : public ::testing::Test {
+protected:
+    PackReader open(const std::vector<unsigned char>& bytes) {
+        const auto path = m_dir / "pack.fpk";
+        std::ofstream(path, std::ios::binary)
+            .write(reinterpret_cast<const char*>(bytes.data()),
+                   static_cast<std::streamsize>(bytes.size()));
+        m_file = localFileSystem().openForReading(path);
+        EXPECT_NE(m_file, nullptr);
+        return PackReader(*m_file);
+    }
+
+    test::TempDir m_dir;
+    std::unique_ptr<InputFile> m_file;
+};
+
+TEST_F(PackReaderTest, ReadsCountRecordsAndPrefixesLittleEndian) {
+    PackBuilder pack;
+    pack.add("voice.wav", test::riffData(40, 1, 0x01020304));
+    pack.add("text.txt", test::taggedData("riff", 12));
+    pack.addRecord("end", -2, -1);
+    PackReader reader = open(pack.bytes());
+
+    EXPECT_EQ(reader.readEntryCount(), 3);
+    const auto first = reader.readDirectoryEntry(1);
+    ASSERT_TRUE(first);
+    EXPECT_EQ(first->offset, 4 + 3 * 24);
+    EXPECT_EQ(first->size, 40);
+    EXPECT_EQ(nameBytes(*first), "voice.wav");
+    const auto third = reader.readDirectoryEntry(3);
+    ASSERT_TRUE(third);
+    EXPECT_EQ(third->offset, -2);
+    EXPECT_EQ(third->size, -1);
+
+    const auto prefix = reader.readPrefix(*first);
+    ASSERT_TRUE(prefix);
+    EXPECT_TRUE(prefix->isRiff());
+    EXPECT_EQ(prefix->length, 0x01020304);
+    const auto second = reader.readPrefix(*reader.readDirectoryEntry(2));
+    ASSERT_TRUE(second);
+    EXPECT_FALSE(second->isRiff()) << "the tag is compared case-sensitively";
+}
+
+TEST_F(PackReaderTest, ReadsPastTheEndOrBeforeTheStartGiveNothing) {
+    PackBuilder pack;
+    pack.add("a.wav", test::riffData(16));
+    pack.addRecord("beyond", 1000, 16);
+    pack.addRecord("negative", -8, 16);
+    std::vector<unsigned char> bytes = pack.bytes();
+    PackReader reader = open(bytes);
+
+    EXPECT_FALSE(reader.readDirectoryEntry(4)) << "record past the directory and the data";
+    EXPECT_FALSE(reader.readPrefix(*reader.readDirectoryEntry(2)));
+    EXPECT_FALSE(reader.readPrefix(*reader.readDirectoryEntry(3)));
+
+    PackReader tooShort = open({1, 0, 0});
+    EXPECT_FALSE(tooShort.readEntryCount());
+    PackReader truncatedRecord = open({1, 0, 0, 0, 20, 0, 0, 0, 8});
+    EXPECT_EQ(truncatedRecord.readEntryCount(), 1);
+    EXPECT_FALSE(truncatedRecord.readDirectoryEntry(1));
+}
+
+struct NameCase {
+    const char* name;
+    std::string field; // the 16-byte field as stored, shorter ones NUL-filled
+    std::string expected;
+    bool valid;
+};
+
+void PrintTo(const NameCase& value, std::ostream* out) {
+    *out << value.name;
+}
+
+class DisplayNameTest : public ::testing::TestWithParam<NameCase> {};
+
+TEST_P(DisplayNameTest, DecodesCp932AndDropsOnlyTrailingNuls) {
+    PackDirectoryEntry entry;
+    std::copy(GetParam().field.begin(), GetParam().field.end(), entry.name.begin());
+    const DisplayName name = displayName(entry);
+    EXPECT_EQ(name.utf8, GetParam().expected);
+    EXPECT_EQ(name.valid, GetParam().valid);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Names, DisplayNameTest,
+    ::testing::Values(NameCase{"Ascii", "voice.wav", "voice.wav", true},
+                      NameCase{"SixteenBytesNoNul", "abcdefghijkl.wav", "abcdefghijkl.wav", true},
+                      NameCase{"NulInsideStays", std::string("ab\0cd", 5), std::string("ab\0cd", 5),
+                               true},
+                      NameCase{"EightDoubleByteCharacters",
+                               "\x83\x68\x83\x8C\x83\x7E\x83\x74\x83\x40\x83\x5C\x83\x89\x83\x56",
+                               "ドレミファソラシ", true},
+                      NameCase{"TrailByte5CIsNotASeparator", "\x83\x5C.wav", "ソ.wav", true},
+                      NameCase{"HalfWidthKatakana", "\xB1\xB2.wav", "ｱｲ.wav", true},
+                      NameCase{"InvalidBytesAreMarked", "\x81\x20\xFF.wav",
+                               "\xEF\xBF\xBD \xEF\xBF\xBD.wav", false},
+                      NameCase{"Empty", "", "", true}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+} // namespace
+} // namespace echorift
