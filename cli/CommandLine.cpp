@@ -1,0 +1,64 @@
+#include "CommandLine.h"
+
+#include "Console.h"
+#include "ConsoleProgress.h"
+#include "ExtractCommand.h"
+#include "ListCommand.h"
+
+#include <CLI/CLI.hpp>
+
+#include <cstdint>
+#include <iostream>
+#include <limits>
+
+namespace echorift {
+
+int runCommandLine(const std::vector<std::string>& arguments) {
+    CLI::App app{"Extracts the RIFF (WAV) entries of an .fpk sound pack.", "echorift-cli"};
+    app.set_version_flag("--version", "echorift-cli " ECHORIFT_VERSION_TEXT);
+    app.require_subcommand(1);
+
+    std::string packPath;
+    std::string outputFolder = ".";
+    std::int32_t skip = 0;
+    CLI::App* extract =
+        app.add_subcommand("extract", "Write every RIFF entry of PACK as a file of its own");
+    extract->add_option("PACK", packPath, "The pack file")->required();
+    extract->add_option("-o,--output", outputFolder, "Output folder (default: the current one)")
+        ->check(CLI::Validator(
+            [](const std::string& text) {
+                return text.empty() ? std::string("the output folder must not be empty")
+                                    : std::string();
+            },
+            ""))
+        ->type_name("DIR");
+    extract->add_option("--skip", skip, "Leave out the first N entries")
+        ->check(CLI::Range(0, std::numeric_limits<std::int32_t>::max()))
+        ->type_name("N");
+
+    bool json = false;
+    CLI::App* list = app.add_subcommand(
+        "list", "Show every directory record of PACK and the output name of its entry");
+    list->add_option("PACK", packPath, "The pack file")->required();
+    list->add_flag("--json", json, "Write the listing as JSON");
+
+    std::vector<const char*> argv;
+    for (const std::string& argument : arguments)
+        argv.push_back(argument.c_str());
+    try {
+        app.parse(static_cast<int>(argv.size()), argv.data());
+    } catch (const CLI::ParseError& error) {
+        return app.exit(error) == 0 ? ExitSuccess : ExitUsage;
+    }
+
+    if (*list)
+        return runList(packPath, json ? ListFormat::Json : ListFormat::Text, std::cout, std::cerr);
+
+    catchInterrupt();
+    ConsoleProgress progress(standardOutputIsTerminal() ? ConsoleProgress::Style::Redrawn
+                                                        : ConsoleProgress::Style::Lines,
+                             std::cout, std::cerr, interruptRequested);
+    return runExtract({packPath, outputFolderFromArgument(outputFolder), skip}, progress);
+}
+
+} // namespace echorift

@@ -1,0 +1,20 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+namespace echorift {
+
+/// Exit statuses of echorift-cli.
+enum ExitStatus : int {
+    ExitSuccess = 0,      ///< The run or listing ended normally.
+    ExitFailure = 1,      ///< A failure message was printed.
+    ExitUsage = 2,        ///< The command line could not be understood.
+    ExitInterrupted = 130 ///< Ctrl+C stopped the run after the entry in hand.
+};
+
+/// Parses `arguments` (the program name first, UTF-8) and runs the command; returns the exit
+/// status.
+int runCommandLine(const std::vector<std::string>& arguments);
+
+} // namespace echorift

@@ -1,0 +1,48 @@
+#pragma once
+
+#include "RunWindow.h"
+
+#include <cstdint>
+#include <functional>
+#include <ostream>
+#include <string>
+
+namespace echorift {
+
+/// Shows a run on a console: what the progress window would show, as text.
+class ConsoleProgress final : public RunWindow {
+public:
+    enum class Style {
+        Lines,   ///< Every entry line once, on its own line, after its percentage if any.
+        Redrawn, ///< One line, "i/n  entry line  percentage", redrawn in place.
+    };
+
+    /// `cancel` answers cancelRequested(); messages go to `err`, everything else to `out`.
+    ConsoleProgress(Style style, std::ostream& out, std::ostream& err,
+                    std::function<bool()> cancel);
+
+    void runStarted(std::int32_t entryCount) override;
+    void setEntryLine(const std::string& text) override;
+    void setPercent(const std::string& text) override;
+    void pumpEvents() override;
+    bool cancelRequested() const override;
+    void showError(const std::string& message) override;
+
+    /// Shows what is still pending and ends the display; call when the run has returned.
+    void finish();
+
+private:
+    void show();
+
+    Style m_style;
+    std::ostream& m_out;
+    std::ostream& m_err;
+    std::function<bool()> m_cancel;
+    std::int32_t m_entryCount = 0;
+    std::string m_line;
+    std::string m_percent;
+    bool m_changed = false; ///< Something not yet shown.
+    bool m_drawn = false;   ///< The redrawn line is on screen and not yet ended.
+};
+
+} // namespace echorift

@@ -1,0 +1,16 @@
+#pragma once
+
+#include "ConsoleProgress.h"
+#include "ExtractionRequest.h"
+
+#include <string>
+
+namespace echorift {
+
+/// The output folder as the run takes it: one trailing "/" or "\" removed, once.
+std::string outputFolderFromArgument(std::string text);
+
+/// Runs the extraction, shown on `progress`; returns the exit status.
+int runExtract(const ExtractionRequest& request, ConsoleProgress& progress);
+
+} // namespace echorift
