@@ -1,0 +1,265 @@
+// Draws the program icon and the hand cursor and writes them as the files that resources.qrc
+// and the Windows resource script compile in:
+//   echorift_make_resources <resources folder>          writes the files
+//   echorift_make_resources --check <resources folder>  exits 1 when a file differs from the art
+#include <QByteArray>
+#include <QColor>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QImage>
+#include <QString>
+
+#include <algorithm>
+#include <array>
+#include <cstdint>
+#include <cstdio>
+#include <string_view>
+#include <vector>
+
+namespace {
+
+/// The 16 colours of the classic Windows palette, in palette order.
+constexpr std::array<QRgb, 16> Palette = {
+    0xff000000, 0xff800000, 0xff008000, 0xff808000, 0xff000080, 0xff800080, 0xff008080, 0xffc0c0c0,
+    0xff808080, 0xffff0000, 0xff00ff00, 0xffffff00, 0xff0000ff, 0xffff00ff, 0xff00ffff, 0xffffffff,
+};
+enum Colour : std::uint8_t { Black = 0, Navy = 4, Blue = 12, Yellow = 11, White = 15 };
+constexpr std::uint8_t Transparent = 0xff;
+
+/// A square picture in palette indexes; Transparent marks the pixels that show what is behind.
+struct Art {
+    int size;
+    std::vector<std::uint8_t> pixels;
+
+    explicit Art(int side)
+        : size(side), pixels(static_cast<std::size_t>(side * side), Transparent) {}
+    std::uint8_t at(int x, int y) const { return pixels[static_cast<std::size_t>(y * size + x)]; }
+    void set(int x, int y, std::uint8_t colour) {
+        pixels[static_cast<std::size_t>(y * size + x)] = colour;
+    }
+};
+
+/// One vertical bar of the waveform: its left column and how far it reaches above and below
+/// the middle line.
+struct Bar {
+    int x;
+    int reach;
+};
+
+/// The icon: a rounded tile, navy above and blue below like the About window's gradient, with
+/// a yellow waveform across it.
+Art drawIcon(int size, int corner, int barWidth, const std::vector<Bar>& bars) {
+    Art art(size);
+    const int last = size - 1;
+    for (int y = 0; y < size; ++y) {
+        for (int x = 0; x < size; ++x) {
+            const int dx = std::min(x, last - x);
+            const int dy = std::min(y, last - y);
+            if (dx + dy < corner) {
+                continue;
+            }
+            const bool edge = dx == 0 || dy == 0 || dx + dy == corner;
+            art.set(x, y, edge ? Black : (y < size / 2 ? Navy : Blue));
+        }
+    }
+    const int middle = size / 2;
+    for (const Bar& bar : bars) {
+        for (int y = middle - bar.reach; y < middle + bar.reach; ++y) {
+            for (int x = bar.x; x < bar.x + barWidth; ++x) {
+                art.set(x, y, Yellow);
+            }
+        }
+    }
+    return art;
+}
+
+Art icon32() {
+    return drawIcon(32, 3, 2,
+                    {{5, 3}, {8, 6}, {11, 10}, {14, 12}, {17, 8}, {20, 11}, {23, 5}, {26, 2}});
+}
+
+Art icon16() {
+    return drawIcon(16, 2, 1, {{3, 2}, {5, 4}, {7, 6}, {9, 3}, {11, 5}, {13, 2}});
+}
+
+/// The pointer over the mail address: a white hand with a black outline and cuff, index finger
+/// up. Its hot spot (13, 9) is the top of the finger.
+Art handCursor() {
+    static constexpr std::array<std::string_view, 32> Rows = {
+        "................................", "................................",
+        "................................", "................................",
+        "................................", "................................",
+        "................................", "................................",
+        "............XXX.................", "...........XoooX................",
+        "...........XoooX................", "...........XoooX................",
+        "...........XoooX................", "...........XoooXXXX.............",
+        "...........XoooXoooXXXX.........", "...........XoooXoooXoooXXX......",
+        ".....XXX...XoooXoooXoooXooX.....", "....XoooX..XoooXoooXoooXooX.....",
+        "....XooooX.XoooXoooXoooXooX.....", ".....XooooooooooooooooooooX.....",
+        "......XoooooooooooooooooooX.....", ".......XooooooooooooooooooX.....",
+        "........XoooooooooooooooooX.....", ".........XooooooooooooooooX.....",
+        "..........XooooooooooooooX......", "...........XooooooooooooX.......",
+        "...........XXXXXXXXXXXXXX.......", "...........XXXXXXXXXXXXXX.......",
+        "...........XXXXXXXXXXXXXX.......", "...........XXXXXXXXXXXXXX.......",
+        "................................", "................................",
+    };
+    static_assert(std::all_of(Rows.begin(), Rows.end(),
+                              [](std::string_view row) { return row.size() == 32; }));
+    Art art(32);
+    for (int y = 0; y < 32; ++y) {
+        const std::string_view row = Rows[static_cast<std::size_t>(y)];
+        for (int x = 0; x < 32; ++x) {
+            const char c = row[static_cast<std::size_t>(x)];
+            if (c != '.') {
+                art.set(x, y, c == 'X' ? Black : White);
+            }
+        }
+    }
+    return art;
+}
+
+QImage toImage(const Art& art) {
+    QImage image(art.size, art.size, QImage::Format_ARGB32);
+    for (int y = 0; y < art.size; ++y) {
+        for (int x = 0; x < art.size; ++x) {
+            const std::uint8_t index = art.at(x, y);
+            image.setPixel(x, y, index == Transparent ? qRgba(0, 0, 0, 0) : Palette[index]);
+        }
+    }
+    return image;
+}
+
+void appendLe(QByteArray& out, std::uint32_t value, int bytes) {
+    for (int i = 0; i < bytes; ++i) {
+        out.append(static_cast<char>((value >> (8 * i)) & 0xff));
+    }
+}
+
+/// One icon image as a 4-bit device-independent bitmap: header, palette, colour rows and the
+/// transparency mask, both bottom-up with rows padded to 4 bytes.
+QByteArray toIconBitmap(const Art& art) {
+    const int colourStride = (art.size / 2 + 3) / 4 * 4;
+    const int maskStride = (art.size / 8 + 3) / 4 * 4;
+    QByteArray out;
+    appendLe(out, 40, 4);
+    appendLe(out, static_cast<std::uint32_t>(art.size), 4);
+    appendLe(out, static_cast<std::uint32_t>(art.size * 2), 4); // colour rows plus mask rows
+    appendLe(out, 1, 2);
+    appendLe(out, 4, 2);
+    appendLe(out, 0, 4);
+    appendLe(out, static_cast<std::uint32_t>((colourStride + maskStride) * art.size), 4);
+    appendLe(out, 0, 16);
+    for (const QRgb rgb : Palette) {
+        out.append(static_cast<char>(qBlue(rgb)));
+        out.append(static_cast<char>(qGreen(rgb)));
+        out.append(static_cast<char>(qRed(rgb)));
+        out.append('\0');
+    }
+    for (int y = art.size - 1; y >= 0; --y) {
+        QByteArray row(colourStride, '\0');
+        for (int x = 0; x < art.size; ++x) {
+            const std::uint8_t index =
+                art.at(x, y) == Transparent ? std::uint8_t{Black} : art.at(x, y);
+            row[x / 2] = static_cast<char>(row[x / 2] | (x % 2 == 0 ? index << 4 : index));
+        }
+        out.append(row);
+    }
+    for (int y = art.size - 1; y >= 0; --y) {
+        QByteArray row(maskStride, '\0');
+        for (int x = 0; x < art.size; ++x) {
+            if (art.at(x, y) == Transparent) {
+                row[x / 8] = static_cast<char>(row[x / 8] | (0x80 >> (x % 8)));
+            }
+        }
+        out.append(row);
+    }
+    return out;
+}
+
+QByteArray toIco(const std::vector<Art>& images) {
+    QByteArray out;
+    appendLe(out, 0, 2);
+    appendLe(out, 1, 2); // an icon, not a cursor
+    appendLe(out, static_cast<std::uint32_t>(images.size()), 2);
+    std::vector<QByteArray> bitmaps;
+    std::uint32_t offset = 6 + 16 * static_cast<std::uint32_t>(images.size());
+    for (const Art& art : images) {
+        bitmaps.push_back(toIconBitmap(art));
+        appendLe(out, static_cast<std::uint32_t>(art.size), 1);
+        appendLe(out, static_cast<std::uint32_t>(art.size), 1);
+        appendLe(out, 16, 1);
+        appendLe(out, 0, 1);
+        appendLe(out, 1, 2);
+        appendLe(out, 4, 2);
+        appendLe(out, static_cast<std::uint32_t>(bitmaps.back().size()), 4);
+        appendLe(out, offset, 4);
+        offset += static_cast<std::uint32_t>(bitmaps.back().size());
+    }
+    for (const QByteArray& bitmap : bitmaps) {
+        out.append(bitmap);
+    }
+    return out;
+}
+
+struct ImageFile {
+    const char* path;
+    QImage image;
+};
+
+bool writeAll(const QDir& folder, const std::vector<ImageFile>& images, const QByteArray& ico) {
+    bool ok = true;
+    for (const ImageFile& file : images) {
+        const QString path = folder.filePath(QString::fromLatin1(file.path));
+        folder.mkpath(QFileInfo(path).path());
+        if (!file.image.save(path, "PNG")) {
+            std::fprintf(stderr, "cannot write %s\n", qPrintable(path));
+            ok = false;
+        }
+    }
+    QFile icoFile(folder.filePath(QStringLiteral("echorift.ico")));
+    if (!icoFile.open(QIODevice::WriteOnly) || icoFile.write(ico) != ico.size()) {
+        std::fprintf(stderr, "cannot write %s\n", qPrintable(icoFile.fileName()));
+        ok = false;
+    }
+    return ok;
+}
+
+bool checkAll(const QDir& folder, const std::vector<ImageFile>& images, const QByteArray& ico) {
+    bool ok = true;
+    for (const ImageFile& file : images) {
+        const QString path = folder.filePath(QString::fromLatin1(file.path));
+        if (QImage(path).convertToFormat(QImage::Format_ARGB32) != file.image) {
+            std::fprintf(stderr, "%s differs from its art; run echorift_make_resources\n",
+                         qPrintable(path));
+            ok = false;
+        }
+    }
+    QFile icoFile(folder.filePath(QStringLiteral("echorift.ico")));
+    if (!icoFile.open(QIODevice::ReadOnly) || icoFile.readAll() != ico) {
+        std::fprintf(stderr, "%s differs from its art; run echorift_make_resources\n",
+                     qPrintable(icoFile.fileName()));
+        ok = false;
+    }
+    return ok;
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    const bool check = argc == 3 && std::string_view(argv[1]) == "--check";
+    if (argc != 2 && !check) {
+        std::fprintf(stderr, "usage: %s [--check] <resources folder>\n", argv[0]);
+        return 2;
+    }
+    const QDir folder(QString::fromLocal8Bit(argv[argc - 1]));
+    const Art large = icon32();
+    const Art small = icon16();
+    const std::vector<ImageFile> images = {
+        {"icons/echorift-32.png", toImage(large)},
+        {"icons/echorift-16.png", toImage(small)},
+        {"cursors/hand.png", toImage(handCursor())},
+    };
+    const QByteArray ico = toIco({large, small});
+    return (check ? checkAll(folder, images, ico) : writeAll(folder, images, ico)) ? 0 : 1;
+}
