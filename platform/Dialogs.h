@@ -18,7 +18,7 @@ enum class MessageAnswer { Ok, Cancel };
 /// What the open-file dialog is asked to show.
 struct OpenFileRequest {
     QString title;
-    QStringList filters; ///< "description (patterns)" entries; the first is selected.
+    QStringList filters; ///< "description(patterns)" entries; the first is selected.
     QString initialDirectory;
 };
 
@@ -29,9 +29,10 @@ public:
     virtual ~Dialogs() = default;
     /// Shows a modal message box and returns the button pressed (Cancel when closed).
     virtual MessageAnswer showMessage(QWidget* owner, MessageKind kind, const QString& text) = 0;
-    /// The chosen existing file's full path, or empty when cancelled.
+    /// The chosen existing file's full path in native form, or empty when cancelled.
     virtual QString chooseOpenFile(QWidget* owner, const OpenFileRequest& request) = 0;
-    /// The chosen file-system folder, or empty when cancelled; nothing is preselected.
+    /// The chosen file-system folder in native form, or empty when cancelled; nothing is
+    /// preselected.
     virtual QString chooseFolder(QWidget* owner, const QString& title) = 0;
     /// Asks the system to open `url` (such as a "mailto:" address); the result is not reported.
     virtual void openUrl(const QString& url) = 0;

@@ -1,0 +1,65 @@
+#include "Dialogs.h"
+
+#include <QDesktopServices>
+#include <QDir>
+#include <QFileDialog>
+#include <QMessageBox>
+#include <QUrl>
+
+namespace echorift {
+namespace {
+
+/// The system's dialogs, as Qt offers them (native ones where the platform has them).
+class QtDialogs final : public Dialogs {
+public:
+    MessageAnswer showMessage(QWidget* owner, MessageKind kind, const QString& text) override {
+        QMessageBox box(owner);
+        box.setWindowTitle(QStringLiteral("Echorift"));
+        // A lone carriage return breaks the line in a Windows message box; Qt wants a line feed.
+        QString shown = text;
+        shown.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+        shown.replace(QLatin1Char('\r'), QLatin1Char('\n'));
+        box.setText(shown);
+        box.setTextFormat(Qt::PlainText);
+        if (kind == MessageKind::Error) {
+            box.setIcon(QMessageBox::Critical);
+            box.setStandardButtons(QMessageBox::Ok);
+        } else {
+            box.setIcon(QMessageBox::Warning);
+            box.setStandardButtons(QMessageBox::Ok | QMessageBox::Cancel);
+            box.setDefaultButton(QMessageBox::Ok);
+            box.setEscapeButton(QMessageBox::Cancel);
+        }
+        return box.exec() == QMessageBox::Ok ? MessageAnswer::Ok : MessageAnswer::Cancel;
+    }
+
+    QString chooseOpenFile(QWidget* owner, const OpenFileRequest& request) override {
+        QString selectedFilter = request.filters.value(0);
+        const QString path = QFileDialog::getOpenFileName(
+            owner, request.title, request.initialDirectory,
+            request.filters.join(QStringLiteral(";;")), &selectedFilter);
+        return QDir::toNativeSeparators(path);
+    }
+
+    QString chooseFolder(QWidget* owner, const QString& title) override {
+        return QDir::toNativeSeparators(
+            QFileDialog::getExistingDirectory(owner, title, QString(), QFileDialog::ShowDirsOnly));
+    }
+
+    void openUrl(const QString& url) override { QDesktopServices::openUrl(QUrl(url)); }
+};
+
+Dialogs* installed = nullptr;
+
+} // namespace
+
+Dialogs& dialogs() {
+    static QtDialogs system;
+    return installed ? *installed : system;
+}
+
+void setDialogs(Dialogs* replacement) {
+    installed = replacement;
+}
+
+} // namespace echorift

@@ -1,0 +1,300 @@
+#include "Form1.h"
+
+#include "Dialogs.h"
+#include "Form2.h"
+#include "MainWindowLogic.h"
+#include "Module1.h"
+#include "ProcessInfo.h"
+#include "ProgramResources.h"
+#include "frmAbout.h"
+
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QCoreApplication>
+#include <QDir>
+#include <QDropEvent>
+#include <QFrame>
+#include <QGuiApplication>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLayout>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMenuBar>
+#include <QMimeData>
+#include <QPushButton>
+#include <QScreen>
+#include <QToolButton>
+
+#include <algorithm>
+#include <utility>
+
+namespace echorift {
+namespace {
+
+constexpr QSize ClientSize(279, 124);
+constexpr int PathLength = 250;
+constexpr int SkipLength = 4;
+
+QString packCheckMessage(PackCheck check) {
+    switch (check) {
+    case PackCheck::NoPath:
+        return QStringLiteral("ターゲットファイル名を入力してください。");
+    case PackCheck::Missing:
+        return QStringLiteral("ターゲットファイルが見つかりません。");
+    case PackCheck::NoData:
+    case PackCheck::Ready:
+        break;
+    }
+    return QStringLiteral("ターゲットファイルにはデータがありません。");
+}
+
+void place(QWidget* control, const char* name, const QRect& geometry) {
+    control->setObjectName(QString::fromLatin1(name));
+    control->setGeometry(geometry);
+}
+
+/// A label at the given place, wide enough for its text in whatever font the system gives.
+QLabel* label(QWidget* parent, const char* name, const QString& text, const QRect& geometry) {
+    auto* control = new QLabel(text, parent);
+    QRect area = geometry;
+    area.setWidth(std::max(geometry.width(), control->sizeHint().width()));
+    place(control, name, area);
+    return control;
+}
+
+void runInProgressWindow(const ExtractionRequest& request) {
+    Form2::Main(request);
+}
+
+} // namespace
+
+Form1::Form1(const QString& arguments, RunStarter startRun)
+    : QMainWindow(nullptr, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                               Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
+                               Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint),
+      m_startRun(startRun ? std::move(startRun) : RunStarter(runInProgressWindow)) {
+    setObjectName(QStringLiteral("Form1"));
+    setWindowTitle(QStringLiteral("fpk音声WAV取り出しツール"));
+    setWindowIcon(programIcon());
+    buildMenus();
+
+    auto* client = new QWidget(this);
+    client->setFixedSize(ClientSize);
+    setCentralWidget(client);
+    layout()->setSizeConstraint(QLayout::SetFixedSize);
+
+    auto* frame = new QFrame(client);
+    frame->setFrameShape(QFrame::HLine);
+    frame->setFrameShadow(QFrame::Sunken);
+    // One pixel wider than the window, so that the etched line runs to its right edge.
+    place(frame, "Frame1", QRect(0, 0, 280, 2));
+
+    label(client, "Label1_0", QStringLiteral("ターゲットファイル名"), QRect(8, 16, 105, 17));
+    m_Command3 = new QPushButton(QStringLiteral("参照..."), client);
+    place(m_Command3, "Command3", QRect(128, 16, 50, 18));
+    m_Command3->setToolTip(QStringLiteral("ターゲットファイル選択"));
+    m_Text1 = new QLineEdit(client);
+    place(m_Text1, "Text1", QRect(8, 32, 169, 18));
+    m_Text1->setMaxLength(PathLength);
+
+    label(client, "Label1_2", QStringLiteral("出力先フォルダ"), QRect(8, 56, 81, 17));
+    m_Command2 = new QPushButton(QStringLiteral("参照..."), client);
+    place(m_Command2, "Command2", QRect(128, 56, 50, 18));
+    m_Command2->setToolTip(QStringLiteral("フォルダ選択"));
+    m_Text2 = new QLineEdit(client);
+    place(m_Text2, "Text2", QRect(8, 72, 169, 18));
+    m_Text2->setMaxLength(PathLength);
+
+    m_Check1 = new QCheckBox(client);
+    place(m_Check1, "Check1", QRect(8, 96, 17, 17));
+    m_Check1->setToolTip(QStringLiteral("最初の方のファイルが不要な場合はチェックしてください。"));
+    label(client, "Label1_4", QStringLiteral("最初の"), QRect(27, 99, 41, 17));
+    m_Text3 = new QLineEdit(client);
+    place(m_Text3, "Text3", QRect(69, 96, 41, 18));
+    m_Text3->setMaxLength(SkipLength);
+    m_Text3->setAcceptDrops(false);
+    label(client, "Label1_3", QStringLiteral("個のファイルは無視する。"), QRect(117, 99, 153, 17));
+
+    m_Command1 = new QToolButton(client);
+    place(m_Command1, "Command1", QRect(192, 24, 81, 57));
+    m_Command1->setText(QStringLiteral("取り出し実行"));
+    m_Command1->setIcon(programIcon());
+    m_Command1->setIconSize(QSize(32, 32));
+    m_Command1->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
+    m_Command1->setFocusPolicy(Qt::StrongFocus);
+    m_Command1->setToolTip(QStringLiteral("取り出しを開始します。"));
+
+    setTabOrder(m_Text1, m_Command3);
+    setTabOrder(m_Command3, m_Text2);
+    setTabOrder(m_Text2, m_Command2);
+    setTabOrder(m_Command2, m_Check1);
+    setTabOrder(m_Check1, m_Text3);
+    setTabOrder(m_Text3, m_Command1);
+
+    for (QLineEdit* field : {m_Text1, m_Text2, m_Text3})
+        field->installEventFilter(this);
+    connect(m_Check1, &QCheckBox::toggled, this, &Form1::Check1_Click);
+    connect(m_Command1, &QToolButton::clicked, this, &Form1::Command1_Click);
+    connect(m_Command2, &QPushButton::clicked, this, &Form1::Command2_Click);
+    connect(m_Command3, &QPushButton::clicked, this, &Form1::Command3_Click);
+
+    Form_Load(arguments);
+}
+
+void Form1::buildMenus() {
+    QMenu* mnuFile = menuBar()->addMenu(QStringLiteral("ファイル(&F)"));
+    mnuFile->setObjectName(QStringLiteral("mnuFile"));
+    QAction* mnuEnd = mnuFile->addAction(QStringLiteral("終了(&X)"));
+    mnuEnd->setObjectName(QStringLiteral("mnuEnd"));
+    connect(mnuEnd, &QAction::triggered, this, &Form1::mnuEnd_Click);
+
+    QMenu* mnuHelp = menuBar()->addMenu(QStringLiteral("ヘルプ(&H)"));
+    mnuHelp->setObjectName(QStringLiteral("mnuHelp"));
+    QAction* mnuVer = mnuHelp->addAction(QStringLiteral("バージョン情報(A)..."));
+    mnuVer->setObjectName(QStringLiteral("mnuVer"));
+    connect(mnuVer, &QAction::triggered, this, &Form1::mnuVer_Click);
+}
+
+void Form1::Form_Load(const QString& arguments) {
+    m_Text1->setText(arguments);
+    m_Text2->setText(programFolder());
+    m_Text3->setText(QStringLiteral("0"));
+    m_Text3->setEnabled(false);
+    m_Check1->setChecked(false);
+    m_Text1->setFocus();
+
+    layout()->activate();
+    // The native window gives the frame's size where the platform knows it before showing.
+    winId();
+    move(centredTopLeft(QGuiApplication::primaryScreen()->geometry(), frameGeometry().size()));
+}
+
+void Form1::Check1_Click() {
+    m_Text3->setEnabled(m_Check1->isChecked());
+}
+
+void Form1::Command1_Click() {
+    std::int32_t nSkip = 0;
+    if (m_Check1->isChecked())
+        nSkip = skipCountFromText(m_Text3->text()).value_or(0);
+
+    // Not trimmed here: the field was trimmed when it lost the focus.
+    const QString src = m_Text1->text();
+    if (const PackCheck check = checkPack(src); check != PackCheck::Ready) {
+        dialogs().showMessage(this, MessageKind::Error, packCheckMessage(check));
+        m_Text1->setFocus();
+        return;
+    }
+    const QString OutDir = normaliseOutputFolder(m_Text2->text(), programFolder());
+
+    const QString question =
+        QStringLiteral("音声ファイルを取り出します。\r開始してもよろしいですか？");
+    if (dialogs().showMessage(this, MessageKind::Confirm, question) != MessageAnswer::Ok)
+        return;
+
+    // The run pumps events; a disabled window keeps every input, close included, out meanwhile.
+    m_Command1->setEnabled(false);
+    setEnabled(false);
+    m_running = true;
+    m_startRun(ExtractionRequest{src.toStdString(), OutDir.toStdString(), nSkip});
+    m_running = false;
+    setEnabled(true);
+    m_Command1->setEnabled(true);
+    raise();
+    activateWindow();
+}
+
+void Form1::Command2_Click() {
+    const QString folder = trimSpaces(
+        dialogs().chooseFolder(this, QStringLiteral("出力先のフォルダを選択してください")));
+    if (!folder.isEmpty())
+        m_Text2->setText(folder);
+}
+
+void Form1::Command3_Click() {
+    const QStringList filter{QStringLiteral("fpkファイル(*.fpk)"),
+                             QStringLiteral("全てのファイル(*.*)")};
+    const QString initialDirectory =
+        m_Text1->text().isEmpty() ? QDir::toNativeSeparators(QDir::currentPath()) : m_Text1->text();
+    const QString path = Module1::ShowOpenFileDialog(this, filter, initialDirectory);
+    if (!path.isEmpty())
+        m_Text1->setText(path);
+}
+
+void Form1::Text_LostFocus(QLineEdit* field) {
+    const QString trimmed = trimSpaces(field->text());
+    if (trimmed != field->text())
+        field->setText(trimmed);
+}
+
+void Form1::Text_OLEDragDrop(QLineEdit* field, QDropEvent& drop) {
+    const QString path = droppedFilePath(drop.mimeData()->urls());
+    if (path.isEmpty())
+        return;
+    drop.acceptProposedAction();
+    field->setText(path);
+    field->setCursorPosition(static_cast<int>(field->text().size()));
+    field->setFocus();
+}
+
+bool Form1::Text3_KeyPress(const QKeyEvent& key) {
+    const QString typed = key.text();
+    return typed.size() == 1 && isDiscardedKey(typed.front());
+}
+
+bool Form1::eventFilter(QObject* watched, QEvent* event) {
+    auto* field = qobject_cast<QLineEdit*>(watched);
+    if (field == nullptr)
+        return QMainWindow::eventFilter(watched, event);
+    switch (event->type()) {
+    case QEvent::FocusOut:
+        Text_LostFocus(field);
+        break;
+    case QEvent::KeyPress:
+        if (field == m_Text3)
+            return Text3_KeyPress(static_cast<const QKeyEvent&>(*event));
+        break;
+    case QEvent::DragEnter:
+    case QEvent::DragMove:
+        if (field != m_Text3) {
+            // Only a file list may land; a line edit would otherwise take dropped text.
+            auto& drag = static_cast<QDragMoveEvent&>(*event);
+            if (droppedFilePath(drag.mimeData()->urls()).isEmpty())
+                drag.ignore();
+            else
+                drag.acceptProposedAction();
+            return true;
+        }
+        break;
+    case QEvent::Drop:
+        if (field != m_Text3) {
+            Text_OLEDragDrop(field, static_cast<QDropEvent&>(*event));
+            return true;
+        }
+        break;
+    default:
+        break;
+    }
+    return false;
+}
+
+void Form1::closeEvent(QCloseEvent* event) {
+    // While a run lasts its progress window needs this window's command to return first.
+    if (m_running)
+        event->ignore();
+    else
+        event->accept();
+}
+
+void Form1::mnuEnd_Click() {
+    close();
+    QCoreApplication::quit();
+}
+
+void Form1::mnuVer_Click() {
+    frmAbout about;
+    about.exec();
+}
+
+} // namespace echorift

@@ -1,0 +1,115 @@
+#include "Form2.h"
+
+#include "Dialogs.h"
+#include "ExtractEntries.h"
+#include "MainWindowLogic.h"
+
+#include <QCloseEvent>
+#include <QCoreApplication>
+#include <QFontMetrics>
+#include <QGuiApplication>
+#include <QLabel>
+#include <QPushButton>
+#include <QScreen>
+
+#include <algorithm>
+
+namespace echorift {
+namespace {
+
+constexpr QSize ClientSize(288, 94);
+// The widest percentage the run writes.
+constexpr QStringView WidestPercent = u"100.0%";
+
+QFont entryLineFont() {
+    QFont font;
+    // The Japanese Windows font first; elsewhere the system's Japanese font.
+    font.setFamilies({QStringLiteral("ＭＳ Ｐゴシック"), QStringLiteral("MS PGothic"),
+                      QStringLiteral("Noto Sans CJK JP")});
+    font.setStyleHint(QFont::SansSerif);
+    font.setPointSize(12);
+    return font;
+}
+
+} // namespace
+
+Form2::Form2()
+    : QWidget(nullptr, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                           Qt::MSWindowsFixedSizeDialogHint),
+      m_Command1(new QPushButton(QStringLiteral("中断"), this)), m_Label1(new QLabel(this)),
+      m_Label2(new QLabel(this)) {
+    setObjectName(QStringLiteral("Form2"));
+    setWindowTitle(QStringLiteral("取り出し中..."));
+    setFixedSize(ClientSize);
+
+    m_Command1->setObjectName(QStringLiteral("Command1"));
+    m_Command1->setGeometry(88, 56, 121, 25);
+    m_Command1->setAutoDefault(false);
+    connect(m_Command1, &QPushButton::clicked, this, &Form2::Command1_Click);
+
+    m_Label1->setObjectName(QStringLiteral("Label1"));
+    m_Label1->setGeometry(8, 16, 273, 25);
+    m_Label1->setAlignment(Qt::AlignHCenter | Qt::AlignVCenter);
+    m_Label1->setFont(entryLineFont());
+
+    m_Label2->setObjectName(QStringLiteral("Label2"));
+    m_Label2->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    // Right-aligned, so a font wider than the design's grows the label to the left only.
+    const int width =
+        std::max(41, m_Label2->fontMetrics().horizontalAdvance(WidestPercent.toString()));
+    m_Label2->setGeometry(232 + 41 - width, 64, width, 17);
+
+    Form_Load();
+}
+
+void Form2::Main(const ExtractionRequest& request, FileSystem& fileSystem) {
+    Form2 window;
+    window.m_cancelRequested = false;
+    window.show();
+    window.activateWindow();
+    window.m_running = true;
+    ExtractEntries(request, window, fileSystem);
+    window.m_running = false;
+}
+
+void Form2::Form_Load() {
+    m_Label1->clear();
+    m_Label2->clear();
+    // The native window gives the frame's size where the platform knows it before showing.
+    winId();
+    move(centredTopLeft(QGuiApplication::primaryScreen()->geometry(), frameGeometry().size()));
+}
+
+void Form2::Command1_Click() {
+    m_cancelRequested = true;
+}
+
+void Form2::setEntryLine(const std::string& text) {
+    m_Label1->setText(QString::fromStdString(text));
+}
+
+void Form2::setPercent(const std::string& text) {
+    m_Label2->setText(QString::fromStdString(text));
+}
+
+void Form2::pumpEvents() {
+    QCoreApplication::processEvents();
+}
+
+bool Form2::cancelRequested() const {
+    return m_cancelRequested;
+}
+
+void Form2::showError(const std::string& message) {
+    dialogs().showMessage(this, MessageKind::Error, QString::fromStdString(message));
+}
+
+void Form2::closeEvent(QCloseEvent* event) {
+    // The run needs its window until it returns; only the abort button ends it early.
+    if (m_running)
+        event->ignore();
+    else
+        event->accept();
+}
+
+} // namespace echorift

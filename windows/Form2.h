@@ -1,0 +1,47 @@
+#pragma once
+
+#include "ExtractionRequest.h"
+#include "FileSystem.h"
+#include "RunWindow.h"
+
+#include <QWidget>
+
+class QCloseEvent;
+class QLabel;
+class QPushButton;
+
+namespace echorift {
+
+/// The progress window: shown while one extraction runs, with the entry in hand, the percentage
+/// reached and an abort button.
+class Form2 final : public QWidget, public RunWindow {
+    Q_OBJECT
+    Q_DISABLE_COPY_MOVE(Form2)
+
+public:
+    /// Shows a new progress window, runs the extraction of `request` to its end, however it ends,
+    /// and closes the window again before returning.
+    static void Main(const ExtractionRequest& request, FileSystem& fileSystem = localFileSystem());
+
+    void setEntryLine(const std::string& text) override;
+    void setPercent(const std::string& text) override;
+    void pumpEvents() override;
+    bool cancelRequested() const override;
+    void showError(const std::string& message) override;
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    Form2();
+    void Form_Load();
+    void Command1_Click();
+
+    QPushButton* m_Command1;
+    QLabel* m_Label1;
+    QLabel* m_Label2;
+    bool m_cancelRequested = false;
+    bool m_running = false;
+};
+
+} // namespace echorift

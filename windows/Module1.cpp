@@ -1,0 +1,28 @@
+#include "Module1.h"
+
+#include "Dialogs.h"
+#include "Form1.h"
+#include "ProcessInfo.h"
+#include "SingleInstance.h"
+
+#include <QApplication>
+
+namespace echorift::Module1 {
+
+int Main() {
+    SingleInstance instance;
+    if (!instance.acquire())
+        return 0;
+    Form1 form(programArgumentText());
+    form.show();
+    return QApplication::exec();
+}
+
+QString ShowOpenFileDialog(QWidget* owner, const QStringList& filter,
+                           const QString& initialDirectory) {
+    return dialogs().chooseOpenFile(
+        owner,
+        OpenFileRequest{QStringLiteral("ターゲットファイルの選択"), filter, initialDirectory});
+}
+
+} // namespace echorift::Module1

@@ -1,0 +1,19 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+class QWidget;
+
+namespace echorift::Module1 {
+
+/// Starts the program: returns 0 at once, silently, while another instance runs; otherwise shows
+/// the main window and returns the program's exit code once it has closed.
+int Main();
+
+/// Shows the open-file dialog for the pack file over `owner`, with `filter` (the first entry
+/// selected) and `initialDirectory`; the chosen existing file's path, or empty when cancelled.
+QString ShowOpenFileDialog(QWidget* owner, const QStringList& filter,
+                           const QString& initialDirectory);
+
+} // namespace echorift::Module1

@@ -1,0 +1,17 @@
+#include "DisplayCheck.h"
+#include "Module1.h"
+
+#include <QApplication>
+
+#include <iostream>
+
+int main(int argc, char* argv[]) {
+    if (const std::string message =
+            echorift::missingDisplayMessage(argc > 0 ? argv[0] : "echorift");
+        !message.empty()) {
+        std::cerr << message;
+        return 2;
+    }
+    QApplication application(argc, argv);
+    return echorift::Module1::Main();
+}
