@@ -8,6 +8,7 @@
 #include <shellapi.h>
 #include <windows.h>
 #else
+#include <signal.h>
 #include <unistd.h>
 #endif
 
@@ -23,8 +24,6 @@ extern "C" void onInterrupt(int signalNumber) {
         return;
     }
     interrupted = 1;
-    // Some systems reset the handler before calling it.
-    std::signal(signalNumber, onInterrupt);
 }
 
 } // namespace
@@ -60,6 +59,11 @@ bool standardOutputIsTerminal() {
     return _isatty(_fileno(stdout)) != 0;
 }
 
+void catchInterrupt() {
+    if (std::signal(SIGINT, onInterrupt) == SIG_IGN)
+        std::signal(SIGINT, SIG_IGN);
+}
+
 #else
 
 void prepareConsole() {}
@@ -72,12 +76,19 @@ bool standardOutputIsTerminal() {
     return ::isatty(STDOUT_FILENO) != 0;
 }
 
-#endif
-
 void catchInterrupt() {
-    if (std::signal(SIGINT, onInterrupt) == SIG_IGN)
-        std::signal(SIGINT, SIG_IGN);
+    struct sigaction previous {};
+    if (::sigaction(SIGINT, nullptr, &previous) != 0 || previous.sa_handler == SIG_IGN)
+        return;
+    struct sigaction action {};
+    action.sa_handler = onInterrupt;
+    sigemptyset(&action.sa_mask);
+    // Reads and writes in progress go on; the run looks at the flag between entries.
+    action.sa_flags = SA_RESTART;
+    ::sigaction(SIGINT, &action, nullptr);
 }
+
+#endif
 
 bool interruptRequested() {
     return interrupted != 0;

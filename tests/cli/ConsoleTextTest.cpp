@@ -1,0 +1,91 @@
+#include "ConsoleProgress.h"
+#include "ExtractCommand.h"
+#include "TerminalText.h"
+
+#include <gtest/gtest.h>
+
+#include <sstream>
+
+namespace echorift {
+namespace {
+
+struct TextCase {
+    const char* name;
+    std::string input;
+    std::string expected;
+};
+
+void PrintTo(const TextCase& value, std::ostream* out) {
+    *out << value.name;
+}
+
+class EscapesControls : public ::testing::TestWithParam<TextCase> {};
+
+TEST_P(EscapesControls, KeepsEverythingElse) {
+    EXPECT_EQ(escapeControls(GetParam().input), GetParam().expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(TerminalText, EscapesControls,
+                         ::testing::Values(TextCase{"Plain", "voice.wav", "voice.wav"},
+                                           TextCase{"Japanese", "ミの音.wav", "ミの音.wav"},
+                                           TextCase{"EscapeSequence", "a\x1b[2Jb", "a\\x1b[2Jb"},
+                                           TextCase{"TabAndNewline", "a\tb\n", "a\\x09b\\x0a"},
+                                           TextCase{"Delete", "a\x7f", "a\\x7f"},
+                                           TextCase{"C1Csi",
+                                                    "a\xc2\x9b"
+                                                    "2J",
+                                                    "a\\u009b2J"},
+                                           TextCase{"NoBreakSpaceStays", "a\xc2\xa0z",
+                                                    "a\xc2\xa0z"},
+                                           TextCase{"LoneLeadByteAtEnd", "a\xc2", "a\xc2"}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+class TrimsOutputFolder : public ::testing::TestWithParam<TextCase> {};
+
+TEST_P(TrimsOutputFolder, RemovesOneTrailingSeparator) {
+    EXPECT_EQ(outputFolderFromArgument(GetParam().input), GetParam().expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    ExtractCommand, TrimsOutputFolder,
+    ::testing::Values(TextCase{"Slash", "out/", "out"}, TextCase{"Backslash", "out\\", "out"},
+                      TextCase{"OnlyOnce", "out//", "out/"}, TextCase{"RootBecomesEmpty", "/", ""},
+                      TextCase{"DriveRoot", "C:\\", "C:"}, TextCase{"NoSeparator", ".", "."}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(ConsoleProgress, LinesShowsAPendingLineBeforeTheMessage) {
+    std::ostringstream both;
+    ConsoleProgress progress(ConsoleProgress::Style::Lines, both, both, [] { return false; });
+    progress.runStarted(3);
+    progress.setEntryLine("3... c.wav");
+    progress.setPercent("100.0%");
+    progress.showError("書き込み先ファイルがオープンできません。");
+    progress.finish();
+    EXPECT_EQ(both.str(), "100.0% 3... c.wav\n書き込み先ファイルがオープンできません。\n");
+}
+
+TEST(ConsoleProgress, RedrawnKeepsOneLineAndEndsIt) {
+    std::ostringstream out;
+    std::ostringstream err;
+    bool cancel = false;
+    ConsoleProgress progress(ConsoleProgress::Style::Redrawn, out, err, [&] { return cancel; });
+    progress.runStarted(12);
+    progress.setEntryLine("1... Skipped (a\x1b.wav)");
+    progress.pumpEvents();
+    progress.setEntryLine("10... b.wav");
+    progress.setPercent("83.3%");
+    progress.pumpEvents();
+    progress.pumpEvents();
+    progress.setEntryLine("10... Not Wav format (b.wav)");
+    progress.pumpEvents();
+    cancel = true;
+    EXPECT_TRUE(progress.cancelRequested());
+    progress.finish();
+    EXPECT_EQ(out.str(), "\r1/12  1... Skipped (a\\x1b.wav)\x1b[K"
+                         "\r10/12  10... b.wav  83.3%\x1b[K"
+                         "\r10/12  10... Not Wav format (b.wav)  83.3%\x1b[K\n");
+    EXPECT_EQ(err.str(), "");
+}
+
+} // namespace
+} // namespace echorift

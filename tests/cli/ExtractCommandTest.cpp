@@ -1,0 +1,206 @@
+#include "CliProcess.h"
+#include "PackBuilder.h"
+#include "ProgressText.h"
+#include "TempDir.h"
+#include "Utf8Path.h"
+
+#include <gtest/gtest.h>
+
+#include <set>
+
+namespace echorift::test {
+namespace {
+
+namespace fs = std::filesystem;
+
+std::set<std::string> fileNames(const fs::path& folder) {
+    std::set<std::string> names;
+    for (const auto& item : fs::directory_iterator(folder))
+        names.insert(item.path().filename().string());
+    return names;
+}
+
+/// A pack of five records: RIFF, text, RIFF, a terminating record, and one never reached.
+class ExtractCommand : public ::testing::Test {
+protected:
+    void SetUp() override {
+        PackBuilder builder;
+        builder.add("a.wav", m_first);
+        builder.add("note.txt", taggedData("TEXT", 20));
+        builder.add("b.wav", m_third);
+        builder.addRecord("end", 0, 0);
+        builder.add("c.wav", riffData(100, 4));
+        builder.writeTo(m_pack);
+        fs::create_directory(m_out);
+    }
+
+    void expectBothOutputs() const {
+        EXPECT_EQ(readFileBytes(m_out / "a.wav"), expectedOutput(m_first));
+        EXPECT_EQ(readFileBytes(m_out / "b.wav"), expectedOutput(m_third));
+        EXPECT_EQ(fileNames(m_out), (std::set<std::string>{"a.wav", "b.wav"}));
+    }
+
+    TempDir m_dir;
+    fs::path m_pack = m_dir / "pack.fpk";
+    fs::path m_out = m_dir / "out";
+    std::vector<unsigned char> m_first = riffData(70008, 1); // three chunks
+    std::vector<unsigned char> m_third = riffData(100, 3);
+};
+
+TEST_F(ExtractCommand, PrintsEveryLineAndWritesRiffEntries) {
+    const CliResult result =
+        runCli({"extract", m_pack.string(), "-o", m_out.string()}, m_dir.path());
+    EXPECT_EQ(result.out, "20.0% 1... a.wav\n"
+                          "40.0% 2... note.txt\n"
+                          "40.0% 2... Not Wav format (note.txt)\n"
+                          "60.0% 3... b.wav\n");
+    EXPECT_EQ(result.err, "");
+    EXPECT_EQ(result.status, 0);
+    expectBothOutputs();
+}
+
+TEST_F(ExtractCommand, SkipLeavesOutLeadingEntries) {
+    const CliResult result =
+        runCli({"extract", "--skip", "2", m_pack.string(), "-o", m_out.string()}, m_dir.path());
+    EXPECT_EQ(result.out, "1... Skipped (a.wav)\n"
+                          "2... Skipped (note.txt)\n"
+                          "60.0% 3... b.wav\n");
+    EXPECT_EQ(result.status, 0);
+    EXPECT_EQ(fileNames(m_out), (std::set<std::string>{"b.wav"}));
+}
+
+TEST_F(ExtractCommand, OutputFolderForms) {
+    const std::vector<std::pair<const char*, std::vector<std::string>>> forms{
+        {"relative with slash", {"-o", "out/"}},
+        {"relative with backslash", {"-o", "out\\"}},
+        {"absolute with slash", {"--output", m_out.string() + "/"}},
+        {"current folder by default", {}},
+    };
+    for (const auto& [name, options] : forms) {
+        SCOPED_TRACE(name);
+        fs::remove_all(m_out);
+        fs::create_directory(m_out);
+        std::vector<std::string> arguments{"extract", m_pack.string()};
+        arguments.insert(arguments.end(), options.begin(), options.end());
+        const fs::path folder = options.empty() ? m_out : m_dir.path();
+        EXPECT_EQ(runCli(arguments, folder).status, 0);
+        expectBothOutputs();
+    }
+}
+
+TEST_F(ExtractCommand, FailuresPrintTheRunsMessage) {
+    struct Failure {
+        const char* name;
+        std::vector<std::string> arguments;
+        std::string out;
+        std::string err;
+    };
+    const std::vector<Failure> failures{
+        {"missing pack", {"extract", "missing.fpk"}, "", "ファイルがオープンできません。\n"},
+        {"missing output folder",
+         {"extract", m_pack.string(), "-o", "nowhere"},
+         "20.0% 1... a.wav\n",
+         "書き込み先ファイルがオープンできません。\n"},
+    };
+    for (const Failure& failure : failures) {
+        SCOPED_TRACE(failure.name);
+        const CliResult result = runCli(failure.arguments, m_dir.path());
+        EXPECT_EQ(result.out, failure.out);
+        EXPECT_EQ(result.err, failure.err);
+        EXPECT_EQ(result.status, 1);
+    }
+}
+
+TEST_F(ExtractCommand, UsageErrorsExitWithTwoAndTouchNothing) {
+    const std::vector<std::vector<std::string>> usages{
+        {},
+        {"extract"},
+        {"unpack", m_pack.string()},
+        {"extract", m_pack.string(), "--skip", "two"},
+        {"extract", m_pack.string(), "--skip", "-1"},
+        {"extract", m_pack.string(), "-o", ""},
+        {"extract", m_pack.string(), "extra"},
+        {"list", m_pack.string(), "--csv"},
+    };
+    for (const auto& arguments : usages) {
+        SCOPED_TRACE(::testing::PrintToString(arguments));
+        const CliResult result = runCli(arguments, m_out);
+        EXPECT_EQ(result.status, 2);
+        EXPECT_NE(result.err, "");
+        EXPECT_EQ(result.out, "");
+    }
+    EXPECT_TRUE(fileNames(m_out).empty());
+}
+
+TEST(CommandLine, VersionAndHelp) {
+    TempDir dir;
+    const CliResult version = runCli({"--version"}, dir.path());
+    EXPECT_EQ(version.out, "echorift-cli 0.20\n");
+    EXPECT_EQ(version.status, 0);
+    for (const auto& arguments : {std::vector<std::string>{"--help"}, {"extract", "--help"}}) {
+        const CliResult help = runCli(arguments, dir.path());
+        EXPECT_NE(help.out.find("extract"), std::string::npos);
+        EXPECT_EQ(help.status, 0);
+    }
+}
+
+TEST(CommandLine, ExtractsTheSamplePack) {
+    TempDir dir;
+    const CliResult result = runCli({"extract", ECHORIFT_SAMPLE_PACK}, dir.path());
+    EXPECT_EQ(result.out, "25.0% 1... ド.wav\n"
+                          "50.0% 2... レ.wav\n"
+                          "75.0% 3... ミの音.wav\n"
+                          "100.0% 4... README.txt\n"
+                          "100.0% 4... Not Wav format (README.txt)\n");
+    EXPECT_EQ(result.status, 0);
+    for (const char* name : {"ド.wav", "レ.wav", "ミの音.wav"}) {
+        SCOPED_TRACE(name);
+        const auto bytes = readFileBytes(dir / pathFromUtf8(name));
+        ASSERT_TRUE(bytes && bytes->size() > 44);
+        EXPECT_EQ(std::string(bytes->begin(), bytes->begin() + 4), "RIFF");
+        EXPECT_EQ(std::string(bytes->begin() + 8, bytes->begin() + 16), "WAVEfmt ");
+        EXPECT_EQ(expectedOutput(*bytes), *bytes); // the length field holds the file's size
+    }
+}
+
+TEST(CommandLine, InterruptFinishesTheEntryInHandAndExitsWith130) {
+    // Far more lines than the output pipe holds: the run cannot end before the test, which
+    // reads only the first line before the interrupt, lets it go on.
+    TempDir dir;
+    constexpr int entryCount = 6000;
+    const std::vector<unsigned char> data = riffData(40000); // two chunks
+    const std::int32_t dataOffset = 4 + 24 * entryCount;
+    PackBuilder builder;
+    builder.add("1.wav", data);
+    for (int i = 2; i <= entryCount; ++i)
+        builder.addRecord(std::to_string(i) + ".wav", dataOffset, 40000);
+    ASSERT_EQ(builder.dataOffset(1), dataOffset);
+    builder.writeTo(dir / "many.fpk");
+    fs::create_directory(dir / "out");
+
+    CliProcess cli({"extract", "many.fpk", "-o", "out"}, dir.path());
+    ASSERT_EQ(cli.readLine(), "0.0% 1... 1.wav");
+    cli.interrupt();
+    const CliResult result = cli.finish();
+    EXPECT_EQ(result.status, 130);
+    EXPECT_EQ(result.err, "");
+
+    std::set<std::string> expectedNames;
+    std::string expectedOut;
+    int started = 0;
+    while (started < entryCount && expectedOut.size() < result.out.size()) {
+        ++started;
+        expectedOut += percentText(started, entryCount) + " " +
+                       takenUpLine(started, std::to_string(started) + ".wav") + "\n";
+        expectedNames.insert(std::to_string(started) + ".wav");
+    }
+    ASSERT_EQ(result.out, expectedOut);
+    ASSERT_LT(started, entryCount);
+    // The entry in hand was finished, and no later one begun.
+    EXPECT_EQ(fileNames(dir / "out"), expectedNames);
+    EXPECT_EQ(readFileBytes(dir / "out" / (std::to_string(started) + ".wav")),
+              expectedOutput(data));
+}
+
+} // namespace
+} // namespace echorift::test

@@ -1,0 +1,115 @@
+#include "CliProcess.h"
+#include "PackBuilder.h"
+#include "TempDir.h"
+
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+
+namespace echorift::test {
+namespace {
+
+/// Every kind of record: RIFF, a name with a control character, an entry too short for a
+/// prefix, an offset past the end, and the record that ends the directory before its count.
+class ListCommand : public ::testing::Test {
+protected:
+    void SetUp() override {
+        PackBuilder builder;
+        builder.add("a.wav", riffData(100));
+        builder.add("x\x1b[2Jy", taggedData("TEXT", 20));
+        builder.add("short", riffData(4));
+        builder.addRecord("far.wav", 1000000, 100);
+        builder.addRecord("end", 0, 0);
+        builder.count(6);
+        builder.writeTo(m_pack);
+    }
+
+    TempDir m_dir;
+    std::filesystem::path m_pack = m_dir / "pack.fpk";
+};
+
+TEST_F(ListCommand, TextShowsEveryRecordUpToTheEnd) {
+    const CliResult result = runCli({"list", m_pack.string()}, m_dir.path());
+    EXPECT_EQ(result.out,
+              "index      offset        size  riff        name -> output\n"
+              "    1         124         100  yes         a.wav -> a.wav\n"
+              "    2         224          20  no          x\\x1b[2Jy (refused: control character)\n"
+              "    3         244           4  no          short -> short\n"
+              "    4     1000000         100  unreadable  far.wav -> far.wav\n"
+              "record 5 has size 0: the directory ends there\n");
+    EXPECT_EQ(result.err, "");
+    EXPECT_EQ(result.status, 0);
+}
+
+TEST_F(ListCommand, JsonEscapesNamesAsJson) {
+    const CliResult result = runCli({"list", "--json", m_pack.string()}, m_dir.path());
+    ASSERT_EQ(result.status, 0);
+    EXPECT_EQ(result.out.find('\x1b'), std::string::npos);
+    EXPECT_NE(result.out.find("x\\u001b[2Jy"), std::string::npos);
+    const auto entry = [](int index, int offset, int size, nlohmann::json riff, const char* name,
+                          const char* refusal) {
+        return nlohmann::json{{"index", index},
+                              {"offset", offset},
+                              {"size", size},
+                              {"riff", riff},
+                              {"name", name},
+                              {"output", refusal ? nlohmann::json() : nlohmann::json(name)},
+                              {"refusal", refusal ? nlohmann::json(refusal) : nlohmann::json()}};
+    };
+    const nlohmann::json expected{{"entryCount", 6},
+                                  {"entries",
+                                   {entry(1, 124, 100, true, "a.wav", nullptr),
+                                    entry(2, 224, 20, false, "x\x1b[2Jy", "control character"),
+                                    entry(3, 244, 4, false, "short", nullptr),
+                                    entry(4, 1000000, 100, nullptr, "far.wav", nullptr)}},
+                                  {"terminator", {{"index", 5}, {"size", 0}}}};
+    EXPECT_EQ(nlohmann::json::parse(result.out), expected);
+}
+
+TEST_F(ListCommand, FailuresPrintTheRunsMessage) {
+    PackBuilder truncated;
+    truncated.add("a.wav", riffData(100));
+    truncated.count(3);
+    std::vector<unsigned char> bytes = truncated.bytes();
+    bytes.resize(4 + 24 + 10); // the second record is cut short; the first prefix is whole
+    const auto cut = m_dir / "cut.fpk";
+    std::FILE* file = std::fopen(cut.c_str(), "wb");
+    std::fwrite(bytes.data(), 1, bytes.size(), file);
+    std::fclose(file);
+
+    struct Failure {
+        std::vector<std::string> arguments;
+        std::string out;
+        std::string err;
+    };
+    const std::vector<Failure> failures{
+        {{"list", "missing.fpk"}, "", "ファイルがオープンできません。\n"},
+        {{"list", "--json", "missing.fpk"}, "", "ファイルがオープンできません。\n"},
+        {{"list", "cut.fpk"},
+         "index      offset        size  riff        name -> output\n"
+         "    1          28         100  yes         a.wav -> a.wav\n",
+         "ファイルアクセスエラーです。\n"},
+        {{"list", "--json", "cut.fpk"}, "", "ファイルアクセスエラーです。\n"},
+    };
+    for (const Failure& failure : failures) {
+        SCOPED_TRACE(::testing::PrintToString(failure.arguments));
+        const CliResult result = runCli(failure.arguments, m_dir.path());
+        EXPECT_EQ(result.out, failure.out);
+        EXPECT_EQ(result.err, failure.err);
+        EXPECT_EQ(result.status, 1);
+    }
+}
+
+TEST_F(ListCommand, ExtractShowsTheSameNameEscaped) {
+    const CliResult result = runCli({"extract", m_pack.string()}, m_dir.path());
+    EXPECT_EQ(result.out, "16.7% 1... a.wav\n"
+                          "33.3% 2... x\\x1b[2Jy\n"
+                          "33.3% 2... Not Wav format (x\\x1b[2Jy)\n"
+                          "50.0% 3... short\n"
+                          "50.0% 3... Not Wav format (short)\n"
+                          "66.7% 4... far.wav\n");
+    EXPECT_EQ(result.err, "ファイルアクセスエラーです。\n");
+    EXPECT_EQ(result.status, 1);
+}
+
+} // namespace
+} // namespace echorift::test
