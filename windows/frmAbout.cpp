@@ -75,8 +75,8 @@ frmAbout::frmAbout(QWidget* parent) : QDialog(parent) {
                             QStringLiteral("Copyright (C) 2026 Echorift"), 8, 64, 217, 11.25);
     m_Label1[3] = makeLabel(this, QStringLiteral("Label1_3"), QStringLiteral("作者へのメール"), 8,
                             96, 217, 11.25);
-    m_lblID = makeLabel(this, QStringLiteral("lblID"), QStringLiteral("echorift@example.com"), 32,
-                        120, 169, 11.25, true);
+    m_lblID = makeLabel(this, QStringLiteral("lblID"), QStringLiteral("author@example.jp"), 32, 120,
+                        169, 11.25, true);
     m_lblID->setCursor(handCursor());
 
     Form_Load();

@@ -64,8 +64,10 @@ private slots:
         QCOMPARE(label(about, "Label1_1")->text(), QStringLiteral("Echorift Version 0.20"));
         QCOMPARE(label(about, "Label1_3")->text(), QStringLiteral("作者へのメール"));
         for (const char* name : {"Label1_0", "Label1_1", "Label1_2", "Label1_3", "lblID"}) {
-            const QRect box = label(about, name)->geometry();
+            const QLabel* line = label(about, name);
+            const QRect box = line->geometry();
             QVERIFY2(box.left() + box.right() + 1 == about.width(), name); // centred
+            QVERIFY2(line->fontMetrics().horizontalAdvance(line->text()) <= box.width(), name);
         }
 
         const QLabel* address = label(about, "lblID");
