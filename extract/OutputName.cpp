@@ -8,8 +8,11 @@ namespace echorift {
 namespace {
 
 bool isDeviceName(std::string_view name) {
-    // Windows reserves these names whatever extension follows them.
-    const std::string_view base = name.substr(0, name.find('.'));
+    // Windows reserves these names whatever extension follows them, and ignores spaces
+    // between the name and its extension ("CON .wav" is the console too).
+    std::string_view base = name.substr(0, name.find('.'));
+    while (base.ends_with(' '))
+        base.remove_suffix(1);
     std::string upper(base);
     std::transform(upper.begin(), upper.end(), upper.begin(),
                    [](unsigned char c) { return static_cast<char>(std::toupper(c)); });

@@ -1,0 +1,146 @@
+// Fuzz target: the pack reader over a memory buffer, no disk.
+// Reads the count, every record up to the end of the directory, every display name and every
+// prefix, and aborts when what it got disagrees with the bytes it was given.
+#include "MemoryInputFile.h"
+#include "OutputName.h"
+#include "PackReader.h"
+
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <span>
+#include <string_view>
+
+namespace {
+
+using echorift::NameRules;
+
+[[noreturn]] void breach(const char* what) {
+    std::fprintf(stderr, "breach: %s\n", what);
+    std::abort();
+}
+
+void expect(bool condition, const char* what) {
+    if (!condition)
+        breach(what);
+}
+
+std::int32_t int32At(std::span<const unsigned char> bytes, std::size_t at) {
+    std::uint32_t value = 0;
+    for (std::size_t i = 0; i < 4; ++i)
+        value |= static_cast<std::uint32_t>(bytes[at + i]) << (8 * i);
+    return static_cast<std::int32_t>(value);
+}
+
+/// True when `text` is well-formed UTF-8 (no overlongs, surrogates or values past U+10FFFF).
+bool isUtf8(std::string_view text) {
+    std::size_t i = 0;
+    while (i < text.size()) {
+        const auto lead = static_cast<unsigned char>(text[i]);
+        std::size_t length = 0;
+        std::uint32_t value = 0;
+        if (lead < 0x80) {
+            ++i;
+            continue;
+        }
+        if (lead >= 0xC2 && lead <= 0xDF) {
+            length = 2;
+            value = lead & 0x1Fu;
+        } else if (lead >= 0xE0 && lead <= 0xEF) {
+            length = 3;
+            value = lead & 0x0Fu;
+        } else if (lead >= 0xF0 && lead <= 0xF4) {
+            length = 4;
+            value = lead & 0x07u;
+        } else {
+            return false;
+        }
+        if (text.size() - i < length)
+            return false;
+        for (std::size_t k = 1; k < length; ++k) {
+            const auto next = static_cast<unsigned char>(text[i + k]);
+            if ((next & 0xC0u) != 0x80u)
+                return false;
+            value = value << 6 | (next & 0x3Fu);
+        }
+        static constexpr std::uint32_t smallest[] = {0, 0, 0x80, 0x800, 0x10000};
+        if (value < smallest[length] || (value >= 0xD800 && value <= 0xDFFF) || value > 0x10FFFF)
+            return false;
+        i += length;
+    }
+    return true;
+}
+
+void checkName(const echorift::PackDirectoryEntry& entry, std::span<const unsigned char> record) {
+    const std::string bytes = echorift::nameBytes(entry);
+    expect(bytes.size() <= echorift::EntryNameSize, "name longer than its field");
+    expect(std::memcmp(bytes.data(), record.data() + 8, bytes.size()) == 0,
+           "name bytes differ from the record");
+    for (std::size_t i = bytes.size(); i < echorift::EntryNameSize; ++i)
+        expect(record[8 + i] == 0, "name cut before its trailing NULs");
+    expect(bytes.empty() || bytes.back() != '\0', "trailing NUL kept");
+
+    const echorift::DisplayName name = echorift::displayName(entry);
+    expect(isUtf8(name.utf8), "display name is not UTF-8");
+    expect(name.utf8.size() <= 3 * bytes.size(), "display name longer than its bytes allow");
+
+    const std::string posix = echorift::outputNameRefusal(name.utf8, name.valid, NameRules::Posix);
+    const std::string windows =
+        echorift::outputNameRefusal(name.utf8, name.valid, NameRules::Windows);
+    expect(posix.empty() || !windows.empty(), "Windows rules accept a name POSIX rules refuse");
+    if (!posix.empty())
+        return;
+    // Whatever the policy's wording, an accepted name is one plain file name.
+    expect(name.valid, "invalid CP932 accepted");
+    expect(!name.utf8.empty() && name.utf8 != "." && name.utf8 != "..", "folder name accepted");
+    for (const char c : name.utf8) {
+        const auto byte = static_cast<unsigned char>(c);
+        expect(c != '/' && c != '\\', "path separator accepted");
+        expect(byte >= 0x20 && byte != 0x7F, "control character accepted");
+    }
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    const std::span<const unsigned char> bytes(data, size);
+    echorift::test::MemoryInputFile file(bytes);
+    echorift::PackReader reader(file);
+
+    const std::optional<std::int32_t> count = reader.readEntryCount();
+    expect(count.has_value() == (size >= 4), "entry count read where it cannot be, or not read");
+    if (!count)
+        return 0;
+    expect(*count == int32At(bytes, 0), "entry count differs from bytes 0 to 3");
+
+    for (std::int64_t next = 1; next <= *count; ++next) {
+        const auto index = static_cast<std::int32_t>(next);
+        const std::int64_t at = echorift::directoryRecordPosition(index);
+        const bool inside = at + 24 <= static_cast<std::int64_t>(size);
+        const std::optional<echorift::PackDirectoryEntry> entry = reader.readDirectoryEntry(index);
+        expect(entry.has_value() == inside, "record read past the end, or not read inside");
+        if (!entry)
+            return 0;
+        const auto record = bytes.subspan(static_cast<std::size_t>(at), 24);
+        expect(entry->offset == int32At(record, 0), "offset differs from the record");
+        expect(entry->size == int32At(record, 4), "size differs from the record");
+        checkName(*entry, record);
+        if (entry->size <= 0)
+            return 0;
+
+        const std::optional<echorift::WaveHeaderPrefix> prefix = reader.readPrefix(*entry);
+        const bool prefixInside =
+            entry->offset >= 0 &&
+            static_cast<std::int64_t>(entry->offset) + 8 <= static_cast<std::int64_t>(size);
+        expect(prefix.has_value() == prefixInside, "prefix read outside the pack, or not inside");
+        if (!prefix)
+            continue;
+        const auto start = static_cast<std::size_t>(entry->offset);
+        expect(std::memcmp(prefix->tag.data(), data + start, 4) == 0, "tag differs from the data");
+        expect(prefix->length == int32At(bytes, start + 4), "length differs from the data");
+        expect(prefix->isRiff() == (std::memcmp(data + start, "RIFF", 4) == 0),
+               "RIFF test disagrees with the tag");
+    }
+    return 0;
+}

@@ -1,0 +1,99 @@
+#include "FaultyFileSystem.h"
+
+#include <algorithm>
+#include <utility>
+
+namespace echorift::test {
+namespace {
+
+class FaultyInputFile final : public InputFile {
+public:
+    FaultyInputFile(std::unique_ptr<InputFile> inner, std::optional<std::int64_t> unreadableAt)
+        : m_inner(std::move(inner)), m_unreadableAt(unreadableAt) {}
+
+    bool readExact(void* buffer, std::size_t size) override {
+        const auto end = m_position + static_cast<std::int64_t>(size);
+        if (m_unreadableAt && m_position <= *m_unreadableAt && *m_unreadableAt < end) {
+            const auto before = static_cast<std::size_t>(*m_unreadableAt - m_position);
+            if (m_inner->readExact(buffer, before))
+                m_position += static_cast<std::int64_t>(before);
+            return false;
+        }
+        if (!m_inner->readExact(buffer, size))
+            return false;
+        m_position = end;
+        return true;
+    }
+
+    bool seek(std::int64_t position) override {
+        if (!m_inner->seek(position))
+            return false;
+        m_position = position;
+        return true;
+    }
+
+private:
+    std::unique_ptr<InputFile> m_inner;
+    std::optional<std::int64_t> m_unreadableAt;
+    std::int64_t m_position = 0;
+};
+
+class FaultyOutputFile final : public OutputFile {
+public:
+    FaultyOutputFile(std::unique_ptr<OutputFile> inner, FaultyFileSystem& owner, int number)
+        : m_inner(std::move(inner)), m_owner(owner), m_number(number) {}
+
+    bool write(const void* data, std::size_t size) override {
+        ++m_writes;
+        std::size_t allowed = size;
+        const auto& shortWrite = m_owner.shortWrite;
+        if (shortWrite && shortWrite->file == m_number && shortWrite->call == m_writes)
+            allowed = std::min(allowed, shortWrite->partial);
+        if (m_owner.spaceLeft) {
+            allowed =
+                static_cast<std::size_t>(std::min<std::uint64_t>(allowed, *m_owner.spaceLeft));
+            *m_owner.spaceLeft -= allowed;
+        }
+        return m_inner->write(data, allowed) && allowed == size;
+    }
+
+    bool close() override { return m_inner->close() && m_owner.failClose != m_number; }
+
+private:
+    std::unique_ptr<OutputFile> m_inner;
+    FaultyFileSystem& m_owner;
+    int m_number;
+    int m_writes = 0;
+};
+
+} // namespace
+
+std::unique_ptr<InputFile> FaultyFileSystem::openForReading(const std::filesystem::path& path) {
+    std::unique_ptr<InputFile> file = m_inner.openForReading(path);
+    if (!file)
+        return nullptr;
+    return std::make_unique<FaultyInputFile>(std::move(file), unreadableAt);
+}
+
+CreatedFile FaultyFileSystem::createTemporary(const std::filesystem::path& folder) {
+    if (++m_creates == failCreate)
+        return {};
+    CreatedFile created = m_inner.createTemporary(folder);
+    if (!created.file)
+        return created;
+    this->created.push_back(created.path);
+    created.file = std::make_unique<FaultyOutputFile>(std::move(created.file), *this, m_creates);
+    return created;
+}
+
+bool FaultyFileSystem::replace(const std::filesystem::path& from, const std::filesystem::path& to) {
+    if (++m_replaces == failReplace)
+        return false;
+    return m_inner.replace(from, to);
+}
+
+bool FaultyFileSystem::remove(const std::filesystem::path& path) {
+    return !failRemove && m_inner.remove(path);
+}
+
+} // namespace echorift::test

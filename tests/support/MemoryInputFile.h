@@ -1,0 +1,24 @@
+#pragma once
+
+#include "FileSystem.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <span>
+
+namespace echorift::test {
+
+/// A pack held in memory, read like a file; the bytes must outlive it.
+class MemoryInputFile final : public InputFile {
+public:
+    explicit MemoryInputFile(std::span<const unsigned char> bytes) : m_bytes(bytes) {}
+
+    bool readExact(void* buffer, std::size_t size) override;
+    bool seek(std::int64_t position) override;
+
+private:
+    std::span<const unsigned char> m_bytes;
+    std::int64_t m_position = 0;
+};
+
+} // namespace echorift::test
