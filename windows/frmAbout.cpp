@@ -146,8 +146,7 @@ void frmAbout::mouseReleaseEvent(QMouseEvent* event) {
     }
 }
 
-void frmAbout::paintEvent(QPaintEvent* event) {
-    static_cast<void>(event);
+void frmAbout::paintEvent(QPaintEvent*) {
     QPainter(this).drawImage(0, 0, m_gradient);
 }
 
