@@ -7,8 +7,9 @@
 namespace echorift {
 
 ConsoleProgress::ConsoleProgress(Style style, std::ostream& out, std::ostream& err,
-                                 std::function<bool()> cancel)
-    : m_style(style), m_out(out), m_err(err), m_cancel(std::move(cancel)) {}
+                                 std::function<bool()> cancel, std::chrono::milliseconds interval)
+    : m_style(style), m_out(out), m_err(err), m_cancel(std::move(cancel)), m_interval(interval),
+      m_lastFlush(std::chrono::steady_clock::now() - interval) {}
 
 void ConsoleProgress::runStarted(std::int32_t entryCount) {
     m_entryCount = entryCount;
@@ -17,7 +18,7 @@ void ConsoleProgress::runStarted(std::int32_t entryCount) {
 void ConsoleProgress::setEntryLine(const std::string& text) {
     // A line that is replaced before the next pump was on screen all the same.
     if (m_style == Style::Lines)
-        show();
+        show(false);
     m_line = text;
     m_changed = true;
 }
@@ -29,7 +30,7 @@ void ConsoleProgress::setPercent(const std::string& text) {
 }
 
 void ConsoleProgress::pumpEvents() {
-    show();
+    show(false);
 }
 
 bool ConsoleProgress::cancelRequested() const {
@@ -42,30 +43,46 @@ void ConsoleProgress::showError(const std::string& message) {
 }
 
 void ConsoleProgress::finish() {
-    show();
+    show(true);
     if (m_drawn) {
-        m_out << '\n' << std::flush;
+        m_out << '\n';
         m_drawn = false;
     }
+    m_out.flush();
+    m_unflushed = false;
 }
 
-void ConsoleProgress::show() {
-    if (!m_changed)
-        return;
-    m_changed = false;
-    if (m_style == Style::Lines) {
+bool ConsoleProgress::due() {
+    const auto now = std::chrono::steady_clock::now();
+    if (now - m_lastFlush < m_interval)
+        return false;
+    m_lastFlush = now;
+    return true;
+}
+
+void ConsoleProgress::show(bool now) {
+    if (m_changed && m_style == Style::Lines) {
         if (!m_percent.empty())
             m_out << m_percent << ' ';
-        m_out << escapeControls(m_line) << '\n' << std::flush;
-        return;
+        m_out << escapeControls(m_line) << '\n';
+        m_changed = false;
+        m_unflushed = true;
     }
-    // Every entry line starts with the entry's index.
-    const std::string index = m_line.substr(0, m_line.find_first_not_of("0123456789"));
-    m_out << '\r' << index << '/' << m_entryCount << "  " << escapeControls(m_line);
-    if (!m_percent.empty())
-        m_out << "  " << m_percent;
-    m_out << "\x1b[K" << std::flush;
-    m_drawn = true;
+    // Thousands of small entries a second: a write for each would cost more than the copying.
+    if (!(m_changed || m_unflushed) || !(due() || now))
+        return;
+    if (m_changed) {
+        // Every entry line starts with the entry's index.
+        const std::string index = m_line.substr(0, m_line.find_first_not_of("0123456789"));
+        m_out << '\r' << index << '/' << m_entryCount << "  " << escapeControls(m_line);
+        if (!m_percent.empty())
+            m_out << "  " << m_percent;
+        m_out << "\x1b[K";
+        m_changed = false;
+        m_drawn = true;
+    }
+    m_out.flush();
+    m_unflushed = false;
 }
 
 } // namespace echorift

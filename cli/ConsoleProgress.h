@@ -2,6 +2,7 @@
 
 #include "RunWindow.h"
 
+#include <chrono>
 #include <cstdint>
 #include <functional>
 #include <ostream>
@@ -18,8 +19,9 @@ public:
     };
 
     /// `cancel` answers cancelRequested(); messages go to `err`, everything else to `out`.
-    ConsoleProgress(Style style, std::ostream& out, std::ostream& err,
-                    std::function<bool()> cancel);
+    /// `out` is flushed, and the redrawn line drawn, at most once per `interval` until the end.
+    ConsoleProgress(Style style, std::ostream& out, std::ostream& err, std::function<bool()> cancel,
+                    std::chrono::milliseconds interval = std::chrono::milliseconds(50));
 
     void runStarted(std::int32_t entryCount) override;
     void setEntryLine(const std::string& text) override;
@@ -32,17 +34,23 @@ public:
     void finish();
 
 private:
-    void show();
+    /// Shows what changed and flushes when the interval has passed, or at once when `now`.
+    void show(bool now);
+    /// True when the interval since the last flush has passed, which then counts from now.
+    bool due();
 
     Style m_style;
     std::ostream& m_out;
     std::ostream& m_err;
     std::function<bool()> m_cancel;
+    std::chrono::milliseconds m_interval;
+    std::chrono::steady_clock::time_point m_lastFlush;
     std::int32_t m_entryCount = 0;
     std::string m_line;
     std::string m_percent;
-    bool m_changed = false; ///< Something not yet shown.
-    bool m_drawn = false;   ///< The redrawn line is on screen and not yet ended.
+    bool m_changed = false;   ///< Something not yet shown.
+    bool m_unflushed = false; ///< Lines written but not yet flushed.
+    bool m_drawn = false;     ///< The redrawn line is on screen and not yet ended.
 };
 
 } // namespace echorift

@@ -68,7 +68,9 @@ TEST(ConsoleProgress, RedrawnKeepsOneLineAndEndsIt) {
     std::ostringstream out;
     std::ostringstream err;
     bool cancel = false;
-    ConsoleProgress progress(ConsoleProgress::Style::Redrawn, out, err, [&] { return cancel; });
+    ConsoleProgress progress(
+        ConsoleProgress::Style::Redrawn, out, err, [&] { return cancel; },
+        std::chrono::milliseconds(0));
     progress.runStarted(12);
     progress.setEntryLine("1... Skipped (a\x1b.wav)");
     progress.pumpEvents();
@@ -85,6 +87,19 @@ TEST(ConsoleProgress, RedrawnKeepsOneLineAndEndsIt) {
                          "\r10/12  10... b.wav  83.3%\x1b[K"
                          "\r10/12  10... Not Wav format (b.wav)  83.3%\x1b[K\n");
     EXPECT_EQ(err.str(), "");
+}
+
+TEST(ConsoleProgress, RedrawnSkipsRedrawsWithinTheIntervalButNotTheLast) {
+    std::ostringstream out;
+    ConsoleProgress progress(
+        ConsoleProgress::Style::Redrawn, out, out, [] { return false; }, std::chrono::hours(1));
+    progress.runStarted(3);
+    for (const char* line : {"1... a.wav", "2... b.wav", "3... c.wav"}) {
+        progress.setEntryLine(line);
+        progress.pumpEvents();
+    }
+    progress.finish();
+    EXPECT_EQ(out.str(), "\r1/3  1... a.wav\x1b[K\r3/3  3... c.wav\x1b[K\n");
 }
 
 } // namespace
