@@ -1,39 +1,15 @@
 #include "frmAbout.h"
-#include "Dialogs.h"
+#include "ScriptedDialogs.h"
 
 #include <QLabel>
 #include <QRegularExpression>
 #include <QScreen>
 #include <QtTest>
 
+#include <optional>
+
 namespace echorift {
 namespace {
-
-/// Records the shell launches; the About window must ask for nothing else.
-class FakeDialogs final : public Dialogs {
-public:
-    MessageAnswer showMessage(QWidget*, MessageKind, const QString& text) override {
-        unexpected.append(text);
-        return MessageAnswer::Cancel;
-    }
-    QString chooseOpenFile(QWidget*, const OpenFileRequest& request) override {
-        unexpected.append(request.title);
-        return {};
-    }
-    QString chooseFolder(QWidget*, const QString& title) override {
-        unexpected.append(title);
-        return {};
-    }
-    void openUrl(const QString& url) override {
-        urls.append(url);
-        windowShownAtLaunch = window != nullptr && window->isVisible();
-    }
-
-    const QWidget* window = nullptr;
-    QStringList urls;
-    QStringList unexpected;
-    bool windowShownAtLaunch = false;
-};
 
 QLabel* label(const frmAbout& about, const char* name) {
     return about.findChild<QLabel*>(QString::fromLatin1(name));
@@ -45,13 +21,13 @@ class FrmAboutTest : public QObject {
     Q_OBJECT
 
 private slots:
-    void init() {
-        m_fake = FakeDialogs();
-        setDialogs(&m_fake);
-    }
+    void init() { m_dialogs.emplace(); }
     void cleanup() {
-        setDialogs(nullptr);
-        QVERIFY2(m_fake.unexpected.isEmpty(), qPrintable(m_fake.unexpected.join(u'|')));
+        // The About window asks for nothing but the mail launch.
+        QVERIFY(m_dialogs->messages.isEmpty());
+        QVERIFY(m_dialogs->openFiles.isEmpty());
+        QVERIFY(m_dialogs->folders.isEmpty());
+        m_dialogs.reset();
     }
 
     void layoutAndResources() {
@@ -104,7 +80,7 @@ private slots:
         QTest::mouseClick(widget, Qt::LeftButton, {},
                           position.isNull() ? widget->rect().center() : position);
         QVERIFY(!about.isVisible());
-        QVERIFY(m_fake.urls.isEmpty());
+        QVERIFY(m_dialogs->urls.isEmpty());
     }
 
     void mailLinkLaunchesThenCloses_data() {
@@ -119,11 +95,12 @@ private slots:
         if (!text.isEmpty()) {
             address->setText(text);
         }
-        m_fake.window = &about;
+        QStringList launchedBeforeClosing;
+        connect(&about, &QDialog::finished, this, [&] { launchedBeforeClosing = m_dialogs->urls; });
         about.show();
         QTest::mouseClick(address, Qt::LeftButton);
-        QCOMPARE(m_fake.urls, QStringList{QStringLiteral("mailto:") + address->text()});
-        QVERIFY(m_fake.windowShownAtLaunch);
+        QCOMPARE(launchedBeforeClosing, QStringList{QStringLiteral("mailto:") + address->text()});
+        QCOMPARE(m_dialogs->urls, launchedBeforeClosing);
         QVERIFY(!about.isVisible());
     }
 
@@ -176,7 +153,7 @@ private slots:
     }
 
 private:
-    FakeDialogs m_fake;
+    std::optional<test::ScriptedDialogs> m_dialogs;
 };
 
 } // namespace echorift
