@@ -158,7 +158,9 @@ void Form1::buildMenus() {
 
 void Form1::Form_Load(const QString& arguments) {
     m_Text1->setText(arguments);
+    m_Text1->home(false);
     m_Text2->setText(programFolder());
+    m_Text2->home(false);
     m_Text3->setText(QStringLiteral("0"));
     m_Text3->setEnabled(false);
     m_Check1->setChecked(false);

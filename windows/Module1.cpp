@@ -9,10 +9,12 @@
 
 namespace echorift::Module1 {
 
-int Main() {
+int Main(int& argc, char** argv) {
+    // Tested before the application starts, which may already talk on the console.
     SingleInstance instance;
     if (!instance.acquire())
         return 0;
+    QApplication application(argc, argv);
     Form1 form(programArgumentText());
     form.show();
     return QApplication::exec();

@@ -1,8 +1,6 @@
 #include "DisplayCheck.h"
 #include "Module1.h"
 
-#include <QApplication>
-
 #include <iostream>
 
 int main(int argc, char* argv[]) {
@@ -12,6 +10,5 @@ int main(int argc, char* argv[]) {
         std::cerr << message;
         return 2;
     }
-    QApplication application(argc, argv);
-    return echorift::Module1::Main();
+    return echorift::Module1::Main(argc, argv);
 }

@@ -1,0 +1,440 @@
+#include "Form1.h"
+#include "MainWindowLogic.h"
+#include "ProcessInfo.h"
+#include "ScriptedDialogs.h"
+#include "frmAbout.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCheckBox>
+#include <QDir>
+#include <QFile>
+#include <QHash>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMimeData>
+#include <QPushButton>
+#include <QScreen>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+#include <QToolButton>
+
+#include <optional>
+
+using namespace echorift;
+using echorift::test::ScriptedDialogs;
+
+Q_DECLARE_METATYPE(echorift::MessageAnswer)
+Q_DECLARE_METATYPE(std::optional<echorift::ExtractionRequest>)
+
+namespace {
+
+const QString NoPathMessage = QStringLiteral("ターゲットファイル名を入力してください。");
+const QString MissingMessage = QStringLiteral("ターゲットファイルが見つかりません。");
+const QString NoDataMessage = QStringLiteral("ターゲットファイルにはデータがありません。");
+const QString ConfirmMessage =
+    QStringLiteral("音声ファイルを取り出します。\r開始してもよろしいですか？");
+
+template <typename T> T* control(QWidget& form, const char* name) {
+    T* found = form.findChild<T*>(QString::fromLatin1(name));
+    if (found == nullptr)
+        qFatal("no control %s", name);
+    return found;
+}
+
+/// A main window whose runs are only recorded.
+struct RecordedForm {
+    explicit RecordedForm(const QString& arguments = {})
+        : form(arguments, [this](const ExtractionRequest& request) { runs.push_back(request); }) {
+        form.show();
+        if (!QTest::qWaitForWindowActive(&form))
+            qFatal("main window not active");
+    }
+    std::vector<ExtractionRequest> runs;
+    Form1 form;
+};
+
+/// Runs the application's event loop until the program ends, or gives up with 1.
+int runUntilQuit() {
+    QTimer giveUp;
+    giveUp.setSingleShot(true);
+    QObject::connect(&giveUp, &QTimer::timeout, [] { QCoreApplication::exit(1); });
+    giveUp.start(10000);
+    return QCoreApplication::exec();
+}
+
+} // namespace
+
+class Form1Test : public QObject {
+    Q_OBJECT
+
+private slots:
+    void controls_data() {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QRect>("place");
+        QTest::addColumn<QString>("caption");
+        QTest::addColumn<QString>("toolTip");
+        QTest::newRow("Frame1") << "Frame1" << QRect(0, 0, 280, 2) << ""
+                                << "";
+        QTest::newRow("Label1_0") << "Label1_0" << QRect(8, 16, 105, 17)
+                                  << QStringLiteral("ターゲットファイル名") << "";
+        QTest::newRow("Command3") << "Command3" << QRect(128, 16, 50, 18)
+                                  << QStringLiteral("参照...")
+                                  << QStringLiteral("ターゲットファイル選択");
+        QTest::newRow("Text1") << "Text1" << QRect(8, 32, 169, 18) << ""
+                               << "";
+        QTest::newRow("Label1_2") << "Label1_2" << QRect(8, 56, 81, 17)
+                                  << QStringLiteral("出力先フォルダ") << "";
+        QTest::newRow("Command2") << "Command2" << QRect(128, 56, 50, 18)
+                                  << QStringLiteral("参照...") << QStringLiteral("フォルダ選択");
+        QTest::newRow("Text2") << "Text2" << QRect(8, 72, 169, 18) << ""
+                               << "";
+        QTest::newRow("Check1") << "Check1" << QRect(8, 96, 17, 17) << ""
+                                << QStringLiteral(
+                                       "最初の方のファイルが不要な場合はチェックしてください。");
+        QTest::newRow("Label1_4") << "Label1_4" << QRect(27, 99, 41, 17) << QStringLiteral("最初の")
+                                  << "";
+        QTest::newRow("Text3") << "Text3" << QRect(69, 96, 41, 18) << ""
+                               << "";
+        QTest::newRow("Label1_3") << "Label1_3" << QRect(117, 99, 153, 17)
+                                  << QStringLiteral("個のファイルは無視する。") << "";
+        QTest::newRow("Command1") << "Command1" << QRect(192, 24, 81, 57)
+                                  << QStringLiteral("取り出し実行")
+                                  << QStringLiteral("取り出しを開始します。");
+    }
+    void controls() {
+        // Where the next control on a label's line begins.
+        const QHash<QString, int> labelLimits{{QStringLiteral("Label1_0"), 128},
+                                              {QStringLiteral("Label1_2"), 128},
+                                              {QStringLiteral("Label1_4"), 69},
+                                              {QStringLiteral("Label1_3"), 279}};
+        QFETCH(QString, name);
+        QFETCH(QRect, place);
+        QFETCH(QString, caption);
+        QFETCH(QString, toolTip);
+        Form1 form(QString(), [](const ExtractionRequest&) {});
+        auto* widget = form.centralWidget()->findChild<QWidget*>(name);
+        QVERIFY(widget != nullptr);
+        QCOMPARE(widget->pos(), place.topLeft());
+        QCOMPARE(widget->height(), place.height());
+        QCOMPARE(widget->toolTip(), toolTip);
+        if (auto* label = qobject_cast<QLabel*>(widget)) {
+            // A label may grow to fit its text in the system's font, but never into a neighbour.
+            QVERIFY(widget->width() >= place.width());
+            QVERIFY(widget->width() >= label->sizeHint().width());
+            QVERIFY(widget->geometry().right() < labelLimits.value(name));
+            QCOMPARE(label->text(), caption);
+        } else {
+            QCOMPARE(widget->width(), place.width());
+            if (auto* button = qobject_cast<QAbstractButton*>(widget))
+                QCOMPARE(button->text(), caption);
+        }
+    }
+
+    void window() {
+        RecordedForm recorded;
+        Form1& form = recorded.form;
+        QCOMPARE(form.windowTitle(), QStringLiteral("fpk音声WAV取り出しツール"));
+        QCOMPARE(form.centralWidget()->size(), QSize(279, 124));
+        QCOMPARE(form.minimumSize(), form.maximumSize());
+        QVERIFY(form.windowFlags().testFlag(Qt::WindowMinimizeButtonHint));
+        QVERIFY(!form.windowFlags().testFlag(Qt::WindowMaximizeButtonHint));
+        QVERIFY(!form.windowIcon().isNull());
+        QVERIFY(!control<QToolButton>(form, "Command1")->icon().isNull());
+        QCOMPARE(form.pos(),
+                 centredTopLeft(form.screen()->geometry(), form.frameGeometry().size()));
+
+        QCOMPARE(control<QMenu>(form, "mnuFile")->title(), QStringLiteral("ファイル(&F)"));
+        QCOMPARE(control<QAction>(form, "mnuEnd")->text(), QStringLiteral("終了(&X)"));
+        QCOMPARE(control<QMenu>(form, "mnuHelp")->title(), QStringLiteral("ヘルプ(&H)"));
+        QCOMPARE(control<QAction>(form, "mnuVer")->text(), QStringLiteral("バージョン情報(A)..."));
+
+        QStringList tabOrder;
+        QWidget* next = control<QLineEdit>(form, "Text1");
+        do {
+            if (next->focusPolicy() & Qt::TabFocus)
+                tabOrder << next->objectName();
+            next = next->nextInFocusChain();
+        } while (next != control<QLineEdit>(form, "Text1"));
+        QCOMPARE(tabOrder, QStringList({"Text1", "Command3", "Text2", "Command2", "Check1", "Text3",
+                                        "Command1"}));
+        QCOMPARE(QApplication::focusWidget(), control<QLineEdit>(form, "Text1"));
+
+        // No default and no cancel button: Enter and Esc press nothing.
+        ScriptedDialogs dialogs;
+        QTest::keyClick(control<QLineEdit>(form, "Text1"), Qt::Key_Return);
+        QTest::keyClick(control<QLineEdit>(form, "Text1"), Qt::Key_Escape);
+        QVERIFY(dialogs.messages.isEmpty());
+        QVERIFY(form.isVisible());
+    }
+
+    void load() {
+        const QString arguments = QStringLiteral(" \"D:\\my packs\\a.fpk\"  b ");
+        RecordedForm recorded(arguments);
+        Form1& form = recorded.form;
+        auto* text3 = control<QLineEdit>(form, "Text3");
+        auto* check1 = control<QCheckBox>(form, "Check1");
+        QCOMPARE(control<QLineEdit>(form, "Text1")->text(), arguments);
+        QCOMPARE(control<QLineEdit>(form, "Text2")->text(), programFolder());
+        QCOMPARE(text3->text(), QStringLiteral("0"));
+        QVERIFY(!text3->isEnabled());
+        QVERIFY(!check1->isChecked());
+
+        check1->click();
+        QVERIFY(text3->isEnabled());
+        check1->click();
+        QVERIFY(!text3->isEnabled());
+        QCOMPARE(text3->text(), QStringLiteral("0"));
+    }
+
+    void extractCommand_data() {
+        QTest::addColumn<QString>("text1");
+        QTest::addColumn<bool>("checked");
+        QTest::addColumn<QString>("text3");
+        QTest::addColumn<QString>("text2");
+        QTest::addColumn<MessageAnswer>("answer");
+        QTest::addColumn<QString>("message");
+        QTest::addColumn<std::optional<ExtractionRequest>>("run");
+        // <pack>, <empty> and <dir> stand for a pack file, an empty file and their folder.
+        const auto ok = MessageAnswer::Ok;
+        const auto run = [](const char* src, const char* OutDir, std::int32_t nSkip) {
+            return std::optional(ExtractionRequest{src, OutDir, nSkip});
+        };
+        const std::optional<ExtractionRequest> none;
+        QTest::newRow("empty path") << "" << false << "0"
+                                    << "<dir>" << ok << NoPathMessage << none;
+        QTest::newRow("missing file") << "<dir>/missing.fpk" << false << "0"
+                                      << "<dir>" << ok << MissingMessage << none;
+        QTest::newRow("folder") << "<dir>" << false << "0"
+                                << "<dir>" << ok << MissingMessage << none;
+        QTest::newRow("quoted path") << "\"<pack>\"" << false << "0"
+                                     << "<dir>" << ok << MissingMessage << none;
+        QTest::newRow("wildcard") << "<dir>/*.fpk" << false << "0"
+                                  << "<dir>" << ok << MissingMessage << none;
+        QTest::newRow("empty file") << "<empty>" << false << "0"
+                                    << "<dir>" << ok << NoDataMessage << none;
+        QTest::newRow("skip ignored when unchecked")
+            << "<pack>" << false << "12"
+            << "<dir>" << ok << ConfirmMessage << run("<pack>", "<dir>", 0);
+        QTest::newRow("skip count")
+            << "<pack>" << true << "12"
+            << "<dir>" << ok << ConfirmMessage << run("<pack>", "<dir>", 12);
+        QTest::newRow("negative skip count")
+            << "<pack>" << true << "-3"
+            << "<dir>" << ok << ConfirmMessage << run("<pack>", "<dir>", -3);
+        QTest::newRow("rounded skip count")
+            << "<pack>" << true << "3.5"
+            << "<dir>" << ok << ConfirmMessage << run("<pack>", "<dir>", 4);
+        QTest::newRow("no number runs as 0")
+            << "<pack>" << true << "-"
+            << "<dir>" << ok << ConfirmMessage << run("<pack>", "<dir>", 0);
+        QTest::newRow("folder trimmed, one separator dropped")
+            << "<pack>" << false << "0"
+            << "  <dir>\\\\ " << ok << ConfirmMessage << run("<pack>", "<dir>\\", 0);
+        QTest::newRow("empty folder is the program's")
+            << "<pack>" << false << "0"
+            << "" << ok << ConfirmMessage << run("<pack>", "<own>", 0);
+        QTest::newRow("cancelled") << "<pack>" << false << "0"
+                                   << "<dir>" << MessageAnswer::Cancel << ConfirmMessage << none;
+    }
+    void extractCommand() {
+        QFETCH(QString, text1);
+        QFETCH(bool, checked);
+        QFETCH(QString, text3);
+        QFETCH(QString, text2);
+        QFETCH(MessageAnswer, answer);
+        QFETCH(QString, message);
+        QFETCH(std::optional<ExtractionRequest>, run);
+
+        QTemporaryDir dir;
+        const QString folder = QDir::toNativeSeparators(dir.path());
+        const QString pack = QDir::toNativeSeparators(dir.filePath(QStringLiteral("voice.fpk")));
+        const QString empty = QDir::toNativeSeparators(dir.filePath(QStringLiteral("empty.fpk")));
+        {
+            QFile file(pack);
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            file.write("x");
+        }
+        QVERIFY(QFile(empty).open(QIODevice::WriteOnly));
+        const auto fill = [&](QString text) {
+            return text.replace(QStringLiteral("<pack>"), pack)
+                .replace(QStringLiteral("<empty>"), empty)
+                .replace(QStringLiteral("<dir>"), folder)
+                .replace(QStringLiteral("<own>"), programFolder());
+        };
+
+        ScriptedDialogs dialogs;
+        dialogs.answers << answer;
+        RecordedForm recorded;
+        Form1& form = recorded.form;
+        auto* text1Field = control<QLineEdit>(form, "Text1");
+        text1Field->setText(fill(text1));
+        control<QCheckBox>(form, "Check1")->setChecked(checked);
+        control<QLineEdit>(form, "Text3")->setText(text3);
+        control<QLineEdit>(form, "Text2")->setText(fill(text2));
+        control<QLineEdit>(form, "Text2")->setFocus();
+
+        control<QToolButton>(form, "Command1")->click();
+
+        QCOMPARE(dialogs.messages.size(), 1);
+        QCOMPARE(dialogs.messages[0].text, message);
+        QCOMPARE(dialogs.messages[0].owner, static_cast<QWidget*>(&form));
+        const bool isError = message != ConfirmMessage;
+        QCOMPARE(dialogs.messages[0].kind, isError ? MessageKind::Error : MessageKind::Confirm);
+        if (isError)
+            QCOMPARE(QApplication::focusWidget(), text1Field);
+        QCOMPARE(recorded.runs.size(), std::size_t{run ? 1u : 0u});
+        if (run) {
+            QCOMPARE(QString::fromStdString(recorded.runs[0].src),
+                     fill(QString::fromStdString(run->src)));
+            QCOMPARE(QString::fromStdString(recorded.runs[0].OutDir),
+                     fill(QString::fromStdString(run->OutDir)));
+            QCOMPARE(recorded.runs[0].nSkip, run->nSkip);
+        }
+        QVERIFY(form.isEnabled());
+        QVERIFY(control<QToolButton>(form, "Command1")->isEnabled());
+    }
+
+    void runDisablesThenRestores() {
+        ScriptedDialogs dialogs;
+        QTemporaryDir dir;
+        const QString pack = dir.filePath(QStringLiteral("voice.fpk"));
+        {
+            QFile file(pack);
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            file.write("x");
+        }
+        bool enabledDuringRun = true;
+        bool buttonEnabledDuringRun = true;
+        bool closedDuringRun = true;
+        std::optional<Form1> form;
+        form.emplace(pack, [&](const ExtractionRequest&) {
+            enabledDuringRun = form->isEnabled();
+            buttonEnabledDuringRun = control<QToolButton>(*form, "Command1")->isEnabled();
+            closedDuringRun = form->close();
+            // The progress window takes the front while the run lasts.
+            QWidget progress;
+            progress.show();
+            QVERIFY(QTest::qWaitForWindowActive(&progress));
+        });
+        form->show();
+        QVERIFY(QTest::qWaitForWindowActive(&*form));
+        control<QLineEdit>(*form, "Text2")->setText(dir.path());
+
+        control<QToolButton>(*form, "Command1")->click();
+
+        QVERIFY(!enabledDuringRun);
+        QVERIFY(!buttonEnabledDuringRun);
+        QVERIFY(!closedDuringRun);
+        QVERIFY(form->isEnabled());
+        QVERIFY(control<QToolButton>(*form, "Command1")->isEnabled());
+        QTRY_VERIFY(form->isActiveWindow());
+        QCOMPARE(control<QLineEdit>(*form, "Text1")->text(), pack);
+        QCOMPARE(control<QLineEdit>(*form, "Text2")->text(), dir.path());
+    }
+
+    void drop_data() {
+        QTest::addColumn<QString>("field");
+        QTest::addColumn<QList<QUrl>>("urls");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("expected");
+        const QString a = QDir::toNativeSeparators(QStringLiteral("/packs/a.fpk"));
+        const QUrl aUrl = QUrl::fromLocalFile(QStringLiteral("/packs/a.fpk"));
+        const QUrl bUrl = QUrl::fromLocalFile(QStringLiteral("/packs/b.fpk"));
+        QTest::newRow("one file") << "Text1" << QList<QUrl>{aUrl} << "" << a;
+        QTest::newRow("several files") << "Text1" << QList<QUrl>{aUrl, bUrl} << "" << a;
+        QTest::newRow("folder field") << "Text2" << QList<QUrl>{aUrl} << "" << a;
+        QTest::newRow("spaces trimmed")
+            << "Text1" << QList<QUrl>{QUrl::fromLocalFile(QStringLiteral("/packs/a.fpk  "))} << ""
+            << a;
+        QTest::newRow("plain text") << "Text1" << QList<QUrl>{} << "/packs/a.fpk"
+                                    << "";
+        QTest::newRow("web link") << "Text2"
+                                  << QList<QUrl>{QUrl(QStringLiteral("https://example.com/a.fpk"))}
+                                  << ""
+                                  << "";
+    }
+    void drop() {
+        QFETCH(QString, field);
+        QFETCH(QList<QUrl>, urls);
+        QFETCH(QString, text);
+        QFETCH(QString, expected);
+        RecordedForm recorded;
+        Form1& form = recorded.form;
+        auto* target = control<QLineEdit>(form, qPrintable(field));
+        target->setText(QStringLiteral("before"));
+        control<QLineEdit>(form, "Text3")->setFocus();
+
+        QMimeData data;
+        if (!urls.isEmpty())
+            data.setUrls(urls);
+        if (!text.isEmpty())
+            data.setText(text);
+        const QPointF at(target->width() / 2, target->height() / 2);
+        QDragEnterEvent enter(at.toPoint(), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(target, &enter);
+        QDropEvent drop(at, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(target, &drop);
+
+        QCOMPARE(enter.isAccepted(), !expected.isEmpty());
+        if (expected.isEmpty()) {
+            QCOMPARE(target->text(), QStringLiteral("before"));
+            return;
+        }
+        QCOMPARE(target->text(), expected);
+        QCOMPARE(target->cursorPosition(), static_cast<int>(expected.size()));
+        QCOMPARE(QApplication::focusWidget(), target);
+    }
+
+    void skipCountTyping() {
+        RecordedForm recorded;
+        control<QCheckBox>(recorded.form, "Check1")->click();
+        auto* text3 = control<QLineEdit>(recorded.form, "Text3");
+        text3->clear();
+        text3->setFocus();
+        QTest::keyClicks(text3, QStringLiteral("1a2Z-.b5"));
+        QCOMPARE(text3->text(), QStringLiteral("12-."));
+    }
+
+    void trimmedOnLostFocus() {
+        RecordedForm recorded;
+        auto* text1 = control<QLineEdit>(recorded.form, "Text1");
+        auto* text2 = control<QLineEdit>(recorded.form, "Text2");
+        text1->setText(QStringLiteral("  a b\t  "));
+        text2->setText(QStringLiteral("　c　"));
+        text1->setFocus();
+        text2->setFocus();
+        QCOMPARE(text1->text(), QStringLiteral("a b\t"));
+        text1->setFocus();
+        QCOMPARE(text2->text(), QStringLiteral("　c　"));
+    }
+
+    void menus() {
+        RecordedForm recorded;
+        bool aboutWasModal = false;
+        QTimer::singleShot(0, [&] {
+            QWidget* modal = QApplication::activeModalWidget();
+            aboutWasModal = qobject_cast<frmAbout*>(modal) != nullptr;
+            if (modal)
+                modal->close();
+        });
+        control<QAction>(recorded.form, "mnuVer")->trigger();
+        QVERIFY(aboutWasModal);
+
+        QTimer::singleShot(0, control<QAction>(recorded.form, "mnuEnd"), &QAction::trigger);
+        QCOMPARE(runUntilQuit(), 0);
+        QVERIFY(!recorded.form.isVisible());
+    }
+
+    void closeBoxEndsTheProgram() {
+        RecordedForm recorded;
+        QTimer::singleShot(0, &recorded.form, &QWidget::close);
+        QCOMPARE(runUntilQuit(), 0);
+        QVERIFY(!recorded.form.isVisible());
+    }
+};
+
+QTEST_MAIN(Form1Test)
+#include "Form1Test.moc"

@@ -1,0 +1,213 @@
+#include "Form2.h"
+#include "ExtractEntries.h"
+#include "MainWindowLogic.h"
+#include "PackBuilder.h"
+#include "ScriptedDialogs.h"
+#include "TempDir.h"
+#include "Utf8Path.h"
+
+#include <QApplication>
+#include <QLabel>
+#include <QPushButton>
+#include <QScreen>
+#include <QTest>
+#include <QTimer>
+
+#include <filesystem>
+#include <functional>
+#include <memory>
+
+using namespace echorift;
+using namespace echorift::test;
+
+namespace {
+
+/// A pack file whose every read is announced first.
+class HookedInputFile final : public InputFile {
+public:
+    HookedInputFile(std::unique_ptr<InputFile> file, std::function<void(std::size_t)>& onRead)
+        : m_file(std::move(file)), m_onRead(onRead) {}
+    bool readExact(void* buffer, std::size_t size) override {
+        if (m_onRead)
+            m_onRead(size);
+        return m_file->readExact(buffer, size);
+    }
+    bool seek(std::int64_t position) override { return m_file->seek(position); }
+
+private:
+    std::unique_ptr<InputFile> m_file;
+    std::function<void(std::size_t)>& m_onRead;
+};
+
+/// The machine's file system, with a hook before every read from a pack.
+class HookedFileSystem final : public FileSystem {
+public:
+    std::function<void(std::size_t)> onRead;
+
+    std::unique_ptr<InputFile> openForReading(const std::filesystem::path& path) override {
+        auto file = localFileSystem().openForReading(path);
+        if (!file)
+            return nullptr;
+        return std::make_unique<HookedInputFile>(std::move(file), onRead);
+    }
+    CreatedFile createTemporary(const std::filesystem::path& folder) override {
+        return localFileSystem().createTemporary(folder);
+    }
+    PathKind inspect(const std::filesystem::path& path) override {
+        return localFileSystem().inspect(path);
+    }
+    bool isSameFile(const std::filesystem::path& a, const std::filesystem::path& b) override {
+        return localFileSystem().isSameFile(a, b);
+    }
+    bool replace(const std::filesystem::path& from, const std::filesystem::path& to) override {
+        return localFileSystem().replace(from, to);
+    }
+    bool remove(const std::filesystem::path& path) override {
+        return localFileSystem().remove(path);
+    }
+};
+
+Form2* progressWindow() {
+    for (QWidget* window : QApplication::topLevelWidgets()) {
+        if (auto* form = qobject_cast<Form2*>(window))
+            return form;
+    }
+    return nullptr;
+}
+
+/// Calls `check` with the progress window at the run's first event pump.
+void atFirstPump(std::function<void(Form2&)> check) {
+    QTimer::singleShot(0, [check = std::move(check)] {
+        Form2* window = progressWindow();
+        QVERIFY(window != nullptr);
+        check(*window);
+    });
+}
+
+ExtractionRequest requestFor(const TempDir& dir, std::int32_t nSkip = 0) {
+    return {utf8FromPath(dir / "voice.fpk"), utf8FromPath(dir / "out"), nSkip};
+}
+
+} // namespace
+
+class Form2Test : public QObject {
+    Q_OBJECT
+
+private slots:
+    void windowWhileRunning() {
+        TempDir dir;
+        std::filesystem::create_directory(dir / "out");
+        PackBuilder pack;
+        pack.add("a.wav", riffData(100));
+        pack.writeTo(dir / "voice.fpk");
+        bool checked = false;
+        atFirstPump([&](Form2& window) {
+            QCOMPARE(window.windowTitle(), QStringLiteral("取り出し中..."));
+            QVERIFY(window.isVisible());
+            QCOMPARE(window.size(), QSize(288, 94));
+            QCOMPARE(window.minimumSize(), window.maximumSize());
+            const Qt::WindowFlags flags = window.windowFlags();
+            QVERIFY(!flags.testFlag(Qt::WindowCloseButtonHint));
+            QVERIFY(!flags.testFlag(Qt::WindowMinimizeButtonHint));
+            QVERIFY(!flags.testFlag(Qt::WindowMaximizeButtonHint));
+            QVERIFY(!flags.testFlag(Qt::WindowSystemMenuHint));
+            QCOMPARE(window.pos(), centredTopLeft(QGuiApplication::primaryScreen()->geometry(),
+                                                  window.frameGeometry().size()));
+
+            auto* button = window.findChild<QPushButton*>(QStringLiteral("Command1"));
+            auto* entryLine = window.findChild<QLabel*>(QStringLiteral("Label1"));
+            auto* percent = window.findChild<QLabel*>(QStringLiteral("Label2"));
+            QVERIFY(button && entryLine && percent);
+            QCOMPARE(button->text(), QStringLiteral("中断"));
+            QCOMPARE(button->geometry(), QRect(88, 56, 121, 25));
+            QCOMPARE(entryLine->geometry(), QRect(8, 16, 273, 25));
+            QCOMPARE(entryLine->alignment(), Qt::AlignHCenter | Qt::AlignVCenter);
+            QCOMPARE(entryLine->font().families().value(0), QStringLiteral("ＭＳ Ｐゴシック"));
+            QCOMPARE(entryLine->font().pointSize(), 12);
+            QCOMPARE(percent->geometry().right() + 1, 232 + 41);
+            QCOMPARE(percent->y(), 64);
+            QCOMPARE(percent->height(), 17);
+            QVERIFY(percent->width() >=
+                    percent->fontMetrics().horizontalAdvance(QStringLiteral("100.0%")));
+            QVERIFY(percent->geometry().left() > button->geometry().right());
+            QCOMPARE(percent->alignment(), Qt::AlignRight | Qt::AlignVCenter);
+            QCOMPARE(entryLine->text(), QString());
+            QCOMPARE(percent->text(), QString());
+            QVERIFY(!window.cancelRequested());
+
+            // The system's close command (Alt+F4) is refused while the run lasts.
+            QVERIFY(!window.close());
+            QVERIFY(window.isVisible());
+            checked = true;
+        });
+
+        Form2::Main(requestFor(dir));
+
+        QVERIFY(checked);
+        QVERIFY(progressWindow() == nullptr);
+        QVERIFY(std::filesystem::exists(dir / "out" / "a.wav"));
+    }
+
+    void abortFinishesEntryThenNextRunStartsAfresh() {
+        TempDir dir;
+        std::filesystem::create_directory(dir / "out");
+        PackBuilder pack;
+        pack.add("a.wav", riffData(70008, 1));
+        pack.add("b.wav", riffData(100, 2));
+        pack.writeTo(dir / "voice.fpk");
+        ScriptedDialogs dialogs;
+        HookedFileSystem fileSystem;
+        int chunks = 0;
+        fileSystem.onRead = [&](std::size_t size) {
+            // Abort while the first chunk of a three-chunk entry is in hand.
+            if (size == CopyChunkSize && chunks++ == 0) {
+                QTimer::singleShot(0, [] {
+                    QTest::mouseClick(
+                        progressWindow()->findChild<QPushButton*>(QStringLiteral("Command1")),
+                        Qt::LeftButton);
+                });
+            }
+        };
+
+        Form2::Main(requestFor(dir), fileSystem);
+
+        QCOMPARE(chunks, 2);
+        QCOMPARE(readFileBytes(dir / "out" / "a.wav"), expectedOutput(riffData(70008, 1)));
+        QVERIFY(!std::filesystem::exists(dir / "out" / "b.wav"));
+        QVERIFY(dialogs.messages.isEmpty());
+        QVERIFY(progressWindow() == nullptr);
+
+        fileSystem.onRead = nullptr;
+        bool checked = false;
+        atFirstPump([&](Form2& window) {
+            QVERIFY(!window.cancelRequested());
+            QCOMPARE(window.findChild<QLabel*>(QStringLiteral("Label1"))->text(), QString());
+            QCOMPARE(window.findChild<QLabel*>(QStringLiteral("Label2"))->text(), QString());
+            checked = true;
+        });
+
+        Form2::Main(requestFor(dir), fileSystem);
+
+        QVERIFY(checked);
+        QCOMPARE(readFileBytes(dir / "out" / "b.wav"), expectedOutput(riffData(100, 2)));
+    }
+
+    void failureShownOverProgressWindow() {
+        TempDir dir;
+        ScriptedDialogs dialogs;
+        Form2* shown = nullptr;
+        atFirstPump([&](Form2& window) { shown = &window; });
+
+        Form2::Main(requestFor(dir));
+
+        QCOMPARE(dialogs.messages.size(), 1);
+        QCOMPARE(dialogs.messages[0].kind, MessageKind::Error);
+        QCOMPARE(dialogs.messages[0].text, QStringLiteral("ファイルがオープンできません。"));
+        QVERIFY(shown != nullptr);
+        QCOMPARE(dialogs.messages[0].owner, static_cast<QWidget*>(shown));
+        QVERIFY(progressWindow() == nullptr);
+    }
+};
+
+QTEST_MAIN(Form2Test)
+#include "Form2Test.moc"
