@@ -26,8 +26,6 @@
 #include <string>
 #include <vector>
 
-#include <sys/stat.h>
-
 namespace {
 
 namespace fs = std::filesystem;
@@ -214,23 +212,27 @@ void checkOutputFolder(const Workspace& space, const Folder& expected) {
     Folder found;
     for (const fs::directory_entry& entry : fs::directory_iterator(space.out)) {
         const std::string name = echorift::utf8FromPath(entry.path().filename());
-        expect(!(name.starts_with(".echorift-") && name.ends_with(".tmp")),
-               "temporary file left behind: " + name);
         const auto model = expected.find(name);
-        expect(model != expected.end(), "unexpected file in the output folder: " + name);
-        struct stat facts {};
-        expect(::lstat(entry.path().c_str(), &facts) == 0, "cannot inspect " + name);
+        if (model == expected.end()) {
+            // An entry may bear such a name too, so only a name the model lacks is a leftover.
+            expect(!(name.starts_with(".echorift-") && name.ends_with(".tmp")),
+                   "temporary file left behind: " + name);
+            breach("unexpected file in the output folder: " + name);
+        }
+        const fs::file_status status = entry.symlink_status();
         Item item;
-        if (S_ISLNK(facts.st_mode)) {
+        if (status.type() == fs::file_type::symlink) {
             item = {Item::Link, {}, fs::read_symlink(entry.path())};
-        } else if (S_ISDIR(facts.st_mode)) {
+        } else if (status.type() == fs::file_type::directory) {
             item.kind = Item::Folder;
             expect(fs::is_empty(entry.path()), "something was written into " + name);
         } else if (fs::equivalent(entry.path(), space.pack)) {
             item.kind = Item::PackHardLink;
         } else {
-            expect(S_ISREG(facts.st_mode), "not a regular file: " + name);
-            item.kind = (facts.st_mode & S_IWUSR) != 0 ? Item::File : Item::ReadOnlyFile;
+            expect(status.type() == fs::file_type::regular, "not a regular file: " + name);
+            item.kind = (status.permissions() & fs::perms::owner_write) != fs::perms::none
+                            ? Item::File
+                            : Item::ReadOnlyFile;
             item.content = readBytes(entry.path());
             expect(echorift::outputNameRefusal(name, true).empty(),
                    "output name the policy refuses: " + name);
