@@ -1,0 +1,193 @@
+#include "FileSystem.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <iterator>
+#include <optional>
+#include <random>
+#include <string>
+
+#define WIN32_LEAN_AND_MEAN
+#ifndef NOMINMAX
+#define NOMINMAX
+#endif
+#include <windows.h>
+
+namespace echorift {
+namespace {
+
+// ReadFile and WriteFile take a 32-bit count; larger requests go in pieces.
+constexpr std::size_t LargestTransfer = 1u << 30;
+
+class HandleOwner {
+public:
+    explicit HandleOwner(HANDLE handle) : m_handle(handle) {}
+    ~HandleOwner() { closeHandle(); }
+    HandleOwner(const HandleOwner&) = delete;
+    HandleOwner& operator=(const HandleOwner&) = delete;
+
+    HANDLE get() const { return m_handle; }
+    bool closeHandle() {
+        const HANDLE handle = m_handle;
+        m_handle = INVALID_HANDLE_VALUE;
+        return handle != INVALID_HANDLE_VALUE && CloseHandle(handle) != 0;
+    }
+
+private:
+    HANDLE m_handle;
+};
+
+class WindowsInputFile final : public InputFile {
+public:
+    explicit WindowsInputFile(HANDLE handle) : m_handle(handle) {}
+
+    bool readExact(void* buffer, std::size_t size) override {
+        auto* out = static_cast<char*>(buffer);
+        while (size > 0) {
+            DWORD got = 0;
+            const auto wanted = static_cast<DWORD>(std::min(size, LargestTransfer));
+            if (!ReadFile(m_handle.get(), out, wanted, &got, nullptr) || got == 0)
+                return false;
+            out += got;
+            size -= got;
+        }
+        return true;
+    }
+
+    bool seek(std::int64_t position) override {
+        LARGE_INTEGER distance;
+        distance.QuadPart = position;
+        return position >= 0 &&
+               SetFilePointerEx(m_handle.get(), distance, nullptr, FILE_BEGIN) != 0;
+    }
+
+private:
+    HandleOwner m_handle;
+};
+
+class WindowsOutputFile final : public OutputFile {
+public:
+    explicit WindowsOutputFile(HANDLE handle) : m_handle(handle) {}
+
+    bool write(const void* data, std::size_t size) override {
+        const auto* in = static_cast<const char*>(data);
+        while (size > 0) {
+            DWORD put = 0;
+            const auto wanted = static_cast<DWORD>(std::min(size, LargestTransfer));
+            if (!WriteFile(m_handle.get(), in, wanted, &put, nullptr) || put == 0)
+                return false;
+            in += put;
+            size -= put;
+        }
+        return true;
+    }
+
+    bool close() override { return m_handle.closeHandle(); }
+
+private:
+    HandleOwner m_handle;
+};
+
+std::wstring temporaryName() {
+    static std::mt19937_64 generator{std::random_device{}()};
+    wchar_t text[40];
+    std::swprintf(text, std::size(text), L".echorift-%016llx.tmp",
+                  static_cast<unsigned long long>(generator()));
+    return text;
+}
+
+class WindowsFileSystem final : public FileSystem {
+public:
+    std::unique_ptr<InputFile> openForReading(const std::filesystem::path& path) override {
+        // Others may read the pack, but nobody may write, rename or delete it while it is open.
+        const HANDLE handle = CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr,
+                                          OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+        if (handle == INVALID_HANDLE_VALUE)
+            return nullptr;
+        auto file = std::make_unique<WindowsInputFile>(handle);
+        // Devices such as CON or a pipe open too, but are no pack.
+        if (GetFileType(handle) != FILE_TYPE_DISK)
+            return nullptr;
+        return file;
+    }
+
+    CreatedFile createTemporary(const std::filesystem::path& folder) override {
+        for (int attempt = 0; attempt < 100; ++attempt) {
+            std::filesystem::path path = folder / temporaryName();
+            const HANDLE handle = CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
+                                              FILE_ATTRIBUTE_NORMAL, nullptr);
+            if (handle != INVALID_HANDLE_VALUE)
+                return {std::make_unique<WindowsOutputFile>(handle), std::move(path)};
+            if (GetLastError() != ERROR_FILE_EXISTS)
+                break;
+        }
+        return {};
+    }
+
+    PathKind inspect(const std::filesystem::path& path) override {
+        // The attributes of a reparse point are its own, not those of what it points to.
+        const DWORD attributes = GetFileAttributesW(path.c_str());
+        if (attributes == INVALID_FILE_ATTRIBUTES) {
+            const DWORD error = GetLastError();
+            return error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND
+                       ? PathKind::Missing
+                       : PathKind::Unknown;
+        }
+        if ((attributes & FILE_ATTRIBUTE_REPARSE_POINT) != 0)
+            return PathKind::Link;
+        if ((attributes & FILE_ATTRIBUTE_DIRECTORY) != 0)
+            return PathKind::Directory;
+        if ((attributes & FILE_ATTRIBUTE_DEVICE) != 0)
+            return PathKind::Other;
+        if ((attributes & FILE_ATTRIBUTE_READONLY) != 0)
+            return PathKind::ReadOnlyFile;
+        // Windows keeps the files it relies on (desktop.ini, thumbs.db) under the system
+        // attribute: those are left alone. A merely hidden file is replaced like any other.
+        if ((attributes & FILE_ATTRIBUTE_SYSTEM) != 0)
+            return PathKind::Other;
+        return PathKind::RegularFile;
+    }
+
+    bool isSameFile(const std::filesystem::path& a, const std::filesystem::path& b) override {
+        const std::optional<FileIdentity> first = identity(a);
+        const std::optional<FileIdentity> second = identity(b);
+        return first && second && *first == *second;
+    }
+
+    bool replace(const std::filesystem::path& from, const std::filesystem::path& to) override {
+        return MoveFileExW(from.c_str(), to.c_str(), MOVEFILE_REPLACE_EXISTING) != 0;
+    }
+
+    bool remove(const std::filesystem::path& path) override {
+        return DeleteFileW(path.c_str()) != 0;
+    }
+
+private:
+    struct FileIdentity {
+        DWORD volume = 0;
+        DWORD indexHigh = 0;
+        DWORD indexLow = 0;
+        bool operator==(const FileIdentity&) const = default;
+    };
+
+    static std::optional<FileIdentity> identity(const std::filesystem::path& path) {
+        // No access asked for, so that a file others hold open still answers.
+        HandleOwner handle(
+            CreateFileW(path.c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                        nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr));
+        BY_HANDLE_FILE_INFORMATION facts{};
+        if (handle.get() == INVALID_HANDLE_VALUE ||
+            !GetFileInformationByHandle(handle.get(), &facts))
+            return std::nullopt;
+        return FileIdentity{facts.dwVolumeSerialNumber, facts.nFileIndexHigh, facts.nFileIndexLow};
+    }
+};
+
+} // namespace
+
+FileSystem& localFileSystem() {
+    static WindowsFileSystem fileSystem;
+    return fileSystem;
+}
+
+} // namespace echorift

@@ -1,0 +1,201 @@
+// The Windows side of the platform layer against the real Windows API.
+#include "FileSystem.h"
+#include "TempDir.h"
+#include "TextCodec.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+#define WIN32_LEAN_AND_MEAN
+#include <windows.h>
+
+namespace echorift {
+namespace {
+
+void writeBytes(const std::filesystem::path& path, const std::string& text) {
+    std::ofstream(path, std::ios::binary) << text;
+}
+
+std::string readText(const std::filesystem::path& path) {
+    std::ifstream file(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(file), {});
+}
+
+class WindowsFileSystemTest : public ::testing::Test {
+protected:
+    WindowsFileSystemTest() { writeBytes(m_pack, "pack bytes"); }
+    ~WindowsFileSystemTest() override {
+        for (const auto& item : std::filesystem::directory_iterator(m_dir.path()))
+            SetFileAttributesW(item.path().c_str(), FILE_ATTRIBUTE_NORMAL);
+    }
+
+    /// A finished file with a temporary name, ready to be renamed.
+    std::filesystem::path temporaryWith(const std::string& text) {
+        CreatedFile created = m_files.createTemporary(m_dir.path());
+        EXPECT_TRUE(created.file && created.file->write(text.data(), text.size()));
+        EXPECT_TRUE(created.file && created.file->close());
+        return created.path;
+    }
+
+    FileSystem& m_files = localFileSystem();
+    test::TempDir m_dir;
+    std::filesystem::path m_pack = m_dir / "sounds.fpk";
+};
+
+TEST_F(WindowsFileSystemTest, OpenPackCanBeReadByOthersButNotReplacedOrDeleted) {
+    std::unique_ptr<InputFile> pack = m_files.openForReading(m_pack);
+    ASSERT_TRUE(pack);
+    EXPECT_TRUE(m_files.openForReading(m_pack)) << "a second reader is welcome";
+
+    const std::filesystem::path replacement = temporaryWith("other");
+    EXPECT_FALSE(m_files.replace(replacement, m_pack));
+    EXPECT_FALSE(m_files.remove(m_pack));
+    EXPECT_FALSE(std::ofstream(m_pack, std::ios::binary | std::ios::app).is_open());
+    char start[4];
+    EXPECT_TRUE(pack->seek(5) && pack->readExact(start, 4));
+    EXPECT_EQ(std::string(start, 4), "byte");
+
+    pack.reset();
+    EXPECT_EQ(readText(m_pack), "pack bytes");
+    EXPECT_TRUE(m_files.replace(replacement, m_pack)) << "closed, it can be replaced";
+    EXPECT_EQ(readText(m_pack), "other");
+}
+
+TEST_F(WindowsFileSystemTest, ReadOnlyFileIsNeitherReplacedNorDeleted) {
+    ASSERT_TRUE(SetFileAttributesW(m_pack.c_str(), FILE_ATTRIBUTE_READONLY));
+
+    const std::filesystem::path replacement = temporaryWith("other");
+    EXPECT_FALSE(m_files.replace(replacement, m_pack));
+    EXPECT_FALSE(m_files.remove(m_pack));
+    EXPECT_EQ(readText(m_pack), "pack bytes");
+    EXPECT_TRUE(m_files.remove(replacement));
+}
+
+TEST_F(WindowsFileSystemTest, ReplaceTakesTheNewBytesEvenOverALongerFile) {
+    writeBytes(m_dir / "out.wav", std::string(5000, 'x'));
+    const std::filesystem::path replacement = temporaryWith("new");
+
+    EXPECT_TRUE(m_files.replace(replacement, m_dir / "out.wav"));
+    EXPECT_EQ(readText(m_dir / "out.wav"), "new");
+    EXPECT_FALSE(std::filesystem::exists(replacement));
+}
+
+TEST_F(WindowsFileSystemTest, TemporariesAreFreshNamesInTheFolder) {
+    CreatedFile first = m_files.createTemporary(m_dir.path());
+    CreatedFile second = m_files.createTemporary(m_dir.path());
+    ASSERT_TRUE(first.file && second.file);
+    EXPECT_NE(first.path, second.path);
+    EXPECT_EQ(first.path.parent_path(), m_dir.path());
+    EXPECT_TRUE(first.file->close() && second.file->close());
+    EXPECT_EQ(std::filesystem::file_size(first.path), 0u);
+
+    EXPECT_FALSE(m_files.createTemporary(m_dir / "missing").file);
+}
+
+TEST_F(WindowsFileSystemTest, InspectTellsWhatLiesAtAPath) {
+    const auto fileWith = [&](const char* name, DWORD attributes) {
+        writeBytes(m_dir / name, "x");
+        EXPECT_TRUE(SetFileAttributesW((m_dir / name).c_str(), attributes));
+        return m_dir / name;
+    };
+    std::filesystem::create_directory(m_dir / "folder");
+
+    EXPECT_EQ(m_files.inspect(m_dir / "none.wav"), PathKind::Missing);
+    EXPECT_EQ(m_files.inspect(m_dir / "none" / "x.wav"), PathKind::Missing);
+    EXPECT_EQ(m_files.inspect(m_pack), PathKind::RegularFile);
+    EXPECT_EQ(m_files.inspect(m_dir / "SOUNDS.FPK"), PathKind::RegularFile);
+    EXPECT_EQ(m_files.inspect(m_dir / "folder"), PathKind::Directory);
+    EXPECT_EQ(m_files.inspect(fileWith("locked", FILE_ATTRIBUTE_READONLY)), PathKind::ReadOnlyFile);
+    EXPECT_EQ(m_files.inspect(fileWith("hidden", FILE_ATTRIBUTE_HIDDEN)), PathKind::RegularFile);
+    EXPECT_EQ(m_files.inspect(fileWith("system", FILE_ATTRIBUTE_SYSTEM)), PathKind::Other);
+}
+
+TEST_F(WindowsFileSystemTest, SymbolicLinkIsALinkAndLeadsToItsTarget) {
+    const std::filesystem::path link = m_dir / "link.fpk";
+    if (!CreateSymbolicLinkW(link.c_str(), m_pack.c_str(),
+                             SYMBOLIC_LINK_FLAG_ALLOW_UNPRIVILEGED_CREATE))
+        GTEST_SKIP() << "this system makes no symbolic links (error " << GetLastError() << ")";
+
+    EXPECT_EQ(m_files.inspect(link), PathKind::Link);
+    EXPECT_TRUE(m_files.isSameFile(link, m_pack));
+    EXPECT_TRUE(m_files.remove(link));
+    EXPECT_EQ(readText(m_pack), "pack bytes");
+}
+
+TEST_F(WindowsFileSystemTest, SameFileWhateverThePathSpelling) {
+    std::filesystem::create_directory(m_dir / "folder");
+    writeBytes(m_dir / "other.fpk", "pack bytes");
+    std::unique_ptr<InputFile> open = m_files.openForReading(m_pack);
+
+    EXPECT_TRUE(m_files.isSameFile(m_pack, m_pack));
+    EXPECT_TRUE(m_files.isSameFile(m_dir / "SOUNDS.FPK", m_pack)) << "also while open";
+    EXPECT_TRUE(m_files.isSameFile(m_dir / "folder" / ".." / "sounds.fpk", m_pack));
+    EXPECT_FALSE(m_files.isSameFile(m_dir / "other.fpk", m_pack));
+    EXPECT_FALSE(m_files.isSameFile(m_dir / "none.fpk", m_dir / "none.fpk"));
+}
+
+TEST_F(WindowsFileSystemTest, OnlyRegularFilesOpenForReading) {
+    std::filesystem::create_directory(m_dir / "folder");
+
+    EXPECT_FALSE(m_files.openForReading(m_dir / "folder"));
+    EXPECT_FALSE(m_files.openForReading(m_dir / "none.fpk"));
+    EXPECT_FALSE(m_files.openForReading(L"NUL"));
+    EXPECT_FALSE(m_files.openForReading(m_dir / "CON"));
+}
+
+TEST_F(WindowsFileSystemTest, ReadsStopAtTheEndAndNegativePositionsAreRefused) {
+    std::unique_ptr<InputFile> pack = m_files.openForReading(m_pack);
+    ASSERT_TRUE(pack);
+    char bytes[16];
+    EXPECT_FALSE(pack->seek(-1));
+    EXPECT_TRUE(pack->seek(8));
+    EXPECT_FALSE(pack->readExact(bytes, 3)) << "only two bytes are left";
+    EXPECT_TRUE(pack->seek(100)) << "a position past the end is reachable";
+    EXPECT_FALSE(pack->readExact(bytes, 1));
+}
+
+struct DecodeCase {
+    const char* name;
+    std::string bytes;
+    std::string utf8;
+    bool valid;
+};
+
+void PrintTo(const DecodeCase& value, std::ostream* out) {
+    *out << value.name;
+}
+
+class DecodesThroughTheSystem : public ::testing::TestWithParam<DecodeCase> {};
+
+TEST_P(DecodesThroughTheSystem, GivesUtf8AndTellsWhetherEveryByteWasValid) {
+    const DecodedText decoded = decodeCp932(GetParam().bytes);
+    EXPECT_EQ(decoded.utf8, GetParam().utf8);
+    EXPECT_EQ(decoded.valid, GetParam().valid);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cp932, DecodesThroughTheSystem,
+    ::testing::Values(DecodeCase{"Empty", "", "", true},
+                      DecodeCase{"Ascii", "drum01.wav", "drum01.wav", true},
+                      DecodeCase{"Katakana", "\x83\x68\x83\x89\x83\x80", "ドラム", true},
+                      DecodeCase{"TrailByte5C", "\x95\x5C\x8E\xA6\x83\x5C", "表示ソ", true},
+                      DecodeCase{"HalfWidthKatakana", "\xB6\xDE", "ｶﾞ", true},
+                      DecodeCase{"NecSpecialCharacters", "\x87\x40\x87\x54", "①Ⅰ", true},
+                      DecodeCase{"WaveDashIsFullWidthTilde", "\x81\x60", "～", true},
+                      DecodeCase{"IbmExtension", "\xFA\x40", "ⅰ", true},
+                      DecodeCase{"NulInside", std::string("a\0b", 3), std::string("a\0b", 3), true},
+                      DecodeCase{"LeadByteAtTheEnd", "ab\x83", "ab\xEF\xBF\xBD", false},
+                      DecodeCase{"LeadByteBeforeAnInvalidTrail", "\x83\x20z", "\xEF\xBF\xBD z",
+                                 false},
+                      DecodeCase{"UnusedLeadByteRange",
+                                 "\x85\x40"
+                                 "a",
+                                 "\xEF\xBF\xBD@a", false}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+} // namespace
+} // namespace echorift
