@@ -14,7 +14,8 @@ SingleInstance::SingleInstance(const QString& lockPath) : m_lock(lockPath) {
 }
 
 bool SingleInstance::acquire() {
-    return m_lock.tryLock(0);
+    // A lock file that cannot be written at all must not keep the program from starting.
+    return m_lock.tryLock(0) || m_lock.error() != QLockFile::LockFailedError;
 }
 
 QString SingleInstance::defaultLockPath() {

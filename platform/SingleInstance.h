@@ -14,7 +14,8 @@ public:
     SingleInstance(const SingleInstance&) = delete;
     SingleInstance& operator=(const SingleInstance&) = delete;
 
-    /// True when no other live instance holds the lock; this one then holds it until destroyed.
+    /// False while another live instance holds the lock. Otherwise true, and this one holds the
+    /// lock until destroyed, or runs without it when the lock file cannot be written.
     bool acquire();
 
     /// The user's lock file in the system's temporary folder.

@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# Builds Echorift (release) and starts its main window with the sample pack in the pack box.
+# Builds Echorift and starts its main window with the sample pack in the pack box.
 # Usage: scripts/run.sh        ECHORIFT_BUILD_DIR chooses another build folder than build/release.
 set -euo pipefail
 
@@ -8,7 +8,8 @@ build="${ECHORIFT_BUILD_DIR:-$root/build/release}"
 sample="$root/examples/sample.fpk"
 
 "$root/scripts/install-deps.sh"
-cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DECHORIFT_BUILD_TESTS=OFF
+# The same settings as scripts/test.sh, so that both share one build.
+cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo
 cmake --build "$build" -j2 --target echorift echorift-cli
 
 if [ "$(uname -s)" = Linux ] && [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ] &&

@@ -77,6 +77,17 @@ private slots:
         third->waitForFinished();
     }
 
+    void lockHeldOrUnwritable() {
+        QTemporaryDir temporary;
+        SingleInstance first(temporary.filePath(QStringLiteral("echorift.lock")));
+        QVERIFY(first.acquire());
+        SingleInstance second(temporary.filePath(QStringLiteral("echorift.lock")));
+        QVERIFY(!second.acquire());
+        // A lock file that cannot be made lets the program start rather than never.
+        SingleInstance unwritable(temporary.filePath(QStringLiteral("missing/echorift.lock")));
+        QVERIFY(unwritable.acquire());
+    }
+
     void noDisplayExplainsWhatToDo() {
 #if defined(Q_OS_UNIX) && !defined(Q_OS_MACOS)
         QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
