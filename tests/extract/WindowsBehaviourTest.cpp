@@ -153,9 +153,6 @@ TEST_F(WindowsBehaviourTest, ReadOnlyAndSystemOutputsStayHiddenOnesAreReplaced) 
     EXPECT_EQ(run(pack), RunOutcome::Finished);
     EXPECT_EQ(*readFileBytes(m_out / "hidden.wav"), test::expectedOutput(data));
     EXPECT_THAT(outputNames(), ElementsAre(L"hidden.wav", L"locked.wav", L"system.wav"));
-
-    SetFileAttributesW((m_out / "locked.wav").c_str(), FILE_ATTRIBUTE_NORMAL);
-    SetFileAttributesW((m_out / "system.wav").c_str(), FILE_ATTRIBUTE_NORMAL);
 }
 
 } // namespace
