@@ -69,8 +69,9 @@ using Folder = std::map<std::string, Item>;
 const Bytes sentinelBytes{'s', 'e', 'n', 't', 'i', 'n', 'e', 'l'};
 const Bytes oldBytes{'o', 'l', 'd'};
 
-/// The private folders of this process. The output folder lies five levels down, so that
-/// even a name of 16 bytes such as "../../../../../x" would land inside the private root.
+/// The private folders of one input, made afresh and removed after it (kept after a breach).
+/// The output folder lies five levels down, so that even a name of 16 bytes such as
+/// "../../../../../x" would land inside the private root.
 struct Workspace {
     echorift::test::TempDir root;
     fs::path home = root / "a" / "b" / "c" / "d" / "e";
@@ -78,9 +79,12 @@ struct Workspace {
     fs::path pack = home / "pack.fpk";
     fs::path sentinel = home / "sentinel";
 
-    Workspace() {
-        fs::create_directories(home);
+    explicit Workspace(std::span<const unsigned char> packBytes) {
+        fs::create_directories(out);
         writeBytes(sentinel, sentinelBytes);
+        writeBytes(pack, packBytes);
+        for (const auto& [name, item] : traps())
+            makeTrap(out / name, item);
     }
 
     /// The output folder's traps, as the model sees them.
@@ -96,32 +100,25 @@ struct Workspace {
         return folder;
     }
 
-    void prepare(std::span<const unsigned char> packBytes) {
-        fs::remove_all(out);
-        fs::remove(pack);
-        writeBytes(pack, packBytes);
-        fs::create_directory(out);
-        for (const auto& [name, item] : traps()) {
-            const fs::path path = out / name;
-            switch (item.kind) {
-            case Item::Link:
-                fs::create_symlink(item.target, path);
-                break;
-            case Item::Folder:
-                fs::create_directory(path);
-                break;
-            case Item::ReadOnlyFile:
-                writeBytes(path, item.content);
-                fs::permissions(path, fs::perms::owner_read | fs::perms::group_read |
-                                          fs::perms::others_read);
-                break;
-            case Item::PackHardLink:
-                fs::create_hard_link(pack, path);
-                break;
-            case Item::File:
-                writeBytes(path, item.content);
-                break;
-            }
+    void makeTrap(const fs::path& path, const Item& item) const {
+        switch (item.kind) {
+        case Item::Link:
+            fs::create_symlink(item.target, path);
+            break;
+        case Item::Folder:
+            fs::create_directory(path);
+            break;
+        case Item::ReadOnlyFile:
+            writeBytes(path, item.content);
+            fs::permissions(path,
+                            fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+            break;
+        case Item::PackHardLink:
+            fs::create_hard_link(pack, path);
+            break;
+        case Item::File:
+            writeBytes(path, item.content);
+            break;
         }
     }
 
@@ -139,11 +136,6 @@ struct Workspace {
         return found;
     }
 };
-
-Workspace& workspace() {
-    static Workspace instance;
-    return instance;
-}
 
 std::int32_t int32At(std::span<const unsigned char> bytes, std::size_t at) {
     std::uint32_t value = 0;
@@ -163,7 +155,8 @@ struct Expected {
     Folder folder;
 };
 
-Expected model(std::span<const unsigned char> pack, Folder folder) {
+Expected model(std::span<const unsigned char> pack, const Workspace& space) {
+    Folder folder = space.traps();
     const auto failed = [&](const char* message) {
         return Expected{RunOutcome::Failed, message, folder};
     };
@@ -195,7 +188,7 @@ Expected model(std::span<const unsigned char> pack, Folder folder) {
         if (existing != folder.end()) {
             const Item& item = existing->second;
             const bool isPack = item.kind == Item::PackHardLink ||
-                                (item.kind == Item::Link && item.target == workspace().pack);
+                                (item.kind == Item::Link && item.target == space.pack);
             if (isPack || item.kind == Item::ReadOnlyFile || item.kind == Item::Folder)
                 return failed(echorift::FileAccessErrorMessage);
         }
@@ -250,8 +243,7 @@ void checkOutputFolder(const Workspace& space, const Folder& expected) {
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const std::span<const unsigned char> pack(data, size);
-    Workspace& space = workspace();
-    space.prepare(pack);
+    const Workspace space(pack);
     const auto outsideBefore = space.outside();
 
     echorift::test::RecordingWindow window;
@@ -263,7 +255,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     expect(readBytes(space.sentinel) == sentinelBytes, "the sentinel changed");
     expect(readBytes(space.pack) == Bytes(pack.begin(), pack.end()), "the pack changed");
 
-    const Expected expected = model(pack, space.traps());
+    const Expected expected = model(pack, space);
     expect(outcome == expected.outcome, "the run ended otherwise than the model");
     if (expected.message)
         expect(window.errors == std::vector<std::string>{expected.message},
