@@ -13,6 +13,7 @@
 namespace echorift {
 namespace {
 
+// Positions are kept here and applied by pread, so a seek costs no system call.
 class PosixInputFile final : public InputFile {
 public:
     explicit PosixInputFile(int fd) : m_fd(fd) {}
@@ -23,23 +24,28 @@ public:
     bool readExact(void* buffer, std::size_t size) override {
         auto* out = static_cast<char*>(buffer);
         while (size > 0) {
-            const ssize_t got = ::read(m_fd, out, size);
+            const ssize_t got = ::pread(m_fd, out, size, static_cast<off_t>(m_position));
             if (got < 0 && errno == EINTR)
                 continue;
             if (got <= 0)
                 return false;
             out += got;
             size -= static_cast<std::size_t>(got);
+            m_position += got;
         }
         return true;
     }
 
     bool seek(std::int64_t position) override {
-        return position >= 0 && ::lseek(m_fd, static_cast<off_t>(position), SEEK_SET) == position;
+        if (position < 0)
+            return false;
+        m_position = position;
+        return true;
     }
 
 private:
     int m_fd;
+    std::int64_t m_position = 0;
 };
 
 class PosixOutputFile final : public OutputFile {
