@@ -275,7 +275,10 @@ TEST_F(ExtractEntriesTest, NeverReplacesThePackItself) {
     // The pack's own folder as output, then a link to the pack in the output folder.
     EXPECT_EQ(ExtractEntries({utf8FromPath(m_pack), utf8FromPath(m_dir.path()), 0}, m_window),
               RunOutcome::Failed);
-    std::filesystem::create_symlink(m_pack, m_out / "sounds.fpk");
+    std::error_code noLinks;
+    std::filesystem::create_symlink(m_pack, m_out / "sounds.fpk", noLinks);
+    if (noLinks)
+        GTEST_SKIP() << "no symbolic links here (Windows without developer mode, or MinGW)";
     EXPECT_EQ(runOn(m_pack), RunOutcome::Failed);
 
     EXPECT_THAT(m_window.errors, ElementsAre(FileAccessErrorMessage, FileAccessErrorMessage));
@@ -286,7 +289,10 @@ TEST_F(ExtractEntriesTest, NeverReplacesThePackItself) {
 TEST_F(ExtractEntriesTest, ReplacesALinkRatherThanItsTarget) {
     const auto target = m_dir / "target.wav";
     std::ofstream(target) << "target";
-    std::filesystem::create_symlink(target, m_out / "link.wav");
+    std::error_code noLinks;
+    std::filesystem::create_symlink(target, m_out / "link.wav", noLinks);
+    if (noLinks)
+        GTEST_SKIP() << "no symbolic links here (Windows without developer mode, or MinGW)";
     PackBuilder pack;
     const Bytes data = test::riffData(40);
     pack.add("link.wav", data);

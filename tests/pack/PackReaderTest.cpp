@@ -14,17 +14,18 @@ using test::PackBuilder;
 class PackReaderTest : public ::testing::Test {
 protected:
     PackReader open(const std::vector<unsigned char>& bytes) {
-        const auto path = m_dir / "pack.fpk";
+        // A file for each reader: Windows does not let an open pack be rewritten.
+        const auto path = m_dir / ("pack" + std::to_string(m_files.size()) + ".fpk");
         std::ofstream(path, std::ios::binary)
             .write(reinterpret_cast<const char*>(bytes.data()),
                    static_cast<std::streamsize>(bytes.size()));
-        m_file = localFileSystem().openForReading(path);
-        EXPECT_NE(m_file, nullptr);
-        return PackReader(*m_file);
+        m_files.push_back(localFileSystem().openForReading(path));
+        EXPECT_NE(m_files.back(), nullptr);
+        return PackReader(*m_files.back());
     }
 
     test::TempDir m_dir;
-    std::unique_ptr<InputFile> m_file;
+    std::vector<std::unique_ptr<InputFile>> m_files;
 };
 
 TEST_F(PackReaderTest, ReadsCountRecordsAndPrefixesLittleEndian) {

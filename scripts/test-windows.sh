@@ -1,0 +1,39 @@
+#!/usr/bin/env bash
+# Cross-builds for Windows everything that needs no Qt (core, platform, echorift-cli and their
+# tests) with MinGW-w64 and runs every test under Wine, in a Wine folder of its own that is
+# removed afterwards.
+# Usage: scripts/test-windows.sh [BUILD_FOLDER]   (default build/mingw; JOBS sets the parallelism)
+set -euo pipefail
+cd "$(dirname "$0")/.."
+
+build=${1:-build/mingw}
+jobs=${JOBS:-$(nproc)}
+started=$SECONDS
+
+scripts/install-deps.sh windows
+installed=$SECONDS
+
+wine_dir=$(mktemp -d "${TMPDIR:-/tmp}/echorift-wine.XXXXXX")
+export WINEPREFIX=$wine_dir/prefix WINEDEBUG=-all
+unset DISPLAY WAYLAND_DISPLAY
+wineserver=/usr/lib/wine/wineserver
+[ -x "$wineserver" ] || wineserver=$(command -v wineserver)
+finish() {
+    "$wineserver" -k 2>/dev/null || true
+    "$wineserver" -w 2>/dev/null || true
+    rm -rf "$wine_dir"
+}
+trap finish EXIT
+
+cmake -S . -B "$build" -G Ninja -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64-x86_64.cmake \
+      -DCMAKE_BUILD_TYPE=Release -DECHORIFT_BUILD_GUI=OFF
+cmake --build "$build" -j "$jobs"
+built=$SECONDS
+
+# The test programs run through the toolchain's emulator, cmake/wine-emulator.sh.
+status=0
+ctest --test-dir "$build" --output-on-failure -j "$jobs" || status=$?
+
+echo "test-windows: $((SECONDS - started)) s in all: packages $((installed - started)) s," \
+     "build $((built - installed)) s, tests under Wine $((SECONDS - built)) s"
+exit $status
