@@ -54,7 +54,7 @@ Form2::Form2()
 
     m_Label2->setObjectName(QStringLiteral("Label2"));
     m_Label2->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    // Right-aligned, so a font wider than the design's grows the label to the left only.
+    // Right-aligned, so a font too wide for "100.0%" grows the label to the left only.
     const int width =
         std::max(41, m_Label2->fontMetrics().horizontalAdvance(WidestPercent.toString()));
     m_Label2->setGeometry(232 + 41 - width, 64, width, 17);
