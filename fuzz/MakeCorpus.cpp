@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <string>
 #include <utility>
 #include <vector>
@@ -189,9 +190,11 @@ std::vector<Seed> seeds() {
 }
 
 void write(const fs::path& path, const Bytes& bytes) {
-    std::FILE* file = std::fopen(path.string().c_str(), "wb");
-    if (!file || std::fwrite(bytes.data(), 1, bytes.size(), file) != bytes.size() ||
-        std::fclose(file) != 0) {
+    std::ofstream file(path, std::ios::binary | std::ios::trunc);
+    file.write(reinterpret_cast<const char*>(bytes.data()),
+               static_cast<std::streamsize>(bytes.size()));
+    file.close();
+    if (!file) {
         std::fprintf(stderr, "cannot write %s\n", path.string().c_str());
         std::exit(1);
     }
