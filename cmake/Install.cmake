@@ -1,0 +1,45 @@
+# `cmake --install`: the programs into bin/ and, on Linux, the desktop entry, the .fpk file type
+# and the icons where desktops look for them; `cpack` makes a .deb of the same tree.
+include(GNUInstallDirs)
+
+install(TARGETS echorift-cli RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+if(ECHORIFT_BUILD_GUI)
+    install(TARGETS echorift RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+endif()
+
+if(ECHORIFT_BUILD_GUI AND UNIX AND NOT APPLE)
+    install(FILES ${PROJECT_SOURCE_DIR}/packaging/linux/echorift.desktop
+            DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
+    install(FILES ${PROJECT_SOURCE_DIR}/packaging/linux/echorift-fpk.xml
+            DESTINATION ${CMAKE_INSTALL_DATADIR}/mime/packages)
+    # resources/icons/echorift-<size>.png, one per size the icon is drawn in.
+    file(GLOB icon_files ${PROJECT_SOURCE_DIR}/resources/icons/echorift-*.png)
+    foreach(icon_file IN LISTS icon_files)
+        string(REGEX REPLACE ".*echorift-([0-9]+)\\.png$" "\\1" size ${icon_file})
+        install(FILES ${icon_file} RENAME echorift.png
+                DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/${size}x${size}/apps)
+    endforeach()
+endif()
+
+set(ECHORIFT_PACKAGE_CONTACT "Echorift maintainers <maintainers@users.noreply.c-seed-be79e8c8.example>"
+    CACHE STRING "Maintainer named in the .deb")
+set(CPACK_PACKAGE_NAME echorift)
+set(CPACK_PACKAGE_CONTACT ${ECHORIFT_PACKAGE_CONTACT})
+set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "Extracts the WAV sounds of .fpk sound packs")
+set(CPACK_GENERATOR DEB)
+set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
+set(CPACK_STRIP_FILES ON)
+set(CPACK_DEBIAN_PACKAGE_SECTION sound)
+# The Qt 6 and C++ runtime packages, as the programs' libraries say.
+find_program(ECHORIFT_DPKG_SHLIBDEPS dpkg-shlibdeps)
+if(ECHORIFT_DPKG_SHLIBDEPS)
+    set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+endif()
+include(CPack)
+
+if(ECHORIFT_BUILD_TESTS AND UNIX AND NOT APPLE AND NOT CMAKE_CROSSCOMPILING)
+    add_test(NAME InstalledTreeIsComplete
+             COMMAND ${PROJECT_SOURCE_DIR}/tests/install/check-install.sh ${CMAKE_BINARY_DIR}
+                     ${CMAKE_BINARY_DIR}/install-check ${ECHORIFT_VERSION_TEXT}
+                     $<BOOL:${ECHORIFT_BUILD_GUI}>)
+endif()
