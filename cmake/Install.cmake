@@ -1,5 +1,5 @@
 # `cmake --install`: the programs into bin/ and, on Linux, the desktop entry, the .fpk file type
-# and the icons where desktops look for them; `cpack` makes a .deb of the same tree.
+# and the icons where desktops look for them.
 include(GNUInstallDirs)
 
 install(TARGETS echorift-cli RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
@@ -21,21 +21,25 @@ if(ECHORIFT_BUILD_GUI AND UNIX AND NOT APPLE)
     endforeach()
 endif()
 
-set(ECHORIFT_PACKAGE_CONTACT "Echorift maintainers <maintainers@users.noreply.c-seed-be79e8c8.example>"
-    CACHE STRING "Maintainer named in the .deb")
-set(CPACK_PACKAGE_NAME echorift)
-set(CPACK_PACKAGE_CONTACT ${ECHORIFT_PACKAGE_CONTACT})
-set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "Extracts the WAV sounds of .fpk sound packs")
-set(CPACK_GENERATOR DEB)
-set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
-set(CPACK_STRIP_FILES ON)
-set(CPACK_DEBIAN_PACKAGE_SECTION sound)
-# The Qt 6 and C++ runtime packages, as the programs' libraries say.
-find_program(ECHORIFT_DPKG_SHLIBDEPS dpkg-shlibdeps)
-if(ECHORIFT_DPKG_SHLIBDEPS)
-    set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+# A .deb of the same tree: `cpack` in the build folder.
+if(UNIX AND NOT APPLE)
+    set(ECHORIFT_PACKAGE_CONTACT
+        "Echorift maintainers <maintainers@users.noreply.c-seed-be79e8c8.example>"
+        CACHE STRING "Maintainer named in the .deb")
+    set(CPACK_PACKAGE_NAME echorift)
+    set(CPACK_PACKAGE_CONTACT ${ECHORIFT_PACKAGE_CONTACT})
+    set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "Extracts the WAV sounds of .fpk sound packs")
+    set(CPACK_GENERATOR DEB)
+    set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
+    set(CPACK_STRIP_FILES ON)
+    set(CPACK_DEBIAN_PACKAGE_SECTION sound)
+    # The Qt 6 and C++ runtime packages, as the programs' libraries say.
+    find_program(ECHORIFT_DPKG_SHLIBDEPS dpkg-shlibdeps)
+    if(ECHORIFT_DPKG_SHLIBDEPS)
+        set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+    endif()
+    include(CPack)
 endif()
-include(CPack)
 
 if(ECHORIFT_BUILD_TESTS AND UNIX AND NOT APPLE AND NOT CMAKE_CROSSCOMPILING)
     add_test(NAME InstalledTreeIsComplete
