@@ -22,5 +22,6 @@ set(CMAKE_CROSSCOMPILING_EMULATOR ${CMAKE_CURRENT_LIST_DIR}/wine-emulator.sh
 # Listing the tests of a program needs Wine too: do it when the tests run, not after each link.
 set(CMAKE_GTEST_DISCOVER_TESTS_DISCOVERY_MODE PRE_TEST)
 
-# GoogleTest and CLI11 come from the build machine's Debian packages (see MingwDependencies).
+# GoogleTest, CLI11 and nlohmann/json come from the build machine's Debian packages
+# (see MingwDependencies.cmake).
 set(CMAKE_PROJECT_Echorift_INCLUDE ${CMAKE_CURRENT_LIST_DIR}/MingwDependencies.cmake)
