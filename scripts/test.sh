@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds Echorift and runs every test:
-# the normal build (windows under Qt's offscreen platform) and an address/undefined sanitizer
-# build of everything that needs no window.
+# the normal build (windows under Qt's offscreen platform), an address/undefined sanitizer
+# build of everything that needs no window, and the Windows cross build under Wine.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -19,3 +19,5 @@ cmake -S . -B build/asan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DECHORIFT_BUILD_GUI=
 cmake --build build/asan -j "$jobs"
 ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
     ctest --test-dir build/asan --output-on-failure -j "$jobs"
+
+scripts/test-windows.sh
