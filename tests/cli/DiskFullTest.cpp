@@ -71,13 +71,6 @@ LimitedRun runWithFileSizeLimit(std::vector<std::string> arguments, rlim_t fileS
     return result;
 }
 
-std::set<std::string> fileNames(const fs::path& folder) {
-    std::set<std::string> names;
-    for (const auto& item : fs::directory_iterator(folder))
-        names.insert(item.path().filename().string());
-    return names;
-}
-
 struct DiskFullCase {
     const char* name;
     rlim_t limit;
@@ -108,7 +101,7 @@ TEST_P(DiskFull, EndsWithThePhaseMessageAndKeepsFinishedOutputs) {
 
     EXPECT_EQ(result.status, 1);
     EXPECT_EQ(result.err, std::string(GetParam().err) + "\n");
-    EXPECT_EQ(fileNames(out), GetParam().files) << "no temporary, no partial output";
+    EXPECT_EQ(fileNamesIn(out), GetParam().files) << "no temporary, no partial output";
     if (GetParam().files.count("small.wav") != 0) {
         EXPECT_EQ(readFileBytes(out / "small.wav"), expectedOutput(small));
     }

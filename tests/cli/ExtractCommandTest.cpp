@@ -13,13 +13,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-std::set<std::string> fileNames(const fs::path& folder) {
-    std::set<std::string> names;
-    for (const auto& item : fs::directory_iterator(folder))
-        names.insert(item.path().filename().string());
-    return names;
-}
-
 /// A pack of five records: RIFF, text, RIFF, a terminating record, and one never reached.
 class ExtractCommand : public ::testing::Test {
 protected:
@@ -37,7 +30,7 @@ protected:
     void expectBothOutputs() const {
         EXPECT_EQ(readFileBytes(m_out / "a.wav"), expectedOutput(m_first));
         EXPECT_EQ(readFileBytes(m_out / "b.wav"), expectedOutput(m_third));
-        EXPECT_EQ(fileNames(m_out), (std::set<std::string>{"a.wav", "b.wav"}));
+        EXPECT_EQ(fileNamesIn(m_out), (std::set<std::string>{"a.wav", "b.wav"}));
     }
 
     TempDir m_dir;
@@ -66,7 +59,7 @@ TEST_F(ExtractCommand, SkipLeavesOutLeadingEntries) {
                           "2... Skipped (note.txt)\n"
                           "60.0% 3... b.wav\n");
     EXPECT_EQ(result.status, 0);
-    EXPECT_EQ(fileNames(m_out), (std::set<std::string>{"b.wav"}));
+    EXPECT_EQ(fileNamesIn(m_out), (std::set<std::string>{"b.wav"}));
 }
 
 TEST_F(ExtractCommand, OutputFolderForms) {
@@ -129,7 +122,7 @@ TEST_F(ExtractCommand, UsageErrorsExitWithTwoAndTouchNothing) {
         EXPECT_NE(result.err, "");
         EXPECT_EQ(result.out, "");
     }
-    EXPECT_TRUE(fileNames(m_out).empty());
+    EXPECT_TRUE(fileNamesIn(m_out).empty());
 }
 
 TEST(CommandLine, VersionAndHelp) {
@@ -197,7 +190,7 @@ TEST(CommandLine, InterruptFinishesTheEntryInHandAndExitsWith130) {
     ASSERT_EQ(result.out, expectedOut);
     ASSERT_LT(started, entryCount);
     // The entry in hand was finished, and no later one begun.
-    EXPECT_EQ(fileNames(dir / "out"), expectedNames);
+    EXPECT_EQ(fileNamesIn(dir / "out"), expectedNames);
     EXPECT_EQ(readFileBytes(dir / "out" / (std::to_string(started) + ".wav")),
               expectedOutput(data));
 }

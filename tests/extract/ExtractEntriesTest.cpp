@@ -33,14 +33,7 @@ protected:
         return ExtractEntries({utf8FromPath(pack), utf8FromPath(m_out), nSkip}, m_window);
     }
 
-    /// Names in the output folder, temporaries included.
-    std::vector<std::string> outputNames() const {
-        std::vector<std::string> names;
-        for (const auto& item : std::filesystem::directory_iterator(m_out))
-            names.push_back(utf8FromPath(item.path().filename()));
-        std::sort(names.begin(), names.end());
-        return names;
-    }
+    std::set<std::string> outputNames() const { return test::fileNamesIn(m_out); }
 
     test::TempDir m_dir;
     std::filesystem::path m_pack = m_dir / "sounds.fpk";

@@ -102,4 +102,13 @@ std::vector<unsigned char> expectedOutput(std::vector<unsigned char> data) {
     return data;
 }
 
+std::set<std::string> fileNamesIn(const std::filesystem::path& folder) {
+    std::set<std::string> names;
+    for (const auto& item : std::filesystem::directory_iterator(folder)) {
+        const std::u8string name = item.path().filename().u8string();
+        names.emplace(name.begin(), name.end());
+    }
+    return names;
+}
+
 } // namespace echorift::test
