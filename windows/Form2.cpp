@@ -51,6 +51,8 @@ Form2::Form2()
     m_Label1->setGeometry(8, 16, 273, 25);
     m_Label1->setAlignment(Qt::AlignHCenter | Qt::AlignVCenter);
     m_Label1->setFont(entryLineFont());
+    // Entry names come from the pack: never let one be read as markup.
+    m_Label1->setTextFormat(Qt::PlainText);
 
     m_Label2->setObjectName(QStringLiteral("Label2"));
     m_Label2->setAlignment(Qt::AlignRight | Qt::AlignVCenter);

@@ -122,6 +122,8 @@ private slots:
             QCOMPARE(button->geometry(), QRect(88, 56, 121, 25));
             QCOMPARE(entryLine->geometry(), QRect(8, 16, 273, 25));
             QCOMPARE(entryLine->alignment(), Qt::AlignHCenter | Qt::AlignVCenter);
+            // A name such as "<b>x</b>" is shown as it is, never as markup.
+            QCOMPARE(entryLine->textFormat(), Qt::PlainText);
             QCOMPARE(entryLine->font().families().value(0), QStringLiteral("ＭＳ Ｐゴシック"));
             QCOMPARE(entryLine->font().pointSize(), 12);
             QCOMPARE(percent->geometry().right() + 1, 232 + 41);
