@@ -72,6 +72,18 @@ TEST_F(PackReaderTest, ReadsPastTheEndOrBeforeTheStartGiveNothing) {
     PackReader truncatedRecord = open({1, 0, 0, 0, 20, 0, 0, 0, 8});
     EXPECT_EQ(truncatedRecord.readEntryCount(), 1);
     EXPECT_FALSE(truncatedRecord.readDirectoryEntry(1));
+
+    // The count promises more records than the pack holds: those before its end still read.
+    PackBuilder shortDirectory;
+    shortDirectory.addRecord("one.wav", 100, 40);
+    shortDirectory.count(300);
+    std::vector<unsigned char> cut = shortDirectory.bytes();
+    cut.resize(cut.size() + 10);
+    PackReader readAhead = open(cut);
+    EXPECT_EQ(readAhead.readEntryCount(), 300);
+    ASSERT_TRUE(readAhead.readDirectoryEntry(1));
+    EXPECT_EQ(nameBytes(*readAhead.readDirectoryEntry(1)), "one.wav");
+    EXPECT_FALSE(readAhead.readDirectoryEntry(2));
 }
 
 struct NameCase {
