@@ -11,7 +11,7 @@ if [ $# -ge 1 ]; then
     build=$(cd "$1" && pwd)
 else
     build=$root/build/bench
-    cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DECHORIFT_BUILD_GUI=OFF \
+    cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DECHORIFT_BUILD_QT=OFF \
           -DECHORIFT_BUILD_TESTS=OFF >/dev/null
     cmake --build "$build" -j 2 --target echorift-cli make-bench-data >/dev/null
 fi

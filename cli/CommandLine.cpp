@@ -4,6 +4,7 @@
 #include "ConsoleProgress.h"
 #include "ExtractCommand.h"
 #include "ListCommand.h"
+#include "Version.h"
 
 #include <CLI/CLI.hpp>
 
@@ -15,7 +16,7 @@ namespace echorift {
 
 int runCommandLine(const std::vector<std::string>& arguments) {
     CLI::App app{"Extracts the RIFF (WAV) entries of an .fpk sound pack.", "echorift-cli"};
-    app.set_version_flag("--version", "echorift-cli " ECHORIFT_VERSION_TEXT);
+    app.set_version_flag("--version", std::string("echorift-cli ") + VersionText);
     app.require_subcommand(1);
 
     std::string packPath;

@@ -1,9 +1,9 @@
 #include "ListCommand.h"
 
 #include "CommandLine.h"
+#include "DirectoryWalk.h"
 #include "FileSystem.h"
 #include "OutputName.h"
-#include "PackReader.h"
 #include "RunMessages.h"
 #include "TerminalText.h"
 #include "Utf8Path.h"
@@ -17,12 +17,10 @@
 namespace echorift {
 namespace {
 
-enum class EntryKind { Riff, Other, Unreadable };
-
 struct ListedEntry {
     std::int32_t index = 0;
     PackDirectoryEntry record;
-    EntryKind kind = EntryKind::Other;
+    EntryData data = EntryData::NotWav;
     std::string name;    ///< Display name, UTF-8.
     std::string refusal; ///< Why the name cannot be an output name; empty when it can.
 };
@@ -40,50 +38,39 @@ struct Listing {
     const char* failure = nullptr; ///< The run's message for a pack it could not read.
 };
 
-EntryKind kindOf(PackReader& reader, const PackDirectoryEntry& record) {
-    // As in the run: an entry shorter than its prefix is not a WAV file, and is not read.
-    if (record.size < static_cast<std::int32_t>(WaveHeaderPrefixSize))
-        return EntryKind::Other;
-    const std::optional<WaveHeaderPrefix> prefix = reader.readPrefix(record);
-    if (!prefix)
-        return EntryKind::Unreadable;
-    return prefix->isRiff() ? EntryKind::Riff : EntryKind::Other;
-}
-
 Listing readListing(InputFile& file) {
     Listing listing;
-    PackReader reader(file);
-    const std::optional<std::int32_t> entryCount = reader.readEntryCount();
+    DirectoryWalk walk(file);
+    const std::optional<std::int32_t> entryCount = walk.start();
     if (!entryCount) {
         listing.failure = FileAccessErrorMessage;
         return listing;
     }
     listing.entryCount = *entryCount;
-    for (std::int64_t next = 1; next <= *entryCount; ++next) {
-        const auto index = static_cast<std::int32_t>(next);
-        const std::optional<PackDirectoryEntry> record = reader.readDirectoryEntry(index);
-        if (!record) {
+    for (DirectoryStep step = walk.next(); step.kind != DirectoryStep::Kind::End;
+         step = walk.next()) {
+        if (step.kind == DirectoryStep::Kind::Unreadable) {
             listing.failure = FileAccessErrorMessage;
-            return listing;
+            break;
         }
-        if (record->size <= 0) {
-            listing.terminator = Terminator{index, record->size};
-            return listing;
+        if (step.kind == DirectoryStep::Kind::Terminator) {
+            listing.terminator = Terminator{step.index, step.record.size};
+            break;
         }
-        const DisplayName name = displayName(*record);
-        listing.entries.push_back({index, *record, kindOf(reader, *record), name.utf8,
-                                   outputNameRefusal(name.utf8, name.valid)});
+        const DisplayName name = displayName(step.record);
+        listing.entries.push_back({step.index, step.record, walk.readEntryData(step.record),
+                                   name.utf8, outputNameRefusal(name.utf8, name.valid)});
     }
     return listing;
 }
 
-const char* kindText(EntryKind kind) {
-    switch (kind) {
-    case EntryKind::Riff:
+const char* kindText(EntryData data) {
+    switch (data) {
+    case EntryData::Riff:
         return "yes";
-    case EntryKind::Other:
+    case EntryData::NotWav:
         return "no";
-    case EntryKind::Unreadable:
+    case EntryData::Unreadable:
         break;
     }
     return "unreadable";
@@ -94,7 +81,7 @@ void writeText(const Listing& listing, std::ostream& out) {
     char numbers[64];
     for (const ListedEntry& entry : listing.entries) {
         std::snprintf(numbers, sizeof numbers, "%5d  %10d  %10d  %-10s  ", entry.index,
-                      entry.record.offset, entry.record.size, kindText(entry.kind));
+                      entry.record.offset, entry.record.size, kindText(entry.data));
         out << numbers << escapeControls(entry.name);
         if (entry.refusal.empty())
             out << " -> " << escapeControls(entry.name) << '\n';
@@ -113,10 +100,10 @@ void writeJson(const Listing& listing, std::ostream& out) {
         item["index"] = entry.index;
         item["offset"] = entry.record.offset;
         item["size"] = entry.record.size;
-        if (entry.kind == EntryKind::Unreadable)
+        if (entry.data == EntryData::Unreadable)
             item["riff"] = nullptr;
         else
-            item["riff"] = entry.kind == EntryKind::Riff;
+            item["riff"] = entry.data == EntryData::Riff;
         item["name"] = entry.name;
         if (entry.refusal.empty()) {
             item["output"] = entry.name;

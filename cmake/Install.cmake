@@ -3,11 +3,11 @@
 include(GNUInstallDirs)
 
 install(TARGETS echorift-cli RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
-if(ECHORIFT_BUILD_GUI)
+if(ECHORIFT_BUILD_QT)
     install(TARGETS echorift RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
 endif()
 
-if(ECHORIFT_BUILD_GUI AND UNIX AND NOT APPLE)
+if(ECHORIFT_BUILD_QT AND UNIX AND NOT APPLE)
     install(FILES ${PROJECT_SOURCE_DIR}/packaging/linux/echorift.desktop
             DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
     install(FILES ${PROJECT_SOURCE_DIR}/packaging/linux/echorift-fpk.xml
@@ -44,6 +44,6 @@ endif()
 if(ECHORIFT_BUILD_TESTS AND UNIX AND NOT APPLE AND NOT CMAKE_CROSSCOMPILING)
     add_test(NAME InstalledTreeIsComplete
              COMMAND ${PROJECT_SOURCE_DIR}/tests/install/check-install.sh ${CMAKE_BINARY_DIR}
-                     ${CMAKE_BINARY_DIR}/install-check ${ECHORIFT_VERSION_TEXT}
-                     $<BOOL:${ECHORIFT_BUILD_GUI}>)
+                     ${CMAKE_BINARY_DIR}/install-check ${PROJECT_VERSION}
+                     $<BOOL:${ECHORIFT_BUILD_QT}>)
 endif()

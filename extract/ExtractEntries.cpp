@@ -1,7 +1,7 @@
 #include "ExtractEntries.h"
 
+#include "DirectoryWalk.h"
 #include "OutputName.h"
-#include "PackReader.h"
 #include "ProgressText.h"
 #include "RunMessages.h"
 #include "Utf8Path.h"
@@ -26,38 +26,36 @@ public:
             m_window.showError(PackOpenFailedMessage);
             return RunOutcome::Failed;
         }
-        PackReader reader(*m_pack);
-        const std::optional<std::int32_t> entryCount = reader.readEntryCount();
+        DirectoryWalk walk(*m_pack);
+        const std::optional<std::int32_t> entryCount = walk.start();
         if (!entryCount)
             return fail(FileAccessErrorMessage);
         m_window.runStarted(*entryCount);
 
-        // 64 bits, so that the last index of a count of 2^31 - 1 does not overflow.
-        for (std::int64_t next = 1; next <= *entryCount; ++next) {
-            const auto index = static_cast<std::int32_t>(next);
-            const std::optional<PackDirectoryEntry> entry = reader.readDirectoryEntry(index);
-            if (!entry)
+        for (DirectoryStep step = walk.next(); step.kind != DirectoryStep::Kind::End;
+             step = walk.next()) {
+            if (step.kind == DirectoryStep::Kind::Unreadable)
                 return fail(FileAccessErrorMessage);
-            const DisplayName name = displayName(*entry);
-            if (entry->size <= 0)
+            if (step.kind == DirectoryStep::Kind::Terminator)
                 return finish(RunOutcome::Terminated);
+            const std::int32_t index = step.index;
+            const DisplayName name = displayName(step.record);
 
             if (index <= m_request.nSkip) {
                 m_window.setEntryLine(skippedLine(index, name.utf8));
             } else {
                 m_window.setEntryLine(takenUpLine(index, name.utf8));
                 m_window.setPercent(percentText(index, *entryCount));
-                // An entry shorter than its 8-byte prefix cannot be a RIFF file.
-                if (entry->size < static_cast<std::int32_t>(WaveHeaderPrefixSize)) {
+                switch (walk.readEntryData(step.record)) {
+                case EntryData::Unreadable:
+                    return fail(FileAccessErrorMessage);
+                case EntryData::NotWav:
                     m_window.setEntryLine(notWavLine(index, name.utf8));
-                } else {
-                    const std::optional<WaveHeaderPrefix> prefix = reader.readPrefix(*entry);
-                    if (!prefix)
-                        return fail(FileAccessErrorMessage);
-                    if (!prefix->isRiff())
-                        m_window.setEntryLine(notWavLine(index, name.utf8));
-                    else if (const char* failure = writeOutput(*entry, name))
+                    break;
+                case EntryData::Riff:
+                    if (const char* failure = writeOutput(step.record, name))
                         return fail(failure);
+                    break;
                 }
             }
 

@@ -20,7 +20,7 @@ esac
 
 build=${ECHORIFT_FUZZ_BUILD:-build-fuzz}
 cmake -S . -B "$build" -G Ninja -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-      -DECHORIFT_BUILD_GUI=OFF -DECHORIFT_FUZZ=ON >/dev/null
+      -DECHORIFT_BUILD_QT=OFF -DECHORIFT_FUZZ=ON >/dev/null
 cmake --build "$build" -j 2 --target "echorift-fuzz-$target"
 
 work=$build/fuzz-work/$target

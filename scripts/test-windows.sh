@@ -2,11 +2,10 @@
 # Cross-builds for Windows everything that needs no Qt (core, platform, echorift-cli and their
 # tests) with MinGW-w64 and runs every test under Wine, in a Wine folder of its own that is
 # removed afterwards.
-# Usage: scripts/test-windows.sh [BUILD_FOLDER]   (default build/mingw; JOBS sets the parallelism)
+# Usage: scripts/test-windows.sh   (the mingw preset, into build/mingw; JOBS sets the parallelism)
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
-build=${1:-build/mingw}
 jobs=${JOBS:-$(nproc)}
 started=$SECONDS
 
@@ -25,14 +24,13 @@ finish() {
 }
 trap finish EXIT
 
-cmake -S . -B "$build" -G Ninja -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64-x86_64.cmake \
-      -DCMAKE_BUILD_TYPE=Release -DECHORIFT_BUILD_GUI=OFF
-cmake --build "$build" -j "$jobs"
+cmake --preset mingw
+cmake --build --preset mingw -j "$jobs"
 built=$SECONDS
 
 # The test programs run through the toolchain's emulator, cmake/wine-emulator.sh.
 status=0
-ctest --test-dir "$build" --output-on-failure -j "$jobs" || status=$?
+ctest --preset mingw -j "$jobs" || status=$?
 
 echo "test-windows: $((SECONDS - started)) s in all: packages $((installed - started)) s," \
      "build $((built - installed)) s, tests under Wine $((SECONDS - built)) s"

@@ -1,4 +1,6 @@
 // The Windows program's resource script, linked into this test program as into echorift.exe.
+#include "Version.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
@@ -36,7 +38,7 @@ protected:
 };
 
 TEST_F(WindowsResourcesTest, VersionInformationIsTheProjectsVersion) {
-    const std::string project = ECHORIFT_VERSION_TEXT;
+    const std::string project = echorift::VersionText;
     EXPECT_EQ(versionText(L"ProductVersion"), std::wstring(project.begin(), project.end()));
     EXPECT_EQ(versionText(L"FileVersion"), std::wstring(project.begin(), project.end()));
     EXPECT_EQ(versionText(L"ProductName"), L"Echorift");

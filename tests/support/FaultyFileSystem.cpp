@@ -8,10 +8,13 @@ namespace {
 
 class FaultyInputFile final : public InputFile {
 public:
-    FaultyInputFile(std::unique_ptr<InputFile> inner, std::optional<std::int64_t> unreadableAt)
-        : m_inner(std::move(inner)), m_unreadableAt(unreadableAt) {}
+    FaultyInputFile(std::unique_ptr<InputFile> inner, std::optional<std::int64_t> unreadableAt,
+                    const std::function<void(std::size_t)>& onRead)
+        : m_inner(std::move(inner)), m_unreadableAt(unreadableAt), m_onRead(onRead) {}
 
     bool readExact(void* buffer, std::size_t size) override {
+        if (m_onRead)
+            m_onRead(size);
         const auto end = m_position + static_cast<std::int64_t>(size);
         if (m_unreadableAt && m_position <= *m_unreadableAt && *m_unreadableAt < end) {
             const auto before = static_cast<std::size_t>(*m_unreadableAt - m_position);
@@ -35,6 +38,7 @@ public:
 private:
     std::unique_ptr<InputFile> m_inner;
     std::optional<std::int64_t> m_unreadableAt;
+    const std::function<void(std::size_t)>& m_onRead;
     std::int64_t m_position = 0;
 };
 
@@ -72,7 +76,7 @@ std::unique_ptr<InputFile> FaultyFileSystem::openForReading(const std::filesyste
     std::unique_ptr<InputFile> file = m_inner.openForReading(path);
     if (!file)
         return nullptr;
-    return std::make_unique<FaultyInputFile>(std::move(file), unreadableAt);
+    return std::make_unique<FaultyInputFile>(std::move(file), unreadableAt, onRead);
 }
 
 CreatedFile FaultyFileSystem::createTemporary(const std::filesystem::path& folder) {

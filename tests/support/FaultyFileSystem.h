@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <vector>
 
@@ -38,6 +39,10 @@ public:
     int failReplace = 0;
     /// Every remove fails, leaving the file in place.
     bool failRemove = false;
+
+    /// Called before every read from a pack with the read's size, so that a test can act while
+    /// a given piece is in hand.
+    std::function<void(std::size_t)> onRead;
 
     /// Every temporary file created, in order.
     std::vector<std::filesystem::path> created;

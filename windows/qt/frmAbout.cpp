@@ -1,7 +1,11 @@
 #include "frmAbout.h"
 
+#include "AboutContent.h"
+#include "Centring.h"
 #include "Dialogs.h"
 #include "ProgramResources.h"
+#include "QtText.h"
+#include "WindowTexts.h"
 
 #include <QColor>
 #include <QFont>
@@ -19,16 +23,10 @@
 namespace echorift {
 namespace {
 
-constexpr int ClientWidth = 233;
-constexpr int ClientHeight = 152;
-constexpr int LabelHeight = 17;
-// The gradient's vertical scale: 256 bands of 2 units each fill the client height.
-constexpr double GradientUnits = 512.0;
-
 QFont labelFont(qreal points, bool underline) {
     QFont font;
     // The Japanese Windows font first; elsewhere the system's Japanese font.
-    font.setFamilies({QStringLiteral("ＭＳ Ｐゴシック"), QStringLiteral("MS PGothic"),
+    font.setFamilies({toQString(texts::JapaneseFont), toQString(texts::JapaneseFontLatinName),
                       QStringLiteral("Noto Sans CJK JP")});
     font.setStyleHint(QFont::SansSerif);
     font.setPointSizeF(points);
@@ -37,18 +35,17 @@ QFont labelFont(qreal points, bool underline) {
     return font;
 }
 
-QLabel* makeLabel(QWidget* parent, const QString& objectName, const QString& text, int left,
-                  int top, int width, qreal points, bool underline = false) {
-    auto* label = new QLabel(text, parent);
-    label->setObjectName(objectName);
-    label->setFont(labelFont(points, underline));
+QLabel* makeLabel(QWidget* parent, const AboutLabel& content) {
+    auto* label = new QLabel(toQString(content.text), parent);
+    label->setObjectName(toQString(content.name));
+    label->setFont(labelFont(content.points, content.underline));
     QPalette palette = label->palette();
     palette.setColor(QPalette::WindowText, Qt::white);
     label->setPalette(palette);
     label->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
     // A fallback font may have taller lines than the box was laid out for; never clip them.
-    const int height = std::max(LabelHeight, QFontMetrics(label->font()).height());
-    label->setGeometry(left, top, width, height);
+    const int height = std::max(content.box.height, QFontMetrics(label->font()).height());
+    label->setGeometry(content.box.left, content.box.top, content.box.width, height);
     label->installEventFilter(parent);
     return label;
 }
@@ -61,22 +58,16 @@ bool isLeftClickInside(const QMouseEvent& event, const QWidget& widget) {
 
 frmAbout::frmAbout(QWidget* parent) : QDialog(parent) {
     setObjectName(QStringLiteral("frmAbout"));
-    setWindowTitle(QStringLiteral("バージョン情報"));
+    setWindowTitle(toQString(texts::AboutTitle));
     setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::CustomizeWindowHint |
                    Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
     setWindowIcon(programIcon());
-    setFixedSize(ClientWidth, ClientHeight);
+    setFixedSize(AboutClientWidth, AboutClientHeight);
 
-    m_Label1[0] = makeLabel(this, QStringLiteral("Label1_0"),
-                            QStringLiteral("fpk音声WAV取り出しソフト"), 8, 16, 217, 12);
-    m_Label1[1] = makeLabel(this, QStringLiteral("Label1_1"),
-                            QStringLiteral("Echorift Version 0.20"), 8, 40, 217, 12);
-    m_Label1[2] = makeLabel(this, QStringLiteral("Label1_2"),
-                            QStringLiteral("Copyright (C) 2026 Echorift"), 8, 64, 217, 11.25);
-    m_Label1[3] = makeLabel(this, QStringLiteral("Label1_3"), QStringLiteral("作者へのメール"), 8,
-                            96, 217, 11.25);
-    m_lblID = makeLabel(this, QStringLiteral("lblID"), QStringLiteral("author@example.jp"), 32, 120,
-                        169, 11.25, true);
+    const std::array<AboutLabel, 5>& labels = aboutLabels();
+    for (std::size_t i = 0; i < m_Label1.size(); ++i)
+        m_Label1[i] = makeLabel(this, labels[i]);
+    m_lblID = makeLabel(this, labels[4]);
     m_lblID->setCursor(handCursor());
 
     Form_Load();
@@ -84,19 +75,20 @@ frmAbout::frmAbout(QWidget* parent) : QDialog(parent) {
 
 void frmAbout::Form_Load() {
     // Drawn once into an image of the client area, from which every repaint is served.
-    m_gradient = QImage(ClientWidth, ClientHeight, QImage::Format_RGB32);
+    m_gradient = QImage(AboutClientWidth, AboutClientHeight, QImage::Format_RGB32);
     QPainter painter(&m_gradient);
-    painter.scale(1.0, ClientHeight / GradientUnits);
-    for (int i = 0; i < 256; ++i) {
-        painter.fillRect(QRectF(0, 2 * i, ClientWidth, 2), QColor(0, 0, i));
+    for (int i = 0; i < GradientBands; ++i) {
+        const GradientBand band = gradientBand(i, AboutClientHeight);
+        painter.fillRect(QRectF(0, band.top, AboutClientWidth, band.bottom - band.top),
+                         QColor(0, 0, band.blue));
     }
 }
 
 void frmAbout::centreOnScreen() {
-    const QRect screenArea = screen()->geometry();
-    const QSize outer = frameGeometry().size();
-    move(screenArea.x() + (screenArea.width() - outer.width()) / 2,
-         screenArea.y() + (screenArea.height() - outer.height()) / 2);
+    const QRect area = screen()->geometry();
+    const ScreenPoint topLeft = centredTopLeft({area.x(), area.y(), area.width(), area.height()},
+                                               frameGeometry().width(), frameGeometry().height());
+    move(topLeft.x, topLeft.y);
 }
 
 void frmAbout::Form_Click() {

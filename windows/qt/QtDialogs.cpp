@@ -1,5 +1,8 @@
 #include "Dialogs.h"
 
+#include "QtText.h"
+#include "WindowTexts.h"
+
 #include <QDesktopServices>
 #include <QDir>
 #include <QFileDialog>
@@ -14,7 +17,7 @@ class QtDialogs final : public Dialogs {
 public:
     MessageAnswer showMessage(QWidget* owner, MessageKind kind, const QString& text) override {
         QMessageBox box(owner);
-        box.setWindowTitle(QStringLiteral("Echorift"));
+        box.setWindowTitle(toQString(texts::MessageTitle));
         // A lone carriage return breaks the line in a Windows message box; Qt wants a line feed.
         QString shown = text;
         shown.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
@@ -34,10 +37,14 @@ public:
     }
 
     QString chooseOpenFile(QWidget* owner, const OpenFileRequest& request) override {
-        QString selectedFilter = request.filters.value(0);
+        // Qt reads each choice's patterns from the parentheses of its description.
+        QStringList filters;
+        for (const FileFilter& filter : request.filters)
+            filters.append(toQString(filter.description));
+        QString selectedFilter = filters.value(0);
         const QString path = QFileDialog::getOpenFileName(
-            owner, request.title, request.initialDirectory,
-            request.filters.join(QStringLiteral(";;")), &selectedFilter);
+            owner, toQString(request.title), toQString(request.initialDirectory),
+            filters.join(QStringLiteral(";;")), &selectedFilter);
         return QDir::toNativeSeparators(path);
     }
 

@@ -1,26 +1,12 @@
 #pragma once
 
+#include "DialogRequests.h"
+
 #include <QString>
-#include <QStringList>
 
 class QWidget;
 
 namespace echorift {
-
-/// The two kinds of message box the program shows; both are titled "Echorift".
-enum class MessageKind {
-    Error,   ///< Stop icon and an OK button.
-    Confirm, ///< Exclamation icon, OK (the default) and Cancel.
-};
-
-enum class MessageAnswer { Ok, Cancel };
-
-/// What the open-file dialog is asked to show.
-struct OpenFileRequest {
-    QString title;
-    QStringList filters; ///< "description(patterns)" entries; the first is selected.
-    QString initialDirectory;
-};
 
 /// Every modal dialog, message box and shell launch of the program goes through here,
 /// so that tests can answer them without a modal loop.

@@ -3,6 +3,7 @@
 #include "Dialogs.h"
 #include "Form1.h"
 #include "ProcessInfo.h"
+#include "QtText.h"
 #include "SingleInstance.h"
 
 #include <QApplication>
@@ -20,11 +21,11 @@ int Main(int& argc, char** argv) {
     return QApplication::exec();
 }
 
-QString ShowOpenFileDialog(QWidget* owner, const QStringList& filter,
+QString ShowOpenFileDialog(QWidget* owner, const std::vector<FileFilter>& filter,
                            const QString& initialDirectory) {
-    return dialogs().chooseOpenFile(
-        owner,
-        OpenFileRequest{QStringLiteral("ターゲットファイルの選択"), filter, initialDirectory});
+    OpenFileRequest request = packFileRequest(toU16(initialDirectory));
+    request.filters = filter;
+    return dialogs().chooseOpenFile(owner, request);
 }
 
 } // namespace echorift::Module1

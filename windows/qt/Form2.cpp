@@ -1,8 +1,10 @@
 #include "Form2.h"
 
+#include "Centring.h"
 #include "Dialogs.h"
 #include "ExtractEntries.h"
-#include "MainWindowLogic.h"
+#include "QtText.h"
+#include "WindowTexts.h"
 
 #include <QCloseEvent>
 #include <QCoreApplication>
@@ -24,7 +26,7 @@ constexpr QStringView WidestPercent = u"100.0%";
 QFont entryLineFont() {
     QFont font;
     // The Japanese Windows font first; elsewhere the system's Japanese font.
-    font.setFamilies({QStringLiteral("ＭＳ Ｐゴシック"), QStringLiteral("MS PGothic"),
+    font.setFamilies({toQString(texts::JapaneseFont), toQString(texts::JapaneseFontLatinName),
                       QStringLiteral("Noto Sans CJK JP")});
     font.setStyleHint(QFont::SansSerif);
     font.setPointSize(12);
@@ -36,10 +38,10 @@ QFont entryLineFont() {
 Form2::Form2()
     : QWidget(nullptr, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                            Qt::MSWindowsFixedSizeDialogHint),
-      m_Command1(new QPushButton(QStringLiteral("中断"), this)), m_Label1(new QLabel(this)),
+      m_Command1(new QPushButton(toQString(texts::AbortButton), this)), m_Label1(new QLabel(this)),
       m_Label2(new QLabel(this)) {
     setObjectName(QStringLiteral("Form2"));
-    setWindowTitle(QStringLiteral("取り出し中..."));
+    setWindowTitle(toQString(texts::ProgressTitle));
     setFixedSize(ClientSize);
 
     m_Command1->setObjectName(QStringLiteral("Command1"));
@@ -79,7 +81,11 @@ void Form2::Form_Load() {
     m_Label2->clear();
     // The native window gives the frame's size where the platform knows it before showing.
     winId();
-    move(centredTopLeft(QGuiApplication::primaryScreen()->geometry(), frameGeometry().size()));
+    const QRect screen = QGuiApplication::primaryScreen()->geometry();
+    const ScreenPoint topLeft =
+        centredTopLeft({screen.x(), screen.y(), screen.width(), screen.height()},
+                       frameGeometry().width(), frameGeometry().height());
+    move(topLeft.x, topLeft.y);
 }
 
 void Form2::Command1_Click() {

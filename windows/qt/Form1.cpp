@@ -1,11 +1,16 @@
 #include "Form1.h"
 
+#include "Centring.h"
 #include "Dialogs.h"
+#include "FieldText.h"
 #include "Form2.h"
-#include "MainWindowLogic.h"
 #include "Module1.h"
+#include "OutputFolder.h"
+#include "PackCheck.h"
 #include "ProcessInfo.h"
 #include "ProgramResources.h"
+#include "QtText.h"
+#include "WindowTexts.h"
 #include "frmAbout.h"
 
 #include <QCheckBox>
@@ -27,6 +32,7 @@
 #include <QToolButton>
 
 #include <algorithm>
+#include <span>
 #include <utility>
 
 namespace echorift {
@@ -35,19 +41,6 @@ namespace {
 constexpr QSize ClientSize(279, 124);
 constexpr int PathLength = 250;
 constexpr int SkipLength = 4;
-
-QString packCheckMessage(PackCheck check) {
-    switch (check) {
-    case PackCheck::NoPath:
-        return QStringLiteral("ターゲットファイル名を入力してください。");
-    case PackCheck::Missing:
-        return QStringLiteral("ターゲットファイルが見つかりません。");
-    case PackCheck::NoData:
-    case PackCheck::Ready:
-        break;
-    }
-    return QStringLiteral("ターゲットファイルにはデータがありません。");
-}
 
 void place(QWidget* control, const char* name, const QRect& geometry) {
     control->setObjectName(QString::fromLatin1(name));
@@ -63,6 +56,14 @@ QLabel* label(QWidget* parent, const char* name, const QString& text, const QRec
     return control;
 }
 
+/// The first dropped path, trimmed, when the drop is a list of local files; empty otherwise.
+QString droppedPath(const QList<QUrl>& urls) {
+    if (urls.isEmpty() || !urls.front().isLocalFile())
+        return {};
+    const std::u16string first = toU16(QDir::toNativeSeparators(urls.front().toLocalFile()));
+    return toQString(droppedFilePath(std::span(&first, 1)));
+}
+
 void runInProgressWindow(const ExtractionRequest& request) {
     Form2::Main(request);
 }
@@ -75,7 +76,7 @@ Form1::Form1(const QString& arguments, RunStarter startRun)
                                Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint),
       m_startRun(startRun ? std::move(startRun) : RunStarter(runInProgressWindow)) {
     setObjectName(QStringLiteral("Form1"));
-    setWindowTitle(QStringLiteral("fpk音声WAV取り出しツール"));
+    setWindowTitle(toQString(texts::MainTitle));
     setWindowIcon(programIcon());
     buildMenus();
 
@@ -90,40 +91,40 @@ Form1::Form1(const QString& arguments, RunStarter startRun)
     // One pixel wider than the window, so that the etched line runs to its right edge.
     place(frame, "Frame1", QRect(0, 0, 280, 2));
 
-    label(client, "Label1_0", QStringLiteral("ターゲットファイル名"), QRect(8, 16, 105, 17));
-    m_Command3 = new QPushButton(QStringLiteral("参照..."), client);
+    label(client, "Label1_0", toQString(texts::PackLabel), QRect(8, 16, 105, 17));
+    m_Command3 = new QPushButton(toQString(texts::BrowseButton), client);
     place(m_Command3, "Command3", QRect(128, 16, 50, 18));
-    m_Command3->setToolTip(QStringLiteral("ターゲットファイル選択"));
+    m_Command3->setToolTip(toQString(texts::BrowsePackTip));
     m_Text1 = new QLineEdit(client);
     place(m_Text1, "Text1", QRect(8, 32, 169, 18));
     m_Text1->setMaxLength(PathLength);
 
-    label(client, "Label1_2", QStringLiteral("出力先フォルダ"), QRect(8, 56, 81, 17));
-    m_Command2 = new QPushButton(QStringLiteral("参照..."), client);
+    label(client, "Label1_2", toQString(texts::FolderLabel), QRect(8, 56, 81, 17));
+    m_Command2 = new QPushButton(toQString(texts::BrowseButton), client);
     place(m_Command2, "Command2", QRect(128, 56, 50, 18));
-    m_Command2->setToolTip(QStringLiteral("フォルダ選択"));
+    m_Command2->setToolTip(toQString(texts::BrowseFolderTip));
     m_Text2 = new QLineEdit(client);
     place(m_Text2, "Text2", QRect(8, 72, 169, 18));
     m_Text2->setMaxLength(PathLength);
 
     m_Check1 = new QCheckBox(client);
     place(m_Check1, "Check1", QRect(8, 96, 17, 17));
-    m_Check1->setToolTip(QStringLiteral("最初の方のファイルが不要な場合はチェックしてください。"));
-    label(client, "Label1_4", QStringLiteral("最初の"), QRect(27, 99, 41, 17));
+    m_Check1->setToolTip(toQString(texts::SkipCheckTip));
+    label(client, "Label1_4", toQString(texts::SkipBefore), QRect(27, 99, 41, 17));
     m_Text3 = new QLineEdit(client);
     place(m_Text3, "Text3", QRect(69, 96, 41, 18));
     m_Text3->setMaxLength(SkipLength);
     m_Text3->setAcceptDrops(false);
-    label(client, "Label1_3", QStringLiteral("個のファイルは無視する。"), QRect(117, 99, 153, 17));
+    label(client, "Label1_3", toQString(texts::SkipAfter), QRect(117, 99, 153, 17));
 
     m_Command1 = new QToolButton(client);
     place(m_Command1, "Command1", QRect(192, 24, 81, 57));
-    m_Command1->setText(QStringLiteral("取り出し実行"));
+    m_Command1->setText(toQString(texts::ExtractButton));
     m_Command1->setIcon(programIcon());
     m_Command1->setIconSize(QSize(32, 32));
     m_Command1->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
     m_Command1->setFocusPolicy(Qt::StrongFocus);
-    m_Command1->setToolTip(QStringLiteral("取り出しを開始します。"));
+    m_Command1->setToolTip(toQString(texts::ExtractTip));
 
     setTabOrder(m_Text1, m_Command3);
     setTabOrder(m_Command3, m_Text2);
@@ -143,15 +144,15 @@ Form1::Form1(const QString& arguments, RunStarter startRun)
 }
 
 void Form1::buildMenus() {
-    QMenu* mnuFile = menuBar()->addMenu(QStringLiteral("ファイル(&F)"));
+    QMenu* mnuFile = menuBar()->addMenu(toQString(texts::FileMenu));
     mnuFile->setObjectName(QStringLiteral("mnuFile"));
-    QAction* mnuEnd = mnuFile->addAction(QStringLiteral("終了(&X)"));
+    QAction* mnuEnd = mnuFile->addAction(toQString(texts::ExitItem));
     mnuEnd->setObjectName(QStringLiteral("mnuEnd"));
     connect(mnuEnd, &QAction::triggered, this, &Form1::mnuEnd_Click);
 
-    QMenu* mnuHelp = menuBar()->addMenu(QStringLiteral("ヘルプ(&H)"));
+    QMenu* mnuHelp = menuBar()->addMenu(toQString(texts::HelpMenu));
     mnuHelp->setObjectName(QStringLiteral("mnuHelp"));
-    QAction* mnuVer = mnuHelp->addAction(QStringLiteral("バージョン情報(A)..."));
+    QAction* mnuVer = mnuHelp->addAction(toQString(texts::VersionItem));
     mnuVer->setObjectName(QStringLiteral("mnuVer"));
     connect(mnuVer, &QAction::triggered, this, &Form1::mnuVer_Click);
 }
@@ -169,7 +170,11 @@ void Form1::Form_Load(const QString& arguments) {
     layout()->activate();
     // The native window gives the frame's size where the platform knows it before showing.
     winId();
-    move(centredTopLeft(QGuiApplication::primaryScreen()->geometry(), frameGeometry().size()));
+    const QRect screen = QGuiApplication::primaryScreen()->geometry();
+    const ScreenPoint topLeft =
+        centredTopLeft({screen.x(), screen.y(), screen.width(), screen.height()},
+                       frameGeometry().width(), frameGeometry().height());
+    move(topLeft.x, topLeft.y);
 }
 
 void Form1::Check1_Click() {
@@ -179,20 +184,20 @@ void Form1::Check1_Click() {
 void Form1::Command1_Click() {
     std::int32_t nSkip = 0;
     if (m_Check1->isChecked())
-        nSkip = skipCountFromText(m_Text3->text()).value_or(0);
+        nSkip = skipCountFromText(toU16(m_Text3->text())).value_or(0);
 
     // Not trimmed here: the field was trimmed when it lost the focus.
     const QString src = m_Text1->text();
-    if (const PackCheck check = checkPack(src); check != PackCheck::Ready) {
-        dialogs().showMessage(this, MessageKind::Error, packCheckMessage(check));
+    if (const PackCheck check = checkPack(toU16(src)); check != PackCheck::Ready) {
+        dialogs().showMessage(this, MessageKind::Error, toQString(packCheckMessage(check)));
         m_Text1->setFocus();
         return;
     }
-    const QString OutDir = normaliseOutputFolder(m_Text2->text(), programFolder());
+    const QString OutDir =
+        toQString(normaliseOutputFolder(toU16(m_Text2->text()), toU16(programFolder())));
 
-    const QString question =
-        QStringLiteral("音声ファイルを取り出します。\r開始してもよろしいですか？");
-    if (dialogs().showMessage(this, MessageKind::Confirm, question) != MessageAnswer::Ok)
+    if (dialogs().showMessage(this, MessageKind::Confirm, toQString(texts::ConfirmMessage)) !=
+        MessageAnswer::Ok)
         return;
 
     // The run pumps events; a disabled window keeps every input, close included, out meanwhile.
@@ -208,15 +213,14 @@ void Form1::Command1_Click() {
 }
 
 void Form1::Command2_Click() {
-    const QString folder = trimSpaces(
-        dialogs().chooseFolder(this, QStringLiteral("出力先のフォルダを選択してください")));
+    const QString folder =
+        toQString(trimSpaces(toU16(dialogs().chooseFolder(this, toQString(texts::FolderTitle)))));
     if (!folder.isEmpty())
         m_Text2->setText(folder);
 }
 
 void Form1::Command3_Click() {
-    const QStringList filter{QStringLiteral("fpkファイル(*.fpk)"),
-                             QStringLiteral("全てのファイル(*.*)")};
+    const std::vector<FileFilter> filter = packFileRequest({}).filters;
     const QString initialDirectory =
         m_Text1->text().isEmpty() ? QDir::toNativeSeparators(QDir::currentPath()) : m_Text1->text();
     const QString path = Module1::ShowOpenFileDialog(this, filter, initialDirectory);
@@ -225,13 +229,13 @@ void Form1::Command3_Click() {
 }
 
 void Form1::Text_LostFocus(QLineEdit* field) {
-    const QString trimmed = trimSpaces(field->text());
+    const QString trimmed = toQString(trimSpaces(toU16(field->text())));
     if (trimmed != field->text())
         field->setText(trimmed);
 }
 
 void Form1::Text_OLEDragDrop(QLineEdit* field, QDropEvent& drop) {
-    const QString path = droppedFilePath(drop.mimeData()->urls());
+    const QString path = droppedPath(drop.mimeData()->urls());
     if (path.isEmpty())
         return;
     drop.acceptProposedAction();
@@ -242,7 +246,7 @@ void Form1::Text_OLEDragDrop(QLineEdit* field, QDropEvent& drop) {
 
 bool Form1::Text3_KeyPress(const QKeyEvent& key) {
     const QString typed = key.text();
-    return typed.size() == 1 && isDiscardedKey(typed.front());
+    return typed.size() == 1 && isDiscardedKey(typed.front().unicode());
 }
 
 bool Form1::eventFilter(QObject* watched, QEvent* event) {
@@ -262,7 +266,7 @@ bool Form1::eventFilter(QObject* watched, QEvent* event) {
         if (field != m_Text3) {
             // Only a file list may land; a line edit would otherwise take dropped text.
             auto& drag = static_cast<QDragMoveEvent&>(*event);
-            if (droppedFilePath(drag.mimeData()->urls()).isEmpty())
+            if (droppedPath(drag.mimeData()->urls()).isEmpty())
                 drag.ignore();
             else
                 drag.acceptProposedAction();

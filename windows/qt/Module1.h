@@ -1,7 +1,8 @@
 #pragma once
 
+#include "DialogRequests.h"
+
 #include <QString>
-#include <QStringList>
 
 class QWidget;
 
@@ -13,7 +14,7 @@ int Main(int& argc, char** argv);
 
 /// Shows the open-file dialog for the pack file over `owner`, with `filter` (the first entry
 /// selected) and `initialDirectory`; the chosen existing file's path, or empty when cancelled.
-QString ShowOpenFileDialog(QWidget* owner, const QStringList& filter,
+QString ShowOpenFileDialog(QWidget* owner, const std::vector<FileFilter>& filter,
                            const QString& initialDirectory);
 
 } // namespace echorift::Module1

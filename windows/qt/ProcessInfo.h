@@ -9,9 +9,6 @@ namespace echorift {
 /// single spaces.
 QString programArgumentText();
 
-/// What follows the program's name and the blanks after it in a Windows command line.
-QString argumentTextOfCommandLine(const QString& commandLine);
-
 /// The folder that holds the program, in native form, without a trailing separator except for
 /// a root folder.
 QString programFolder();

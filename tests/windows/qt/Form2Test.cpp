@@ -1,6 +1,6 @@
 #include "Form2.h"
 #include "ExtractEntries.h"
-#include "MainWindowLogic.h"
+#include "FaultyFileSystem.h"
 #include "PackBuilder.h"
 #include "ScriptedDialogs.h"
 #include "TempDir.h"
@@ -21,51 +21,6 @@ using namespace echorift;
 using namespace echorift::test;
 
 namespace {
-
-/// A pack file whose every read is announced first.
-class HookedInputFile final : public InputFile {
-public:
-    HookedInputFile(std::unique_ptr<InputFile> file, std::function<void(std::size_t)>& onRead)
-        : m_file(std::move(file)), m_onRead(onRead) {}
-    bool readExact(void* buffer, std::size_t size) override {
-        if (m_onRead)
-            m_onRead(size);
-        return m_file->readExact(buffer, size);
-    }
-    bool seek(std::int64_t position) override { return m_file->seek(position); }
-
-private:
-    std::unique_ptr<InputFile> m_file;
-    std::function<void(std::size_t)>& m_onRead;
-};
-
-/// The machine's file system, with a hook before every read from a pack.
-class HookedFileSystem final : public FileSystem {
-public:
-    std::function<void(std::size_t)> onRead;
-
-    std::unique_ptr<InputFile> openForReading(const std::filesystem::path& path) override {
-        auto file = localFileSystem().openForReading(path);
-        if (!file)
-            return nullptr;
-        return std::make_unique<HookedInputFile>(std::move(file), onRead);
-    }
-    CreatedFile createTemporary(const std::filesystem::path& folder) override {
-        return localFileSystem().createTemporary(folder);
-    }
-    PathKind inspect(const std::filesystem::path& path) override {
-        return localFileSystem().inspect(path);
-    }
-    bool isSameFile(const std::filesystem::path& a, const std::filesystem::path& b) override {
-        return localFileSystem().isSameFile(a, b);
-    }
-    bool replace(const std::filesystem::path& from, const std::filesystem::path& to) override {
-        return localFileSystem().replace(from, to);
-    }
-    bool remove(const std::filesystem::path& path) override {
-        return localFileSystem().remove(path);
-    }
-};
 
 Form2* progressWindow() {
     for (QWidget* window : QApplication::topLevelWidgets()) {
@@ -111,8 +66,8 @@ private slots:
             QVERIFY(!flags.testFlag(Qt::WindowMinimizeButtonHint));
             QVERIFY(!flags.testFlag(Qt::WindowMaximizeButtonHint));
             QVERIFY(!flags.testFlag(Qt::WindowSystemMenuHint));
-            QCOMPARE(window.pos(), centredTopLeft(QGuiApplication::primaryScreen()->geometry(),
-                                                  window.frameGeometry().size()));
+            // The offscreen screen is 800 × 800 and its frames are 2 pixels wide.
+            QCOMPARE(window.frameGeometry(), QRect(254, 351, 292, 98));
 
             auto* button = window.findChild<QPushButton*>(QStringLiteral("Command1"));
             auto* entryLine = window.findChild<QLabel*>(QStringLiteral("Label1"));
@@ -158,7 +113,7 @@ private slots:
         pack.add("b.wav", riffData(100, 2));
         pack.writeTo(dir / "voice.fpk");
         ScriptedDialogs dialogs;
-        HookedFileSystem fileSystem;
+        FaultyFileSystem fileSystem;
         int chunks = 0;
         fileSystem.onRead = [&](std::size_t size) {
             // Abort while the first chunk of a three-chunk entry is in hand.

@@ -1,5 +1,4 @@
 #include "Form1.h"
-#include "MainWindowLogic.h"
 #include "ProcessInfo.h"
 #include "ScriptedDialogs.h"
 #include "frmAbout.h"
@@ -13,6 +12,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
+#include <QMenuBar>
 #include <QMimeData>
 #include <QPushButton>
 #include <QScreen>
@@ -143,8 +143,10 @@ private slots:
         QVERIFY(!form.windowFlags().testFlag(Qt::WindowMaximizeButtonHint));
         QVERIFY(!form.windowIcon().isNull());
         QVERIFY(!control<QToolButton>(form, "Command1")->icon().isNull());
-        QCOMPARE(form.pos(),
-                 centredTopLeft(form.screen()->geometry(), form.frameGeometry().size()));
+        // The offscreen screen is 800 × 800 and its frames are 2 pixels wide; the menu bar's
+        // height depends on the font.
+        const int outerHeight = 124 + form.menuBar()->height() + 4;
+        QCOMPARE(form.frameGeometry(), QRect(258, (800 - outerHeight) / 2, 283, outerHeight));
 
         QCOMPARE(control<QMenu>(form, "mnuFile")->title(), QStringLiteral("ファイル(&F)"));
         QCOMPARE(control<QAction>(form, "mnuEnd")->text(), QStringLiteral("終了(&X)"));

@@ -65,10 +65,13 @@ private slots:
         QCOMPARE(dialogs.openFiles.size(), 1);
         const OpenFileRequest& request = dialogs.openFiles[0].request;
         QCOMPARE(dialogs.openFiles[0].owner, static_cast<QWidget*>(&chooser.form));
-        QCOMPARE(request.title, QStringLiteral("ターゲットファイルの選択"));
-        QCOMPARE(request.filters, QStringList({QStringLiteral("fpkファイル(*.fpk)"),
-                                               QStringLiteral("全てのファイル(*.*)")}));
-        QCOMPARE(request.initialDirectory, initialDirectory);
+        QVERIFY(request.title == u"ターゲットファイルの選択");
+        QCOMPARE(request.filters.size(), 2u);
+        QVERIFY(request.filters[0].description == u"fpkファイル(*.fpk)");
+        QVERIFY(request.filters[0].pattern == u"*.fpk");
+        QVERIFY(request.filters[1].description == u"全てのファイル(*.*)");
+        QVERIFY(request.filters[1].pattern == u"*.*");
+        QCOMPARE(QString::fromStdU16String(request.initialDirectory), initialDirectory);
         QCOMPARE(chooser.field("Text1")->text(), expected);
         QVERIFY(dialogs.messages.isEmpty());
     }

@@ -143,10 +143,8 @@ private slots:
         frmAbout about;
         for (int showing = 0; showing < 2; ++showing) {
             about.show();
-            const QRect screen = about.screen()->geometry();
-            const QRect frame = about.frameGeometry();
-            QCOMPARE(frame.topLeft(), QPoint((screen.width() - frame.width()) / 2,
-                                             (screen.height() - frame.height()) / 2));
+            // The offscreen screen is 800 × 800 and its frames are 2 pixels wide.
+            QCOMPARE(about.frameGeometry(), QRect(281, 322, 237, 156));
             about.hide();
             about.move(0, 0);
         }

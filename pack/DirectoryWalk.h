@@ -1,0 +1,52 @@
+#pragma once
+
+#include "FileSystem.h"
+#include "PackFormat.h"
+#include "PackReader.h"
+
+#include <cstdint>
+#include <optional>
+
+namespace echorift {
+
+/// What an entry's data turned out to be.
+enum class EntryData {
+    Riff,       ///< It opens with "RIFF"; the pack stands just behind the prefix.
+    NotWav,     ///< Another tag, or too short to hold the 8-byte prefix (then nothing is read).
+    Unreadable, ///< The prefix lies outside the pack.
+};
+
+/// One step of the walk through the directory.
+struct DirectoryStep {
+    enum class Kind {
+        Entry,      ///< `record` is the entry at `index`.
+        End,        ///< Every record that the count promised has been handled.
+        Terminator, ///< `record` at `index` has a size of 0 or less and ends the directory.
+        Unreadable, ///< The record at `index` lies outside the pack.
+    };
+    Kind kind = Kind::End;
+    std::int32_t index = 0;
+    PackDirectoryEntry record;
+};
+
+/// Walks a pack's directory in order, as the run and the listing both read it: the count once,
+/// then one record after another until the count is reached or a record ends the directory.
+class DirectoryWalk {
+public:
+    explicit DirectoryWalk(InputFile& pack) : m_reader(pack) {}
+
+    /// Reads the entry count; nothing when the pack is too short to hold one.
+    std::optional<std::int32_t> start();
+    /// The next record; after End, Terminator or Unreadable the walk is over.
+    DirectoryStep next();
+    /// Reads the entry's prefix to tell whether its data is a RIFF file.
+    EntryData readEntryData(const PackDirectoryEntry& entry);
+
+private:
+    PackReader m_reader;
+    std::int32_t m_entryCount = 0;
+    // 64 bits, so that the last index of a count of 2^31 - 1 does not overflow.
+    std::int64_t m_next = 1;
+};
+
+} // namespace echorift

@@ -1,0 +1,178 @@
+#include "AboutContent.h"
+#include "Centring.h"
+#include "CommandLineText.h"
+#include "FieldText.h"
+#include "OutputFolder.h"
+#include "PackCheck.h"
+#include "TempDir.h"
+#include "WindowTexts.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace echorift {
+namespace {
+
+std::string nameOf(const char* name) {
+    return name;
+}
+
+struct SkipCase {
+    const char* name;
+    std::u16string text;
+    std::optional<std::int16_t> expected;
+};
+
+class SkipCount : public ::testing::TestWithParam<SkipCase> {};
+
+TEST_P(SkipCount, ConvertsLikeThePlatformsSixteenBitConversion) {
+    EXPECT_EQ(skipCountFromText(GetParam().text), GetParam().expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    FieldText, SkipCount,
+    ::testing::Values(SkipCase{"Plain", u"12", 12}, SkipCase{"SpacesAround", u"  12 ", 12},
+                      SkipCase{"Negative", u"-3", -3}, SkipCase{"PlusSign", u"+7", 7},
+                      SkipCase{"HalfToEvenDown", u"2.5", 2}, SkipCase{"HalfToEvenUp", u"3.5", 4},
+                      SkipCase{"AboveHalf", u"2.51", 3}, SkipCase{"BelowHalf", u"2.49", 2},
+                      SkipCase{"NegativeHalf", u"-2.5", -2}, SkipCase{"FractionOnly", u".5", 0},
+                      SkipCase{"TrailingPoint", u"5.", 5}, SkipCase{"Lowest", u"-32768", -32768},
+                      SkipCase{"Highest", u"32767", 32767},
+                      SkipCase{"RoundedPastHighest", u"32767.5", std::nullopt},
+                      SkipCase{"AboveRange", u"32768", std::nullopt},
+                      SkipCase{"BelowRange", u"-32769", std::nullopt},
+                      SkipCase{"LongPastedNumber", u"99999999999999999999", std::nullopt},
+                      SkipCase{"Empty", u"", std::nullopt},
+                      SkipCase{"SignOnly", u"-", std::nullopt},
+                      SkipCase{"PointOnly", u".", std::nullopt},
+                      SkipCase{"SpaceInside", u"1 2", std::nullopt},
+                      SkipCase{"SignBeforeSpace", u"- 3", std::nullopt},
+                      SkipCase{"TabAround", u"\t12", std::nullopt},
+                      SkipCase{"FullWidthDigits", u"１２", std::nullopt},
+                      SkipCase{"Exponent", u"1e3", std::nullopt}),
+    [](const auto& info) { return nameOf(info.param.name); });
+
+TEST(FieldText, TrimmingTakesOnlySpacesAtTheEnds) {
+    EXPECT_EQ(trimSpaces(u"  a b  "), u"a b");
+    EXPECT_EQ(trimSpaces(u"   "), u"");
+    EXPECT_EQ(trimSpaces(u"\t a \t"), u"\t a \t");
+    EXPECT_EQ(trimSpaces(u"　a　"), u"　a　");
+    EXPECT_EQ(trimSpaces(u"a"), u"a");
+}
+
+TEST(FieldText, OnlyLettersAreDiscardedKeys) {
+    for (char16_t key : {u'A', u'Z', u'a', u'z'})
+        EXPECT_TRUE(isDiscardedKey(key)) << static_cast<int>(key);
+    for (char16_t key : {u'@', u'[', u'`', u'{', u'0', u'-', u'.', u'\b', u'\x16', u'ａ', u'あ'})
+        EXPECT_FALSE(isDiscardedKey(key)) << static_cast<int>(key);
+}
+
+TEST(FieldText, ADropGivesItsFirstPathTrimmed) {
+    const std::vector<std::u16string> several{u"  /a/first.fpk ", u"/a/second.fpk"};
+    EXPECT_EQ(droppedFilePath(several), u"/a/first.fpk");
+    const std::vector<std::u16string> blank{u"   "};
+    EXPECT_EQ(droppedFilePath(blank), u"");
+    EXPECT_EQ(droppedFilePath({}), u"");
+}
+
+struct FolderCase {
+    const char* name;
+    std::u16string text;
+    std::u16string ownFolder;
+    SeparatorRules rules;
+    std::u16string expected;
+};
+
+class OutputFolderOfARun : public ::testing::TestWithParam<FolderCase> {};
+
+TEST_P(OutputFolderOfARun, IsTrimmedDefaultedAndLosesOneSeparator) {
+    const FolderCase& c = GetParam();
+    EXPECT_EQ(normaliseOutputFolder(c.text, c.ownFolder, c.rules), c.expected);
+}
+
+constexpr auto Win = SeparatorRules::Windows;
+constexpr auto Posix = SeparatorRules::Posix;
+
+INSTANTIATE_TEST_SUITE_P(
+    OutputFolder, OutputFolderOfARun,
+    ::testing::Values(FolderCase{"TrailingBackslash", u"D:\\out\\", u"C:\\Tools", Win, u"D:\\out"},
+                      FolderCase{"SecondBackslashStays", u"D:\\out\\\\", u"C:\\Tools", Win,
+                                 u"D:\\out\\"},
+                      FolderCase{"DriveRoot", u"D:\\", u"C:\\Tools", Win, u"D:"},
+                      FolderCase{"SlashStaysOnWindows", u"D:/out/", u"C:\\Tools", Win, u"D:/out/"},
+                      FolderCase{"TrimmedFirst", u"  D:\\out\\  ", u"C:\\Tools", Win, u"D:\\out"},
+                      FolderCase{"EmptyGivesOwnFolder", u"", u"C:\\Tools", Win, u"C:\\Tools"},
+                      FolderCase{"SpacesGiveOwnFolder", u"   ", u"C:\\Tools", Win, u"C:\\Tools"},
+                      FolderCase{"OwnFolderADriveRoot", u"", u"D:\\", Win, u"D:"},
+                      FolderCase{"TrailingSlash", u"/out/", u"/opt", Posix, u"/out"},
+                      FolderCase{"SecondSlashStays", u"/out//", u"/opt", Posix, u"/out/"},
+                      FolderCase{"Root", u"/", u"/opt", Posix, u""},
+                      FolderCase{"NoSeparator", u"/out", u"/opt", Posix, u"/out"},
+                      FolderCase{"OwnFolderOnPosix", u" ", u"/opt", Posix, u"/opt"}),
+    [](const auto& info) { return nameOf(info.param.name); });
+
+TEST(PackCheck, TellsEachReasonTheRunCannotStart) {
+    test::TempDir folder;
+    std::ofstream(folder / "empty.fpk").close();
+    std::ofstream(folder / "pack.fpk", std::ios::binary) << "data";
+    const auto check = [](const std::filesystem::path& path) {
+        return checkPack(path.u16string());
+    };
+    EXPECT_EQ(checkPack(u""), PackCheck::NoPath);
+    EXPECT_EQ(check(folder / "missing.fpk"), PackCheck::Missing);
+    EXPECT_EQ(check(folder.path()), PackCheck::Missing);
+    EXPECT_EQ(check(folder / "empty.fpk"), PackCheck::NoData);
+    EXPECT_EQ(check(folder / "pack.fpk"), PackCheck::Ready);
+    std::u16string quoted(1, u'"');
+    quoted.append((folder / "pack.fpk").u16string()).push_back(u'"');
+    EXPECT_EQ(checkPack(quoted), PackCheck::Missing) << "quotes are part of the path";
+
+    EXPECT_EQ(packCheckMessage(PackCheck::NoPath), u"ターゲットファイル名を入力してください。");
+    EXPECT_EQ(packCheckMessage(PackCheck::Missing), u"ターゲットファイルが見つかりません。");
+    EXPECT_EQ(packCheckMessage(PackCheck::NoData), u"ターゲットファイルにはデータがありません。");
+}
+
+TEST(Centring, HalvesTheRoomAndDropsHalfPixels) {
+    EXPECT_EQ(centredTopLeft({0, 0, 1024, 768}, 294, 125), (ScreenPoint{365, 321}));
+    EXPECT_EQ(centredTopLeft({0, 0, 1024, 768}, 293, 124), (ScreenPoint{365, 322}));
+    EXPECT_EQ(centredTopLeft({1920, 0, 1280, 1024}, 280, 24), (ScreenPoint{2420, 500}));
+    EXPECT_EQ(centredTopLeft({0, 0, 100, 100}, 201, 100), (ScreenPoint{-51, 0}));
+}
+
+TEST(CommandLineText, TheArgumentTextIsEverythingAfterTheProgramsName) {
+    EXPECT_EQ(argumentTextOfCommandLine(u"echorift.exe D:\\a.fpk"), u"D:\\a.fpk");
+    EXPECT_EQ(argumentTextOfCommandLine(u"echorift \"D:\\my packs\\a.fpk\""),
+              u"\"D:\\my packs\\a.fpk\"");
+    EXPECT_EQ(argumentTextOfCommandLine(u"\"C:\\Program Files\\echorift.exe\"  x y "), u"x y ");
+    EXPECT_EQ(argumentTextOfCommandLine(u"echorift\tx"), u"x");
+    EXPECT_EQ(argumentTextOfCommandLine(u"echorift"), u"");
+    EXPECT_EQ(argumentTextOfCommandLine(u"\"C:\\echorift x"), u"");
+    EXPECT_EQ(argumentTextOfCommandLine(u"echorift -platform bogus"), u"-platform bogus");
+}
+
+TEST(AboutContent, BandsRunFromBlackToBlueAndCoverTheHeightWithoutGap) {
+    EXPECT_EQ(gradientBand(0, 152).top, 0.0);
+    EXPECT_EQ(gradientBand(0, 152).blue, 0);
+    EXPECT_EQ(gradientBand(255, 152).blue, 255);
+    EXPECT_DOUBLE_EQ(gradientBand(255, 152).bottom, 152.0);
+    for (int i = 1; i < GradientBands; ++i) {
+        EXPECT_DOUBLE_EQ(gradientBand(i, 152).top, gradientBand(i - 1, 152).bottom);
+        EXPECT_EQ(gradientBand(i, 152).blue, gradientBand(i - 1, 152).blue + 1);
+    }
+}
+
+TEST(AboutContent, LabelsAreCentredAndTheLastIsTheMailAddress) {
+    for (const AboutLabel& label : aboutLabels())
+        EXPECT_EQ(2 * label.box.left + label.box.width, 233)
+            << std::string(label.name.begin(), label.name.end());
+    EXPECT_EQ(aboutLabels()[1].text, u"Echorift Version 0.20");
+    EXPECT_EQ(authorMailAddress(), u"author@example.jp");
+    EXPECT_TRUE(aboutLabels()[4].underline);
+}
+
+} // namespace
+} // namespace echorift

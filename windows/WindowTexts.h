@@ -1,0 +1,57 @@
+#pragma once
+
+#include <string_view>
+
+/// Every text the windows show, the same in each front end.
+namespace echorift::texts {
+
+inline constexpr std::u16string_view MessageTitle = u"Echorift";
+
+// The main window.
+inline constexpr std::u16string_view MainTitle = u"fpk音声WAV取り出しツール";
+inline constexpr std::u16string_view FileMenu = u"ファイル(&F)";
+inline constexpr std::u16string_view ExitItem = u"終了(&X)";
+inline constexpr std::u16string_view HelpMenu = u"ヘルプ(&H)";
+inline constexpr std::u16string_view VersionItem = u"バージョン情報(A)...";
+inline constexpr std::u16string_view PackLabel = u"ターゲットファイル名";
+inline constexpr std::u16string_view FolderLabel = u"出力先フォルダ";
+inline constexpr std::u16string_view BrowseButton = u"参照...";
+inline constexpr std::u16string_view BrowsePackTip = u"ターゲットファイル選択";
+inline constexpr std::u16string_view BrowseFolderTip = u"フォルダ選択";
+inline constexpr std::u16string_view SkipCheckTip =
+    u"最初の方のファイルが不要な場合はチェックしてください。";
+inline constexpr std::u16string_view SkipBefore = u"最初の";
+inline constexpr std::u16string_view SkipAfter = u"個のファイルは無視する。";
+inline constexpr std::u16string_view ExtractButton = u"取り出し実行";
+inline constexpr std::u16string_view ExtractTip = u"取り出しを開始します。";
+
+// The main window's messages.
+inline constexpr std::u16string_view NoPackPathMessage =
+    u"ターゲットファイル名を入力してください。";
+inline constexpr std::u16string_view PackMissingMessage = u"ターゲットファイルが見つかりません。";
+inline constexpr std::u16string_view PackEmptyMessage =
+    u"ターゲットファイルにはデータがありません。";
+/// Two lines parted by a lone carriage return, as a Windows message box shows them.
+inline constexpr std::u16string_view ConfirmMessage =
+    u"音声ファイルを取り出します。\r開始してもよろしいですか？";
+
+// The choosers.
+inline constexpr std::u16string_view OpenPackTitle = u"ターゲットファイルの選択";
+inline constexpr std::u16string_view PackFilterName = u"fpkファイル(*.fpk)";
+inline constexpr std::u16string_view PackFilterPattern = u"*.fpk";
+inline constexpr std::u16string_view AllFilterName = u"全てのファイル(*.*)";
+inline constexpr std::u16string_view AllFilterPattern = u"*.*";
+inline constexpr std::u16string_view FolderTitle = u"出力先のフォルダを選択してください";
+
+// The progress window.
+inline constexpr std::u16string_view ProgressTitle = u"取り出し中...";
+inline constexpr std::u16string_view AbortButton = u"中断";
+
+// The About window.
+inline constexpr std::u16string_view AboutTitle = u"バージョン情報";
+
+/// The Japanese Windows font the design names, then the same font's Latin name.
+inline constexpr std::u16string_view JapaneseFont = u"ＭＳ Ｐゴシック";
+inline constexpr std::u16string_view JapaneseFontLatinName = u"MS PGothic";
+
+} // namespace echorift::texts
