@@ -1,10 +1,6 @@
-#include "ExtractEntries.h"
-#include "PackBuilder.h"
 #include "ProgressText.h"
-#include "RecordingWindow.h"
+#include "RunFixture.h"
 #include "RunMessages.h"
-#include "TempDir.h"
-#include "Utf8Path.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -20,26 +16,7 @@ using ::testing::ElementsAre;
 using ::testing::IsEmpty;
 using Bytes = std::vector<unsigned char>;
 
-class ExtractEntriesTest : public ::testing::Test {
-protected:
-    ExtractEntriesTest() { std::filesystem::create_directory(m_out); }
-
-    RunOutcome run(const PackBuilder& pack, std::int32_t nSkip = 0) {
-        pack.writeTo(m_pack);
-        return runOn(m_pack, nSkip);
-    }
-
-    RunOutcome runOn(const std::filesystem::path& pack, std::int32_t nSkip = 0) {
-        return ExtractEntries({utf8FromPath(pack), utf8FromPath(m_out), nSkip}, m_window);
-    }
-
-    std::set<std::string> outputNames() const { return test::fileNamesIn(m_out); }
-
-    test::TempDir m_dir;
-    std::filesystem::path m_pack = m_dir / "sounds.fpk";
-    std::filesystem::path m_out = m_dir / "out";
-    test::RecordingWindow m_window;
-};
+using ExtractEntriesTest = test::RunFixture;
 
 TEST_F(ExtractEntriesTest, ReportsEveryEntryAndWritesRiffEntriesWithTheirSize) {
     PackBuilder pack;
@@ -168,14 +145,14 @@ TEST_F(ExtractEntriesTest, MissingOutputFolderFailsAtTheFirstRiffEntry) {
     pack.writeTo(m_pack);
     m_out = m_dir / "missing";
 
-    EXPECT_EQ(runOn(m_pack), RunOutcome::Failed);
+    EXPECT_EQ(runOn(m_pack, m_out), RunOutcome::Failed);
     EXPECT_THAT(m_window.lines,
                 ElementsAre("1... text.txt", "1... Not Wav format (text.txt)", "2... a.wav"));
     EXPECT_THAT(m_window.errors, ElementsAre(OutputOpenFailedMessage));
 }
 
 TEST_F(ExtractEntriesTest, PackThatCannotBeOpened) {
-    EXPECT_EQ(runOn(m_dir / "nothing.fpk"), RunOutcome::Failed);
+    EXPECT_EQ(runOn(m_dir / "nothing.fpk", m_out), RunOutcome::Failed);
     EXPECT_THAT(m_window.errors, ElementsAre(PackOpenFailedMessage));
     EXPECT_EQ(m_window.pumps, 1);
 }
@@ -224,7 +201,13 @@ INSTANTIATE_TEST_SUITE_P(
                         return pack.count(2);
                     },
                     FileAccessErrorMessage},
-        BadPackCase{"EntryBeyondEnd", [] { return withRecord("a.wav", 28, 40); },
+        BadPackCase{"DataEndsEarly",
+                    [] {
+                        // The prefix is there; the pack ends 20 bytes into the 40 claimed.
+                        PackBuilder pack;
+                        pack.addClaiming("a.wav", test::riffData(20), 40);
+                        return pack;
+                    },
                     FileAccessErrorMessage},
         BadPackCase{"PrefixBeyondEnd", [] { return withRecord("a.wav", 1000, 40); },
                     FileAccessErrorMessage},
@@ -272,7 +255,7 @@ TEST_F(ExtractEntriesTest, NeverReplacesThePackItself) {
     std::filesystem::create_symlink(m_pack, m_out / "sounds.fpk", noLinks);
     if (noLinks)
         GTEST_SKIP() << "no symbolic links here (Windows without developer mode, or MinGW)";
-    EXPECT_EQ(runOn(m_pack), RunOutcome::Failed);
+    EXPECT_EQ(runOn(m_pack, m_out), RunOutcome::Failed);
 
     EXPECT_THAT(m_window.errors, ElementsAre(FileAccessErrorMessage, FileAccessErrorMessage));
     EXPECT_EQ(*readFileBytes(m_pack), original);

@@ -1,11 +1,7 @@
-#include "ExtractEntries.h"
 #include "FaultyFileSystem.h"
-#include "PackBuilder.h"
 #include "PackFormat.h"
-#include "RecordingWindow.h"
+#include "RunFixture.h"
 #include "RunMessages.h"
-#include "TempDir.h"
-#include "Utf8Path.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -28,32 +24,22 @@ const Bytes oldOutput{'o', 'l', 'd'};
 
 /// Three RIFF entries; the faults strike the second, which is copied in three chunks and
 /// replaces an older file of its name.
-class FaultInjectionTest : public ::testing::Test {
+class FaultInjectionTest : public test::RunFixture {
 protected:
     FaultInjectionTest() {
-        std::filesystem::create_directory(m_out);
-        m_pack.add("a.wav", m_a);
-        m_pack.add("b.wav", m_b);
-        m_pack.add("c.wav", m_c);
-        m_pack.writeTo(m_packPath);
+        m_builder.add("a.wav", m_a);
+        m_builder.add("b.wav", m_b);
+        m_builder.add("c.wav", m_c);
+        m_builder.writeTo(m_pack);
         std::ofstream(m_out / "b.wav", std::ios::binary) << "old";
     }
 
-    RunOutcome run(FileSystem& fileSystem) {
-        return ExtractEntries({utf8FromPath(m_packPath), utf8FromPath(m_out), 0}, m_window,
-                              fileSystem);
-    }
+    RunOutcome run(FileSystem& fileSystem) { return runOn(m_pack, m_out, 0, fileSystem); }
 
-    std::set<std::string> outputNames() const { return test::fileNamesIn(m_out); }
-
-    test::TempDir m_dir;
-    std::filesystem::path m_packPath = m_dir / "sounds.fpk";
-    std::filesystem::path m_out = m_dir / "out";
     Bytes m_a = test::riffData(100, 1);
     Bytes m_b = test::riffData(70008, 2);
     Bytes m_c = test::riffData(50, 3);
-    PackBuilder m_pack;
-    test::RecordingWindow m_window;
+    PackBuilder m_builder;
 };
 
 struct FaultCase {
@@ -72,7 +58,7 @@ class EndsTheRunCleanly : public FaultInjectionTest,
 
 TEST_P(EndsTheRunCleanly, WithThePhaseMessageAndNoPartialFile) {
     FaultyFileSystem fileSystem;
-    GetParam().arm(fileSystem, m_pack);
+    GetParam().arm(fileSystem, m_builder);
 
     EXPECT_EQ(run(fileSystem), RunOutcome::Failed);
 
@@ -81,7 +67,7 @@ TEST_P(EndsTheRunCleanly, WithThePhaseMessageAndNoPartialFile) {
     EXPECT_EQ(readFileBytes(m_out / "b.wav"),
               GetParam().secondReplaced ? test::expectedOutput(m_b) : oldOutput);
     EXPECT_THAT(outputNames(), ElementsAre("a.wav", "b.wav")) << "no temporary, no c.wav";
-    EXPECT_EQ(readFileBytes(m_packPath), m_pack.bytes());
+    EXPECT_EQ(readFileBytes(m_pack), m_builder.bytes());
 }
 
 constexpr std::uint64_t aSize = 100;

@@ -1,11 +1,7 @@
 // What only a real Windows file system shows: names it refuses or rewrites, CP932 names as
 // wide-character names, attributes and the share mode of the open pack.
-#include "ExtractEntries.h"
-#include "PackBuilder.h"
-#include "RecordingWindow.h"
+#include "RunFixture.h"
 #include "RunMessages.h"
-#include "TempDir.h"
-#include "Utf8Path.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -25,18 +21,10 @@ using ::testing::ElementsAre;
 using ::testing::IsEmpty;
 using Bytes = std::vector<unsigned char>;
 
-class WindowsBehaviourTest : public ::testing::Test {
+class WindowsBehaviourTest : public test::RunFixture {
 protected:
-    WindowsBehaviourTest() { std::filesystem::create_directory(m_out); }
-
-    RunOutcome run(const PackBuilder& pack, const std::filesystem::path& outDir) {
-        pack.writeTo(m_pack);
-        return ExtractEntries({utf8FromPath(m_pack), utf8FromPath(outDir), 0}, m_window);
-    }
-    RunOutcome run(const PackBuilder& pack) { return run(pack, m_out); }
-
     /// The output folder's names exactly as the file system holds them.
-    std::vector<std::wstring> outputNames() const {
+    std::vector<std::wstring> wideOutputNames() const {
         std::vector<std::wstring> names;
         WIN32_FIND_DATAW found;
         const HANDLE search = FindFirstFileW((m_out / L"*").c_str(), &found);
@@ -55,11 +43,6 @@ protected:
     static void writeText(const std::filesystem::path& path, const std::string& text) {
         std::ofstream(path, std::ios::binary) << text;
     }
-
-    test::TempDir m_dir;
-    std::filesystem::path m_pack = m_dir / "sounds.fpk";
-    std::filesystem::path m_out = m_dir / "out";
-    test::RecordingWindow m_window;
 };
 
 TEST_F(WindowsBehaviourTest, Cp932NamesBecomeTheirWideCharacterNames) {
@@ -73,7 +56,7 @@ TEST_F(WindowsBehaviourTest, Cp932NamesBecomeTheirWideCharacterNames) {
 
     EXPECT_EQ(run(pack), RunOutcome::Finished);
     EXPECT_THAT(m_window.errors, IsEmpty());
-    EXPECT_THAT(outputNames(),
+    EXPECT_THAT(wideOutputNames(),
                 ElementsAre(L"\u2460\uFF5E.wav", L"\u30BD.wav", L"\u30C9\u30E9\u30E0.wav",
                             L"\u8868\u793A.wav", L"\uFF76\uFF9E.wav"));
     EXPECT_EQ(*readFileBytes(m_out / L"\u30C9\u30E9\u30E0.wav"), test::expectedOutput(drum));
@@ -92,7 +75,7 @@ TEST_F(WindowsBehaviourTest, NamesWindowsWouldRefuseOrRewriteEndTheRun) {
         EXPECT_EQ(run(pack), RunOutcome::Failed);
         EXPECT_THAT(m_window.errors, ElementsAre(OutputOpenFailedMessage));
     }
-    EXPECT_THAT(outputNames(), IsEmpty());
+    EXPECT_THAT(wideOutputNames(), IsEmpty());
     EXPECT_FALSE(std::filesystem::exists(m_out / "drum"));
 }
 
@@ -108,7 +91,7 @@ TEST_F(WindowsBehaviourTest, PathSeparatorsInANameNeverReachAnotherFolder) {
         EXPECT_THAT(m_window.errors, ElementsAre(OutputOpenFailedMessage));
     }
     EXPECT_TRUE(std::filesystem::is_empty(m_out / "sub"));
-    EXPECT_THAT(outputNames(), ElementsAre(L"sub"));
+    EXPECT_THAT(wideOutputNames(), ElementsAre(L"sub"));
     EXPECT_FALSE(std::filesystem::exists(m_dir / "drum.wav"));
 }
 
@@ -121,7 +104,8 @@ TEST_F(WindowsBehaviourTest, ThePackIsNeverItsOwnOutput) {
         pack.add(name, test::riffData(40));
         const Bytes original = pack.bytes();
 
-        EXPECT_EQ(run(pack, m_dir.path()), RunOutcome::Failed);
+        pack.writeTo(m_pack);
+        EXPECT_EQ(runOn(m_pack, m_dir.path()), RunOutcome::Failed);
         EXPECT_THAT(m_window.errors, ElementsAre(FileAccessErrorMessage));
         EXPECT_EQ(*readFileBytes(m_pack), original);
     }
@@ -152,7 +136,7 @@ TEST_F(WindowsBehaviourTest, ReadOnlyAndSystemOutputsStayHiddenOnesAreReplaced) 
     pack.add("hidden.wav", data);
     EXPECT_EQ(run(pack), RunOutcome::Finished);
     EXPECT_EQ(*readFileBytes(m_out / "hidden.wav"), test::expectedOutput(data));
-    EXPECT_THAT(outputNames(), ElementsAre(L"hidden.wav", L"locked.wav", L"system.wav"));
+    EXPECT_THAT(wideOutputNames(), ElementsAre(L"hidden.wav", L"locked.wav", L"system.wav"));
 }
 
 } // namespace

@@ -20,6 +20,12 @@ int PackBuilder::add(const std::string& name, const std::vector<unsigned char>& 
     return static_cast<int>(m_records.size());
 }
 
+int PackBuilder::addClaiming(const std::string& name, const std::vector<unsigned char>& data,
+                             std::int32_t size) {
+    m_records.push_back({name, data, 0, size});
+    return static_cast<int>(m_records.size());
+}
+
 int PackBuilder::addRecord(const std::string& name, std::int32_t offset, std::int32_t size) {
     m_records.push_back({name, std::nullopt, offset, size});
     return static_cast<int>(m_records.size());

@@ -15,6 +15,9 @@ public:
     /// Adds an entry whose data is placed after the directory. `name` holds raw CP932 bytes
     /// (up to 16; shorter names are NUL-filled). Returns the entry's index from 1.
     int add(const std::string& name, const std::vector<unsigned char>& data);
+    /// Adds an entry like add(), whose record claims `size` bytes whatever the data holds.
+    int addClaiming(const std::string& name, const std::vector<unsigned char>& data,
+                    std::int32_t size);
     /// Adds a record with an explicit offset and size and no data of its own.
     int addRecord(const std::string& name, std::int32_t offset, std::int32_t size);
     /// Overrides the count written at byte 0 (by default the number of records).

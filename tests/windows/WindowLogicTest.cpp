@@ -27,6 +27,10 @@ struct SkipCase {
     std::optional<std::int16_t> expected;
 };
 
+void PrintTo(const SkipCase& value, std::ostream* out) {
+    *out << value.name;
+}
+
 class SkipCount : public ::testing::TestWithParam<SkipCase> {};
 
 TEST_P(SkipCount, ConvertsLikeThePlatformsSixteenBitConversion) {
@@ -86,6 +90,10 @@ struct FolderCase {
     SeparatorRules rules;
     std::u16string expected;
 };
+
+void PrintTo(const FolderCase& value, std::ostream* out) {
+    *out << value.name;
+}
 
 class OutputFolderOfARun : public ::testing::TestWithParam<FolderCase> {};
 

@@ -1,0 +1,118 @@
+// The POSIX side of the platform layer against the real system calls.
+#include "FileSystem.h"
+#include "TempDir.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <iterator>
+#include <string>
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace echorift {
+namespace {
+
+namespace fs = std::filesystem;
+
+void writeBytes(const fs::path& path, const std::string& text) {
+    std::ofstream(path, std::ios::binary) << text;
+}
+
+std::string readText(const fs::path& path) {
+    std::ifstream file(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(file), {});
+}
+
+class PosixFileSystemTest : public ::testing::Test {
+protected:
+    PosixFileSystemTest() { writeBytes(m_pack, "pack bytes"); }
+
+    FileSystem& m_files = localFileSystem();
+    test::TempDir m_dir;
+    fs::path m_pack = m_dir / "sounds.fpk";
+};
+
+TEST_F(PosixFileSystemTest, InspectTellsWhatLiesAtAPathWithoutFollowingALastLink) {
+    writeBytes(m_dir / "kept.wav", "x");
+    fs::permissions(m_dir / "kept.wav", fs::perms::owner_write, fs::perm_options::remove);
+    writeBytes(m_dir / "others.wav", "x");
+    // Only the owner's write bit counts: others' bits do not make a file writable.
+    fs::permissions(m_dir / "others.wav",
+                    fs::perms::owner_read | fs::perms::group_write | fs::perms::others_write);
+    fs::create_directory(m_dir / "folder");
+    fs::create_symlink(m_dir / "kept.wav", m_dir / "link.wav");
+    fs::create_symlink(m_dir / "gone.wav", m_dir / "dangling.wav");
+    ASSERT_EQ(::mkfifo((m_dir / "fifo.wav").c_str(), 0600), 0);
+
+    EXPECT_EQ(m_files.inspect(m_dir / "none.wav"), PathKind::Missing);
+    EXPECT_EQ(m_files.inspect(m_dir / "none" / "x.wav"), PathKind::Missing);
+    EXPECT_EQ(m_files.inspect(m_pack), PathKind::RegularFile);
+    EXPECT_EQ(m_files.inspect(m_dir / "kept.wav"), PathKind::ReadOnlyFile)
+        << "read-only by the owner's write bit, also when the tests run as root";
+    EXPECT_EQ(m_files.inspect(m_dir / "others.wav"), PathKind::ReadOnlyFile);
+    EXPECT_EQ(m_files.inspect(m_dir / "folder"), PathKind::Directory);
+    EXPECT_EQ(m_files.inspect(m_dir / "link.wav"), PathKind::Link);
+    EXPECT_EQ(m_files.inspect(m_dir / "dangling.wav"), PathKind::Link);
+    EXPECT_EQ(m_files.inspect(m_dir / "fifo.wav"), PathKind::Other);
+}
+
+TEST_F(PosixFileSystemTest, TemporariesAreNewEmptyFilesAndReplaceALinkNotItsTarget) {
+    writeBytes(m_dir / "target.wav", "target");
+    fs::create_symlink(m_dir / "target.wav", m_dir / "out.wav");
+
+    CreatedFile first = m_files.createTemporary(m_dir.path());
+    CreatedFile second = m_files.createTemporary(m_dir.path());
+    ASSERT_TRUE(first.file && second.file);
+    EXPECT_NE(first.path, second.path);
+    EXPECT_EQ(first.path.parent_path(), m_dir.path());
+    EXPECT_EQ(fs::file_size(first.path), 0u);
+    ASSERT_TRUE(first.file->write("new", 3) && first.file->close());
+    ASSERT_TRUE(second.file->close());
+
+    ASSERT_TRUE(m_files.replace(first.path, m_dir / "out.wav"));
+    EXPECT_FALSE(fs::is_symlink(m_dir / "out.wav"));
+    EXPECT_EQ(readText(m_dir / "out.wav"), "new");
+    EXPECT_EQ(readText(m_dir / "target.wav"), "target");
+    EXPECT_TRUE(m_files.remove(second.path));
+    EXPECT_FALSE(fs::exists(second.path));
+}
+
+TEST_F(PosixFileSystemTest, TemporariesFailInAFolderThatIsNotThere) {
+    EXPECT_FALSE(m_files.createTemporary(m_dir / "missing").file);
+    EXPECT_FALSE(m_files.createTemporary(m_pack).file) << "a file is no folder";
+}
+
+TEST_F(PosixFileSystemTest, SameFileThroughLinksButNotThroughACopy) {
+    fs::create_symlink(m_pack, m_dir / "soft.fpk");
+    fs::create_hard_link(m_pack, m_dir / "hard.fpk");
+    fs::copy_file(m_pack, m_dir / "copy.fpk");
+
+    EXPECT_TRUE(m_files.isSameFile(m_dir / "soft.fpk", m_pack));
+    EXPECT_TRUE(m_files.isSameFile(m_dir / "hard.fpk", m_pack));
+    EXPECT_TRUE(m_files.isSameFile(m_dir / "." / "sounds.fpk", m_pack));
+    EXPECT_FALSE(m_files.isSameFile(m_dir / "copy.fpk", m_pack));
+    EXPECT_FALSE(m_files.isSameFile(m_dir / "none.fpk", m_pack));
+}
+
+TEST_F(PosixFileSystemTest, OnlyRegularFilesOpenAndReadsStopAtTheEnd) {
+    fs::create_directory(m_dir / "folder");
+    EXPECT_FALSE(m_files.openForReading(m_dir / "folder"));
+    EXPECT_FALSE(m_files.openForReading(m_dir / "none.fpk"));
+
+    std::unique_ptr<InputFile> pack = m_files.openForReading(m_pack);
+    ASSERT_TRUE(pack);
+    char bytes[16];
+    EXPECT_FALSE(pack->seek(-1));
+    EXPECT_TRUE(pack->seek(8));
+    EXPECT_FALSE(pack->readExact(bytes, 3)) << "only two bytes are left";
+    EXPECT_TRUE(pack->seek(0));
+    ASSERT_TRUE(pack->readExact(bytes, 4));
+    EXPECT_EQ(std::string(bytes, 4), "pack");
+    EXPECT_TRUE(pack->seek(100)) << "a position past the end is reachable";
+    EXPECT_FALSE(pack->readExact(bytes, 1));
+}
+
+} // namespace
+} // namespace echorift
