@@ -1,9 +1,11 @@
 // Fuzz target: the pack reader over a memory buffer, no disk.
-// Reads the count, every record up to the end of the directory, every display name and every
-// prefix, and aborts when what it got disagrees with the bytes it was given.
+// Reads the count, every record up to the end of the directory, every display name, every
+// prefix and the WAV header of every RIFF entry, and aborts when what it got disagrees with the
+// bytes it was given or a read leaves the entry it belongs to.
 #include "MemoryInputFile.h"
 #include "OutputName.h"
 #include "PackReader.h"
+#include "WaveInfo.h"
 
 #include <cstdint>
 #include <cstdio>
@@ -101,6 +103,43 @@ void checkName(const echorift::PackDirectoryEntry& entry, std::span<const unsign
     }
 }
 
+/// The pack as the WAV inspector sees it: every read must stay inside the entry it inspects.
+class EntryBoundFile final : public echorift::InputFile {
+public:
+    EntryBoundFile(echorift::InputFile& pack, std::int64_t start, std::int64_t end)
+        : m_pack(pack), m_start(start), m_end(end) {}
+
+    bool readExact(void* buffer, std::size_t size) override {
+        expect(m_position >= m_start && m_position + static_cast<std::int64_t>(size) <= m_end,
+               "WAV inspector read outside its entry");
+        ++m_reads;
+        expect(m_reads <= 600, "WAV inspector reads without end");
+        m_position += static_cast<std::int64_t>(size);
+        return m_pack.readExact(buffer, size);
+    }
+    bool seek(std::int64_t position) override {
+        m_position = position;
+        return m_pack.seek(position);
+    }
+
+private:
+    echorift::InputFile& m_pack;
+    std::int64_t m_start;
+    std::int64_t m_end;
+    std::int64_t m_position = 0;
+    int m_reads = 0;
+};
+
+void checkWaveInfo(echorift::InputFile& pack, const echorift::PackDirectoryEntry& entry) {
+    EntryBoundFile bound(pack, entry.offset, std::int64_t{entry.offset} + entry.size);
+    const echorift::WaveInfo info = echorift::inspectWave(bound, entry);
+    if (info.dataBytes)
+        expect(*info.dataBytes >= 0 && *info.dataBytes <= entry.size,
+               "more sound than the entry holds");
+    if (const std::optional<double> seconds = info.durationSeconds())
+        expect(*seconds >= 0, "negative duration");
+}
+
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
@@ -141,6 +180,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         expect(prefix->length == int32At(bytes, start + 4), "length differs from the data");
         expect(prefix->isRiff() == (std::memcmp(data + start, "RIFF", 4) == 0),
                "RIFF test disagrees with the tag");
+        if (prefix->isRiff())
+            checkWaveInfo(file, *entry);
     }
     return 0;
 }

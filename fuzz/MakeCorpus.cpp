@@ -2,6 +2,7 @@
 // every kind of bad input the run must survive. Usage: echorift-fuzz-corpus FOLDER
 // (writes FOLDER/reader/seed-* and FOLDER/run/seed-*; other files there are left alone).
 #include "PackBuilder.h"
+#include "WaveBuilder.h"
 
 #include <cstdint>
 #include <cstdio>
@@ -130,6 +131,18 @@ std::vector<Seed> seeds() {
         const std::string name = "self.wav";
         std::copy(name.begin(), name.end(), bytes.begin() + 12);
         return bytes;
+    }());
+    seed("wave-headers", [] {
+        using namespace echorift::test;
+        Bytes cut = riffOf({formatChunk(1, 1, 8000, 8), dataChunk(8000, 100)});
+        return withEntries(
+            {{"pcm.wav", riffOf({formatChunk(1, 1, 8000, 8), dataChunk(800, 800)})},
+             {"list.wav",
+              riffOf({paddedChunk("LIST", 5), formatChunk(3, 2, 1000, 32), dataChunk(16, 16)})},
+             {"ext.wav", riffOf({extensibleFormatChunk(1), dataChunk(12, 12)})},
+             {"cut.wav", cut},
+             {"zero.wav", riffOf({formatChunk(1, 0, 0, 8), dataChunk(4, 4)})},
+             {"nodata.wav", riffOf({paddedChunk("junk", 3), formatChunk(0x55, 2, 8000, 8)})}});
     }());
     seed("chunk-boundaries",
          withEntries({{"exact.wav", riffData(30008, 6)}, {"over.wav", riffData(30009, 7)}}), false);
