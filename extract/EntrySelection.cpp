@@ -1,0 +1,112 @@
+#include "EntrySelection.h"
+
+#include <algorithm>
+#include <charconv>
+#include <optional>
+
+namespace echorift {
+namespace {
+
+/// A whole decimal index from 1; nothing for anything else.
+std::optional<std::int32_t> indexOf(std::string_view text) {
+    if (text.empty() ||
+        !std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; }))
+        return std::nullopt;
+    std::int32_t value = 0;
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (error != std::errc() || end != text.data() + text.size())
+        return std::nullopt;
+    return value;
+}
+
+/// The code points of UTF-8 text; a byte that starts no valid sequence stands for itself, so
+/// that no text is lost.
+std::u32string codePoints(std::string_view text) {
+    std::u32string out;
+    for (std::size_t i = 0; i < text.size();) {
+        const auto lead = static_cast<unsigned char>(text[i]);
+        const std::size_t length = lead < 0x80 ? 1 : lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : 2;
+        if (lead < 0x80 || lead < 0xC0 || i + length > text.size()) {
+            out.push_back(lead);
+            ++i;
+            continue;
+        }
+        char32_t value = lead & (0x3F >> (length - 1));
+        for (std::size_t k = 1; k < length; ++k)
+            value = value << 6 | (static_cast<unsigned char>(text[i + k]) & 0x3Fu);
+        out.push_back(value);
+        i += length;
+    }
+    return out;
+}
+
+/// `*` matches any run of characters, `?` exactly one; everything else itself.
+bool matches(std::u32string_view pattern, std::u32string_view text) {
+    std::size_t p = 0;
+    std::size_t t = 0;
+    std::size_t starAt = std::u32string_view::npos;
+    std::size_t resumeAt = 0;
+    while (t < text.size()) {
+        if (p < pattern.size() && (pattern[p] == U'?' || pattern[p] == text[t])) {
+            ++p;
+            ++t;
+        } else if (p < pattern.size() && pattern[p] == U'*') {
+            starAt = p++;
+            resumeAt = t;
+        } else if (starAt != std::u32string_view::npos) {
+            // Let the last star take one more character and try again from there.
+            p = starAt + 1;
+            t = ++resumeAt;
+        } else {
+            return false;
+        }
+    }
+    while (p < pattern.size() && pattern[p] == U'*')
+        ++p;
+    return p == pattern.size();
+}
+
+} // namespace
+
+std::string EntrySelection::add(std::string_view spec) {
+    if (spec.empty())
+        return "an empty entry choice";
+    if (const std::optional<std::int32_t> index = indexOf(spec)) {
+        if (*index < 1)
+            return "entries count from 1";
+        m_ranges.push_back({*index, *index});
+        return {};
+    }
+    if (const std::size_t dash = spec.find('-'); dash != std::string_view::npos) {
+        const std::optional<std::int32_t> first = indexOf(spec.substr(0, dash));
+        const std::optional<std::int32_t> last = indexOf(spec.substr(dash + 1));
+        const bool bareDigits = (first || dash == 0) && (last || dash + 1 == spec.size());
+        if (bareDigits && !(first && last))
+            return "a range needs both ends, as in 3-9";
+        if (first && last) {
+            if (*first < 1)
+                return "entries count from 1";
+            if (*first > *last)
+                return "the range " + std::string(spec) + " runs backwards";
+            m_ranges.push_back({*first, *last});
+            return {};
+        }
+    }
+    m_patterns.push_back(codePoints(spec));
+    return {};
+}
+
+bool EntrySelection::chooses(std::int32_t index, std::string_view name) const {
+    if (takesEverything())
+        return true;
+    for (const Range& range : m_ranges)
+        if (index >= range.first && index <= range.last)
+            return true;
+    if (m_patterns.empty())
+        return false;
+    const std::u32string text = codePoints(name);
+    return std::any_of(m_patterns.begin(), m_patterns.end(),
+                       [&text](const std::u32string& pattern) { return matches(pattern, text); });
+}
+
+} // namespace echorift
