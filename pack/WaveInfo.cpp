@@ -106,6 +106,7 @@ WaveInfo inspectWave(InputFile& pack, const PackDirectoryEntry& entry) {
             }
         } else if (id == DataTag && !info.dataBytes) {
             info.dataBytes = present;
+            info.dataStart = body;
         }
         // Chunks are padded to an even length.
         at = body + size + (size & 1);

@@ -42,6 +42,8 @@ struct WaveInfo {
     std::uint16_t bitsPerSample = 0;
     /// Bytes of sound in the `data` chunk that lie within the entry.
     std::optional<std::int64_t> dataBytes;
+    /// Where the `data` chunk's sound starts, in bytes from the start of the pack.
+    std::int64_t dataStart = 0;
     unsigned problems = 0;
 
     /// Seconds of sound, from the data present and the byte rate; nothing without either.

@@ -47,6 +47,21 @@ inline constexpr std::u16string_view FolderTitle = u"出力先のフォルダを
 inline constexpr std::u16string_view ProgressTitle = u"取り出し中...";
 inline constexpr std::u16string_view AbortButton = u"中断";
 
+// The contents window.
+inline constexpr std::u16string_view ContentsItem = u"内容一覧...";
+inline constexpr std::u16string_view ContentsTitle = u"内容一覧";
+inline constexpr std::u16string_view IndexColumn = u"番号";
+inline constexpr std::u16string_view NameColumn = u"名前";
+inline constexpr std::u16string_view SizeColumn = u"サイズ";
+inline constexpr std::u16string_view FormatColumn = u"形式";
+inline constexpr std::u16string_view DurationColumn = u"長さ";
+inline constexpr std::u16string_view PlayButton = u"再生";
+inline constexpr std::u16string_view StopButton = u"停止";
+inline constexpr std::u16string_view ExtractSelectedButton = u"選択したファイルを取り出す";
+inline constexpr std::u16string_view NotWaveFormat = u"WAVではありません";
+inline constexpr std::u16string_view BrokenHeaderFormat = u"ヘッダーが読めません";
+inline constexpr std::u16string_view CannotPlayMessage = u"この形式は再生できません。";
+
 // The About window.
 inline constexpr std::u16string_view AboutTitle = u"バージョン情報";
 

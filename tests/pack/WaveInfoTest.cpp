@@ -120,6 +120,13 @@ INSTANTIATE_TEST_SUITE_P(
                    std::nullopt, WaveInfo::NotWave | WaveInfo::NoFormat | WaveInfo::NoData}),
     [](const auto& info) { return std::string(info.param.name); });
 
+TEST(WaveInfo, TellsWhereTheSoundStartsInThePack) {
+    const WaveInfo info = inspect(riff({test::paddedChunk("LIST", 3), data(8, 8)}));
+    // 100 bytes before the entry, 12 of RIFF header, 8 + 4 of LIST, 8 of data header.
+    EXPECT_EQ(info.dataStart, 132);
+    EXPECT_EQ(info.dataBytes, 8);
+}
+
 TEST(WaveInfo, ManyEmptyChunksEndTheWalkInsteadOfReadingOn) {
     std::vector<WaveChunk> chunks(300, WaveChunk{"junk", 0, {}});
     chunks.push_back(format(WavePcm, 1, 8000, 8));

@@ -1,0 +1,21 @@
+#include "EntrySound.h"
+
+namespace echorift {
+
+std::optional<EntrySound> playableSound(std::u16string_view packPath, const ContentsRow& row) {
+    const WaveInfo& wave = row.wave;
+    if (!row.riff || !wave.formatTag || !wave.dataBytes || wave.channels == 0 ||
+        wave.sampleRate == 0)
+        return std::nullopt;
+    const bool pcm =
+        *wave.formatTag == WavePcm && (wave.bitsPerSample == 8 || wave.bitsPerSample == 16 ||
+                                       wave.bitsPerSample == 24 || wave.bitsPerSample == 32);
+    const bool floating = *wave.formatTag == WaveIeeeFloat && wave.bitsPerSample == 32;
+    if (!pcm && !floating)
+        return std::nullopt;
+    return EntrySound{
+        std::u16string(packPath), wave.dataStart,    *wave.dataBytes, floating, wave.channels,
+        wave.sampleRate,          wave.bitsPerSample};
+}
+
+} // namespace echorift
