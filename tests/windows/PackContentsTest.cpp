@@ -1,5 +1,6 @@
 #include "PackContents.h"
 #include "EntrySound.h"
+#include "EntrySoundReader.h"
 #include "PackBuilder.h"
 #include "TempDir.h"
 #include "WaveBuilder.h"
@@ -135,6 +136,34 @@ TEST(EntrySound, OnlyPcmAndFloatPlay) {
     ContentsRow text = row(WavePcm, 16);
     text.riff = false;
     EXPECT_FALSE(playableSound(u"p.fpk", text));
+}
+
+TEST_F(PackContentsTest, SoundIsReadPieceByPieceInWholeFramesUpToTheEntrysEnd) {
+    std::vector<unsigned char> sound(30);
+    for (std::size_t i = 0; i < sound.size(); ++i)
+        sound[i] = static_cast<unsigned char>(i);
+    test::WaveChunk data{"data", 30, sound};
+    PackBuilder pack;
+    pack.add("a.wav", test::riffOf({test::formatChunk(WavePcm, 2, 8000, 16), data}));
+    pack.add("b.wav", test::riffData(40, 7));
+    const PackContents contents = read(pack);
+    const std::optional<EntrySound> playable = playableSound(m_pack.u16string(), contents.rows[0]);
+    ASSERT_TRUE(playable);
+
+    EntrySoundReader reader(*playable);
+    ASSERT_TRUE(reader.isOpen());
+    unsigned char piece[16];
+    ASSERT_EQ(reader.read(piece, 10), 8u) << "frames of 4 bytes";
+    EXPECT_EQ(std::vector<unsigned char>(piece, piece + 8),
+              std::vector<unsigned char>(sound.begin(), sound.begin() + 8));
+    ASSERT_EQ(reader.read(piece, 16), 16u);
+    EXPECT_EQ(piece[0], 8);
+    EXPECT_EQ(reader.read(piece, 16), 4u) << "30 bytes hold 7 whole frames";
+    EXPECT_EQ(reader.read(piece, 16), 0u) << "never the next entry's bytes";
+
+    EntrySound missing = *playable;
+    missing.packPath = (m_dir / "none.fpk").u16string();
+    EXPECT_FALSE(EntrySoundReader(missing).isOpen());
 }
 
 } // namespace
