@@ -41,7 +41,7 @@ public:
             const std::int32_t index = step.index;
             const DisplayName name = displayName(step.record);
 
-            if (index <= m_request.nSkip) {
+            if (index <= m_request.nSkip || !m_request.entries.chooses(index, name.utf8)) {
                 m_window.setEntryLine(skippedLine(index, name.utf8));
             } else {
                 m_window.setEntryLine(takenUpLine(index, name.utf8));

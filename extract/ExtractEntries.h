@@ -20,7 +20,8 @@ enum class RunOutcome {
 };
 
 /// Writes every RIFF entry of the pack `request.src` as a file of its own into `request.OutDir`,
-/// skipping the first `request.nSkip` entries, and reports each step to `window`.
+/// skipping the first `request.nSkip` entries and those `request.entries` does not choose, and
+/// reports each step to `window`.
 /// Outputs appear complete or not at all: each is written under a temporary name and renamed.
 RunOutcome ExtractEntries(const ExtractionRequest& request, RunWindow& window,
                           FileSystem& fileSystem = localFileSystem());

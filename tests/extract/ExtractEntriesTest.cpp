@@ -151,6 +151,24 @@ TEST_F(ExtractEntriesTest, MissingOutputFolderFailsAtTheFirstRiffEntry) {
     EXPECT_THAT(m_window.errors, ElementsAre(OutputOpenFailedMessage));
 }
 
+TEST_F(ExtractEntriesTest, EntriesNotChosenAreSkipped) {
+    PackBuilder pack;
+    pack.add("a.wav", test::riffData(40, 1));
+    pack.add("b.wav", test::riffData(40, 2));
+    pack.add("c.wav", test::riffData(40, 3));
+    pack.writeTo(m_pack);
+    ExtractionRequest request{utf8FromPath(m_pack), utf8FromPath(m_out), 0, {}};
+    ASSERT_EQ(request.entries.add("c*"), "");
+    ASSERT_EQ(request.entries.add("1"), "");
+
+    EXPECT_EQ(ExtractEntries(request, m_window), RunOutcome::Finished);
+
+    EXPECT_THAT(m_window.events, ElementsAre("pump", "line:1... a.wav", "percent:33.3%", "pump",
+                                             "pump", "line:2... Skipped (b.wav)", "pump",
+                                             "line:3... c.wav", "percent:100.0%", "pump", "pump"));
+    EXPECT_THAT(outputNames(), ElementsAre("a.wav", "c.wav"));
+}
+
 TEST_F(ExtractEntriesTest, PackThatCannotBeOpened) {
     EXPECT_EQ(runOn(m_dir / "nothing.fpk", m_out), RunOutcome::Failed);
     EXPECT_THAT(m_window.errors, ElementsAre(PackOpenFailedMessage));
