@@ -1,0 +1,147 @@
+#include "frmContents.h"
+#include "EntrySound.h"
+#include "PackBuilder.h"
+#include "ScriptedDialogs.h"
+#include "SoundOutputs.h"
+#include "TempDir.h"
+#include "WaveBuilder.h"
+
+#include <QHeaderView>
+#include <QPushButton>
+#include <QTableView>
+#include <QTest>
+
+#include <optional>
+#include <vector>
+
+using namespace echorift;
+using echorift::test::ScriptedDialogs;
+
+namespace {
+
+/// Records what would be played; CI has no sound device.
+class RecordingSoundOutput final : public SoundOutput {
+public:
+    RecordingSoundOutput() { setSoundOutput(this); }
+    ~RecordingSoundOutput() override { setSoundOutput(nullptr); }
+    RecordingSoundOutput(const RecordingSoundOutput&) = delete;
+    RecordingSoundOutput& operator=(const RecordingSoundOutput&) = delete;
+
+    bool play(const EntrySound& sound) override {
+        played.push_back(sound);
+        return true;
+    }
+    void stop() override { ++stops; }
+
+    std::vector<EntrySound> played;
+    int stops = 0;
+};
+
+} // namespace
+
+class FrmContentsTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void init() {
+        m_dir.emplace();
+        test::PackBuilder pack;
+        pack.add("b.wav", test::riffOf({test::formatChunk(WavePcm, 1, 8000, 16),
+                                        test::dataChunk(16000, 16000)}));
+        pack.add("a.wav", test::riffOf({test::formatChunk(WaveMsAdpcm, 1, 8000, 4),
+                                        test::dataChunk(100, 100)}));
+        pack.add("c.txt", test::taggedData("TEXT", 30));
+        pack.writeTo(packPath());
+    }
+    void cleanup() { m_dir.reset(); }
+
+    void listsEntriesAndSortsByAnyColumn() {
+        ScriptedDialogs dialogs;
+        frmContents window(packFile(), [](const EntrySelection&) {});
+        QVERIFY(window.hasRows());
+        QTableView* list = view(window);
+        QAbstractItemModel* model = list->model();
+        QCOMPARE(model->rowCount(), 3);
+        QStringList headers;
+        for (int column = 0; column < model->columnCount(); ++column)
+            headers << model->headerData(column, Qt::Horizontal).toString();
+        QCOMPARE(headers, QStringList({QStringLiteral("番号"), QStringLiteral("名前"),
+                                       QStringLiteral("サイズ"), QStringLiteral("形式"),
+                                       QStringLiteral("長さ")}));
+        QCOMPARE(model->index(0, 1).data().toString(), QStringLiteral("b.wav"));
+        QCOMPARE(model->index(0, 3).data().toString(), QStringLiteral("PCM 8000Hz 16bit 1ch"));
+        QCOMPARE(model->index(0, 4).data().toString(), QStringLiteral("0:01.0"));
+        QCOMPARE(model->index(2, 3).data().toString(), QStringLiteral("WAVではありません"));
+
+        list->sortByColumn(1, Qt::AscendingOrder);
+        QCOMPARE(model->index(0, 1).data().toString(), QStringLiteral("a.wav"));
+        QCOMPARE(model->index(0, 0).data().toInt(), 2);
+        list->sortByColumn(4, Qt::DescendingOrder);
+        QCOMPARE(model->index(0, 1).data().toString(), QStringLiteral("b.wav"));
+        QVERIFY(dialogs.messages.isEmpty());
+    }
+
+    void playsAndStopsTheSelectedEntry() {
+        ScriptedDialogs dialogs;
+        RecordingSoundOutput sound;
+        frmContents window(packFile(), [](const EntrySelection&) {});
+        QTableView* list = view(window);
+
+        list->selectRow(0);
+        button(window, "cmdPlay")->click();
+        QCOMPARE(sound.played.size(), 1u);
+        QCOMPARE(sound.played[0].sampleRate, 8000u);
+        QCOMPARE(sound.played[0].dataBytes, 16000);
+        button(window, "cmdStop")->click();
+        QVERIFY(sound.stops >= 1);
+
+        list->selectRow(1);
+        button(window, "cmdPlay")->click();
+        QCOMPARE(sound.played.size(), 1u);
+        QCOMPARE(dialogs.messages.size(), 1);
+        QCOMPARE(dialogs.messages[0].text, QStringLiteral("この形式は再生できません。"));
+
+        list->selectRow(2);
+        QVERIFY2(!button(window, "cmdPlay")->isEnabled(), "no sound in a text entry");
+    }
+
+    void extractsTheSelectedEntries() {
+        ScriptedDialogs dialogs;
+        std::optional<EntrySelection> chosen;
+        frmContents window(packFile(), [&](const EntrySelection& entries) { chosen = entries; });
+        QTableView* list = view(window);
+        QVERIFY(!button(window, "cmdExtract")->isEnabled());
+
+        list->selectRow(0);
+        list->selectionModel()->select(list->model()->index(2, 0),
+                                       QItemSelectionModel::Select | QItemSelectionModel::Rows);
+        button(window, "cmdExtract")->click();
+        QVERIFY(chosen);
+        QVERIFY(chosen->chooses(1, "b.wav"));
+        QVERIFY(!chosen->chooses(2, "a.wav"));
+        QVERIFY(chosen->chooses(3, "c.txt"));
+    }
+
+    void aPackThatCannotBeReadSaysSo() {
+        ScriptedDialogs dialogs;
+        frmContents window(packFile() + QStringLiteral(".missing"), [](const EntrySelection&) {});
+        QVERIFY(!window.hasRows());
+        QCOMPARE(dialogs.messages.size(), 1);
+        QCOMPARE(dialogs.messages[0].text, QStringLiteral("ファイルがオープンできません。"));
+    }
+
+private:
+    std::filesystem::path packPath() const { return *m_dir / "sounds.fpk"; }
+    QString packFile() const { return QString::fromStdU16String(packPath().u16string()); }
+    static QTableView* view(frmContents& window) {
+        return window.findChild<QTableView*>(QStringLiteral("lstEntries"));
+    }
+    static QPushButton* button(frmContents& window, const char* name) {
+        return window.findChild<QPushButton*>(QString::fromLatin1(name));
+    }
+
+    std::optional<test::TempDir> m_dir;
+};
+
+QTEST_MAIN(FrmContentsTest)
+#include "frmContentsTest.moc"

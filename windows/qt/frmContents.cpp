@@ -1,0 +1,120 @@
+#include "frmContents.h"
+
+#include "ContentsModel.h"
+#include "Dialogs.h"
+#include "EntrySound.h"
+#include "QtText.h"
+#include "SoundOutputs.h"
+#include "WindowTexts.h"
+
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QPushButton>
+#include <QTableView>
+#include <QVBoxLayout>
+
+#include <set>
+
+namespace echorift {
+
+frmContents::frmContents(const QString& packPath, ExtractChosen extract, QWidget* parent)
+    : QDialog(parent), m_packPath(packPath), m_extract(std::move(extract)),
+      m_lstEntries(new QTableView(this)), m_cmdPlay(new QPushButton(toQString(texts::PlayButton))),
+      m_cmdStop(new QPushButton(toQString(texts::StopButton))),
+      m_cmdExtract(new QPushButton(toQString(texts::ExtractSelectedButton))) {
+    setObjectName(QStringLiteral("frmContents"));
+    setWindowTitle(toQString(texts::ContentsTitle) + QStringLiteral(" - ") + packPath);
+    resize(560, 420);
+
+    PackContents contents = readPackContents(toU16(packPath));
+    if (!contents.failure.empty())
+        dialogs().showMessage(parent, MessageKind::Error, toQString(contents.failure));
+    m_model = new ContentsModel(std::move(contents.rows), this);
+
+    m_lstEntries->setObjectName(QStringLiteral("lstEntries"));
+    m_lstEntries->setModel(m_model);
+    m_lstEntries->setSelectionBehavior(QAbstractItemView::SelectRows);
+    m_lstEntries->setSelectionMode(QAbstractItemView::ExtendedSelection);
+    m_lstEntries->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    m_lstEntries->setSortingEnabled(true);
+    m_lstEntries->sortByColumn(0, Qt::AscendingOrder);
+    m_lstEntries->verticalHeader()->hide();
+    m_lstEntries->verticalHeader()->setDefaultSectionSize(fontMetrics().height() + 4);
+    m_lstEntries->horizontalHeader()->setStretchLastSection(true);
+    m_lstEntries->setColumnWidth(0, 56);
+    m_lstEntries->setColumnWidth(1, 150);
+    m_lstEntries->setColumnWidth(2, 80);
+    m_lstEntries->setColumnWidth(3, 170);
+
+    m_cmdPlay->setObjectName(QStringLiteral("cmdPlay"));
+    m_cmdStop->setObjectName(QStringLiteral("cmdStop"));
+    m_cmdExtract->setObjectName(QStringLiteral("cmdExtract"));
+    for (QPushButton* button : {m_cmdPlay, m_cmdStop, m_cmdExtract})
+        button->setAutoDefault(false);
+
+    auto* buttons = new QHBoxLayout;
+    buttons->addWidget(m_cmdPlay);
+    buttons->addWidget(m_cmdStop);
+    buttons->addStretch();
+    buttons->addWidget(m_cmdExtract);
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(m_lstEntries);
+    layout->addLayout(buttons);
+
+    connect(m_cmdPlay, &QPushButton::clicked, this, &frmContents::cmdPlay_Click);
+    connect(m_cmdStop, &QPushButton::clicked, this, &frmContents::cmdStop_Click);
+    connect(m_cmdExtract, &QPushButton::clicked, this, &frmContents::cmdExtract_Click);
+    connect(m_lstEntries->selectionModel(), &QItemSelectionModel::selectionChanged, this,
+            &frmContents::updateButtons);
+    connect(m_lstEntries, &QTableView::doubleClicked, this, &frmContents::cmdPlay_Click);
+    updateButtons();
+}
+
+frmContents::~frmContents() {
+    soundOutput().stop();
+}
+
+bool frmContents::hasRows() const {
+    return m_model->rowCount() > 0;
+}
+
+void frmContents::done(int result) {
+    soundOutput().stop();
+    QDialog::done(result);
+}
+
+void frmContents::updateButtons() {
+    const QModelIndexList rows = m_lstEntries->selectionModel()->selectedRows();
+    const bool oneRiff = rows.size() == 1 && m_model->row(rows.front().row()).riff;
+    m_cmdPlay->setEnabled(oneRiff);
+    m_cmdExtract->setEnabled(!rows.isEmpty());
+}
+
+void frmContents::cmdPlay_Click() {
+    const QModelIndexList rows = m_lstEntries->selectionModel()->selectedRows();
+    if (rows.size() != 1)
+        return;
+    const std::optional<EntrySound> sound =
+        playableSound(toU16(m_packPath), m_model->row(rows.front().row()));
+    if (!sound || !soundOutput().play(*sound))
+        dialogs().showMessage(this, MessageKind::Error, toQString(texts::CannotPlayMessage));
+}
+
+void frmContents::cmdStop_Click() {
+    soundOutput().stop();
+}
+
+void frmContents::cmdExtract_Click() {
+    std::set<std::int32_t> indexes;
+    for (const QModelIndex& index : m_lstEntries->selectionModel()->selectedRows())
+        indexes.insert(m_model->row(index.row()).index);
+    if (indexes.empty())
+        return;
+    EntrySelection chosen;
+    for (const std::int32_t index : indexes)
+        chosen.add(std::to_string(index));
+    soundOutput().stop();
+    m_extract(chosen);
+}
+
+} // namespace echorift

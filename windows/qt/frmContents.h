@@ -1,0 +1,51 @@
+#pragma once
+
+#include "EntrySelection.h"
+
+#include <QDialog>
+
+#include <functional>
+
+class QPushButton;
+class QTableView;
+
+namespace echorift {
+
+class ContentsModel;
+
+/// The contents window: every entry of a pack with its format and duration, a player for the
+/// selected entry, and extraction of the selected entries.
+class frmContents final : public QDialog {
+    Q_OBJECT
+    Q_DISABLE_COPY_MOVE(frmContents)
+
+public:
+    /// Extracts the chosen entries as the main window's extract button would.
+    using ExtractChosen = std::function<void(const EntrySelection&)>;
+
+    /// Reads the pack at `packPath`; a pack that cannot be read shows the run's message first.
+    frmContents(const QString& packPath, ExtractChosen extract, QWidget* parent = nullptr);
+    ~frmContents() override;
+
+    /// True when the pack held rows to show.
+    bool hasRows() const;
+
+protected:
+    void done(int result) override;
+
+private:
+    void cmdPlay_Click();
+    void cmdStop_Click();
+    void cmdExtract_Click();
+    void updateButtons();
+
+    QString m_packPath;
+    ExtractChosen m_extract;
+    ContentsModel* m_model = nullptr;
+    QTableView* m_lstEntries;
+    QPushButton* m_cmdPlay;
+    QPushButton* m_cmdStop;
+    QPushButton* m_cmdExtract;
+};
+
+} // namespace echorift
