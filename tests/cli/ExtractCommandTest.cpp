@@ -8,6 +8,8 @@
 
 #include <set>
 
+#include <sys/stat.h>
+
 namespace echorift::test {
 namespace {
 
@@ -123,6 +125,34 @@ TEST_F(ExtractCommand, UsageErrorsExitWithTwoAndTouchNothing) {
         EXPECT_EQ(result.out, "");
     }
     EXPECT_TRUE(fileNamesIn(m_out).empty());
+}
+
+TEST(CommandLine, PackThatIsNoRegularFileCannotBeOpenedAndNothingWaits) {
+    TempDir dir;
+    ASSERT_EQ(::mkfifo((dir / "fifo.fpk").c_str(), 0600), 0);
+    PackBuilder builder;
+    builder.add("a.wav", riffData(100));
+    builder.writeTo(dir / "pack.fpk");
+    fs::create_symlink("pack.fpk", dir / "link.fpk");
+
+    for (const char* pack : {"fifo.fpk", "/dev/zero", "."}) {
+        for (const auto& command :
+             {std::vector<std::string>{"extract", pack}, std::vector<std::string>{"list", pack},
+              std::vector<std::string>{"list", "--json", pack}}) {
+            SCOPED_TRACE(::testing::PrintToString(command));
+            const CliResult result =
+                CliProcess(command, dir.path()).finish(std::chrono::seconds(10));
+            EXPECT_FALSE(result.killed) << "it waited for a writer";
+            EXPECT_EQ(result.err, "ファイルがオープンできません。\n");
+            EXPECT_EQ(result.out, "");
+            EXPECT_EQ(result.status, 1);
+        }
+    }
+    EXPECT_EQ(fileNamesIn(dir.path()), (std::set<std::string>{"fifo.fpk", "pack.fpk", "link.fpk"}));
+
+    const CliResult linked = runCli({"extract", "link.fpk"}, dir.path());
+    EXPECT_EQ(linked.status, 0) << "a link to a pack is that pack";
+    EXPECT_EQ(readFileBytes(dir / "a.wav"), expectedOutput(riffData(100)));
 }
 
 TEST(CommandLine, VersionAndHelp) {
