@@ -2,6 +2,7 @@
 
 #include "Console.h"
 #include "ConsoleProgress.h"
+#include "DecimalText.h"
 #include "ExtractCommand.h"
 #include "ListCommand.h"
 #include "Version.h"
@@ -11,6 +12,7 @@
 #include <cstdint>
 #include <iostream>
 #include <limits>
+#include <optional>
 
 namespace echorift {
 
@@ -33,8 +35,19 @@ int runCommandLine(const std::vector<std::string>& arguments) {
             },
             ""))
         ->type_name("DIR");
-    extract->add_option("--skip", skip, "Leave out the first N entries")
-        ->check(CLI::Range(0, std::numeric_limits<std::int32_t>::max()))
+    extract
+        ->add_option_function<std::string>(
+            "--skip",
+            [&skip](const std::string& text) {
+                // Decimal only: "010" is ten, as a user means it, not octal eight.
+                const std::optional<std::uint64_t> count = decimalValue(text);
+                if (!count || *count > std::numeric_limits<std::int32_t>::max())
+                    throw CLI::ValidationError(
+                        "--skip", "N must be a decimal count from 0 to " +
+                                      std::to_string(std::numeric_limits<std::int32_t>::max()));
+                skip = static_cast<std::int32_t>(*count);
+            },
+            "Leave out the first N entries (decimal)")
         ->type_name("N");
 
     bool json = false;

@@ -6,7 +6,13 @@
 namespace echorift {
 
 std::string outputFolderFromArgument(std::string text) {
-    if (!text.empty() && (text.back() == '/' || text.back() == '\\'))
+#ifdef _WIN32
+    const bool separatorAtEnd = !text.empty() && (text.back() == '/' || text.back() == '\\');
+#else
+    // Here a backslash is an ordinary character of a name.
+    const bool separatorAtEnd = !text.empty() && text.back() == '/';
+#endif
+    if (separatorAtEnd)
         text.pop_back();
     return text;
 }

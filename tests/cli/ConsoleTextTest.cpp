@@ -46,12 +46,27 @@ TEST_P(TrimsOutputFolder, RemovesOneTrailingSeparator) {
     EXPECT_EQ(outputFolderFromArgument(GetParam().input), GetParam().expected);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    ExtractCommand, TrimsOutputFolder,
-    ::testing::Values(TextCase{"Slash", "out/", "out"}, TextCase{"Backslash", "out\\", "out"},
-                      TextCase{"OnlyOnce", "out//", "out/"}, TextCase{"RootBecomesEmpty", "/", ""},
-                      TextCase{"DriveRoot", "C:\\", "C:"}, TextCase{"NoSeparator", ".", "."}),
-    [](const auto& info) { return std::string(info.param.name); });
+#ifdef _WIN32
+// Both separate folders on Windows.
+const TextCase backslashCases[]{{"Backslash", "out\\", "out"},
+                                {"DriveRoot", "C:\\", "C:"},
+                                {"BackslashOnlyOnce", "out\\\\", "out\\"},
+                                {"SlashAfterBackslash", "out\\/", "out\\"}};
+#else
+// Only "/" separates folders here: a backslash is part of a name.
+const TextCase backslashCases[]{{"Backslash", "out\\", "out\\"},
+                                {"DriveRoot", "C:\\", "C:\\"},
+                                {"SlashAfterBackslash", "out\\/", "out\\"}};
+#endif
+
+INSTANTIATE_TEST_SUITE_P(ExtractCommand, TrimsOutputFolder,
+                         ::testing::Values(TextCase{"Slash", "out/", "out"},
+                                           TextCase{"OnlyOnce", "out//", "out/"},
+                                           TextCase{"RootBecomesEmpty", "/", ""},
+                                           TextCase{"NoSeparator", ".", "."}),
+                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(OnThisSystem, TrimsOutputFolder, ::testing::ValuesIn(backslashCases),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST(ConsoleProgress, LinesShowsAPendingLineBeforeTheMessage) {
     std::ostringstream both;

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <set>
+#include <sstream>
 
 #include <sys/stat.h>
 
@@ -64,10 +65,33 @@ TEST_F(ExtractCommand, SkipLeavesOutLeadingEntries) {
     EXPECT_EQ(fileNamesIn(m_out), (std::set<std::string>{"b.wav"}));
 }
 
+TEST(CommandLine, SkipCountsAreDecimalWithLeadingZeros) {
+    TempDir dir;
+    PackBuilder builder;
+    for (int i = 1; i <= 12; ++i)
+        builder.add(std::to_string(i) + ".txt", taggedData("TEXT", 8));
+    builder.writeTo(dir / "pack.fpk");
+
+    for (const auto& [text, skipped] : std::vector<std::pair<std::string, int>>{
+             {"010", 10}, {"08", 8}, {"09", 9}, {"000", 0}, {"11", 11}, {"2147483647", 12}}) {
+        SCOPED_TRACE(text);
+        const CliResult result = runCli({"extract", "pack.fpk", "--skip", text}, dir.path());
+        EXPECT_EQ(result.status, 0);
+        std::string expected;
+        for (int i = 1; i <= skipped; ++i)
+            expected += skippedLine(i, std::to_string(i) + ".txt") + "\n";
+        std::string skippedLines;
+        std::istringstream lines(result.out);
+        for (std::string line; std::getline(lines, line);)
+            if (line.find("Skipped") != std::string::npos)
+                skippedLines += line + "\n";
+        EXPECT_EQ(skippedLines, expected);
+    }
+}
+
 TEST_F(ExtractCommand, OutputFolderForms) {
     const std::vector<std::pair<const char*, std::vector<std::string>>> forms{
         {"relative with slash", {"-o", "out/"}},
-        {"relative with backslash", {"-o", "out\\"}},
         {"absolute with slash", {"--output", m_out.string() + "/"}},
         {"current folder by default", {}},
     };
@@ -81,6 +105,16 @@ TEST_F(ExtractCommand, OutputFolderForms) {
         EXPECT_EQ(runCli(arguments, folder).status, 0);
         expectBothOutputs();
     }
+}
+
+TEST_F(ExtractCommand, TrailingBackslashIsPartOfTheFolderName) {
+    // Only "/" separates folders here; "out\\" is a folder of its own.
+    const fs::path backslashed = m_dir / "out\\";
+    fs::create_directory(backslashed);
+    const CliResult result = runCli({"extract", m_pack.string(), "-o", "out\\"}, m_dir.path());
+    EXPECT_EQ(result.status, 0);
+    EXPECT_EQ(fileNamesIn(backslashed), (std::set<std::string>{"a.wav", "b.wav"}));
+    EXPECT_TRUE(fileNamesIn(m_out).empty());
 }
 
 TEST_F(ExtractCommand, FailuresPrintTheRunsMessage) {
@@ -113,6 +147,14 @@ TEST_F(ExtractCommand, UsageErrorsExitWithTwoAndTouchNothing) {
         {"unpack", m_pack.string()},
         {"extract", m_pack.string(), "--skip", "two"},
         {"extract", m_pack.string(), "--skip", "-1"},
+        {"extract", m_pack.string(), "--skip", "+1"},
+        {"extract", m_pack.string(), "--skip", "0x3"},
+        {"extract", m_pack.string(), "--skip", "1e1"},
+        {"extract", m_pack.string(), "--skip", "2.0"},
+        {"extract", m_pack.string(), "--skip", " 2"},
+        {"extract", m_pack.string(), "--skip", ""},
+        {"extract", m_pack.string(), "--skip", "2147483648"},
+        {"extract", m_pack.string(), "--skip", "99999999999999999999999"},
         {"extract", m_pack.string(), "-o", ""},
         {"extract", m_pack.string(), "extra"},
         {"list", m_pack.string(), "--csv"},
