@@ -68,10 +68,10 @@ int runCommandLine(const std::vector<std::string>& arguments) {
     if (*list)
         return runList(packPath, json ? ListFormat::Json : ListFormat::Text, std::cout, std::cerr);
 
-    catchInterrupt();
+    catchSignals();
     ConsoleProgress progress(standardOutputIsTerminal() ? ConsoleProgress::Style::Redrawn
                                                         : ConsoleProgress::Style::Lines,
-                             std::cout, std::cerr, interruptRequested);
+                             std::cout, std::cerr, interruptRequested, stopSignal);
     return runExtract({packPath, outputFolderFromArgument(outputFolder), skip}, progress);
 }
 

@@ -7,10 +7,11 @@ namespace echorift {
 
 /// Exit statuses of echorift-cli.
 enum ExitStatus : int {
-    ExitSuccess = 0,      ///< The run or listing ended normally.
-    ExitFailure = 1,      ///< A failure message was printed.
-    ExitUsage = 2,        ///< The command line could not be understood.
-    ExitInterrupted = 130 ///< Ctrl+C stopped the run after the entry in hand.
+    ExitSuccess = 0,       ///< The run or listing ended normally.
+    ExitFailure = 1,       ///< A failure message was printed.
+    ExitUsage = 2,         ///< The command line could not be understood.
+    ExitInterrupted = 130, ///< Ctrl+C stopped the run after the entry in hand.
+    ExitSignalBase = 128   ///< Plus the number of the signal that stopped the run at once.
 };
 
 /// Parses `arguments` (the program name first, UTF-8) and runs the command; returns the exit

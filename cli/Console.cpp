@@ -1,5 +1,6 @@
 #include "Console.h"
 
+#include <atomic>
 #include <csignal>
 #include <cstdio>
 
@@ -16,15 +17,23 @@
 namespace echorift {
 namespace {
 
-volatile std::sig_atomic_t interrupted = 0;
+// Set by signal handlers (on Windows from a thread of their own), read by the run.
+std::atomic<int> interrupted{0};
+std::atomic<int> stopSignalNumber{0};
+static_assert(std::atomic<int>::is_always_lock_free, "handlers may use only lock-free atomics");
+
+void askToStop(int signalNumber) {
+    int none = 0;
+    stopSignalNumber.compare_exchange_strong(none, signalNumber);
+}
 
 extern "C" void onInterrupt(int signalNumber) {
-    if (interrupted != 0) {
-        std::signal(signalNumber, SIG_DFL);
-        std::raise(signalNumber);
-        return;
-    }
-    interrupted = 1;
+    if (interrupted.exchange(1) != 0)
+        askToStop(signalNumber);
+}
+
+extern "C" void onStopSignal(int signalNumber) {
+    askToStop(signalNumber);
 }
 
 } // namespace
@@ -60,9 +69,27 @@ bool standardOutputIsTerminal() {
     return _isatty(_fileno(stdout)) != 0;
 }
 
-void catchInterrupt() {
-    if (std::signal(SIGINT, onInterrupt) == SIG_IGN)
-        std::signal(SIGINT, SIG_IGN);
+namespace {
+
+BOOL WINAPI onConsoleEvent(DWORD event) {
+    switch (event) {
+    case CTRL_C_EVENT:
+        onInterrupt(SIGINT);
+        return TRUE;
+    case CTRL_BREAK_EVENT:
+        onStopSignal(SIGBREAK);
+        return TRUE;
+    default:
+        return FALSE;
+    }
+}
+
+} // namespace
+
+void catchSignals() {
+    // Handled here rather than through signal(), which Windows resets after every delivery.
+    // A process started with Ctrl+C turned off is not told about it.
+    SetConsoleCtrlHandler(onConsoleEvent, TRUE);
 }
 
 #else
@@ -77,22 +104,38 @@ bool standardOutputIsTerminal() {
     return ::isatty(STDOUT_FILENO) != 0;
 }
 
-void catchInterrupt() {
-    struct sigaction previous {};
-    if (::sigaction(SIGINT, nullptr, &previous) != 0 || previous.sa_handler == SIG_IGN)
-        return;
-    struct sigaction action {};
-    action.sa_handler = onInterrupt;
-    sigemptyset(&action.sa_mask);
-    // Reads and writes in progress go on; the run looks at the flag between entries.
-    action.sa_flags = SA_RESTART;
-    ::sigaction(SIGINT, &action, nullptr);
+void catchSignals() {
+    struct Caught {
+        int number;
+        void (*handler)(int);
+        bool evenIfIgnored;
+    };
+    // Ctrl+C in a background job and SIGHUP under nohup stay ignored. A closed output is always
+    // noticed, so that the run ends as it does on SIGTERM instead of going on unseen.
+    for (const Caught& caught :
+         {Caught{SIGINT, onInterrupt, false}, Caught{SIGTERM, onStopSignal, false},
+          Caught{SIGHUP, onStopSignal, false}, Caught{SIGPIPE, onStopSignal, true}}) {
+        struct sigaction previous {};
+        if (::sigaction(caught.number, nullptr, &previous) != 0 ||
+            (previous.sa_handler == SIG_IGN && !caught.evenIfIgnored))
+            continue;
+        struct sigaction action {};
+        action.sa_handler = caught.handler;
+        sigemptyset(&action.sa_mask);
+        // Reads and writes in progress go on; the run looks at the flags at every pump.
+        action.sa_flags = SA_RESTART;
+        ::sigaction(caught.number, &action, nullptr);
+    }
 }
 
 #endif
 
 bool interruptRequested() {
-    return interrupted != 0;
+    return interrupted.load() != 0;
+}
+
+int stopSignal() {
+    return stopSignalNumber.load();
 }
 
 } // namespace echorift

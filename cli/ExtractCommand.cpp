@@ -26,6 +26,8 @@ int runExtract(const ExtractionRequest& request, ConsoleProgress& progress) {
         return ExitSuccess;
     case RunOutcome::Aborted:
         return ExitInterrupted;
+    case RunOutcome::Stopped:
+        return ExitSignalBase + progress.stopSignal();
     case RunOutcome::Failed:
         break;
     }

@@ -11,6 +11,7 @@
 
 #include <fcntl.h>
 #include <poll.h>
+#include <sys/ioctl.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -29,6 +30,15 @@ bool signalPending(int pid) {
             return true;
     }
     return false;
+}
+
+/// The state letter of `pid` (Linux: /proc/PID/stat), "R" running, "S" sleeping and so on.
+char processState(int pid) {
+    std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
+    std::string text;
+    std::getline(stat, text);
+    const std::size_t nameEnd = text.rfind(')');
+    return nameEnd != std::string::npos && nameEnd + 2 < text.size() ? text[nameEnd + 2] : '?';
 }
 
 } // namespace
@@ -140,6 +150,17 @@ void CliProcess::sendSignal(int signalNumber) {
     while (signalPending(m_pid) && Clock::now() < giveUp)
         std::this_thread::sleep_for(std::chrono::milliseconds(1));
     ::kill(m_pid, signalNumber);
+}
+
+void CliProcess::waitUntilOutputBlocks() {
+    const int capacity = ::fcntl(m_outFd, F_GETPIPE_SZ);
+    const auto giveUp = Clock::now() + std::chrono::seconds(10);
+    for (int unread = 0; Clock::now() < giveUp;
+         std::this_thread::sleep_for(std::chrono::milliseconds(1))) {
+        if (::ioctl(m_outFd, FIONREAD, &unread) == 0 && unread >= capacity &&
+            processState(m_pid) == 'S')
+            return;
+    }
 }
 
 void CliProcess::closeOutput() {

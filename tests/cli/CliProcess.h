@@ -36,6 +36,9 @@ public:
     /// Sends `signalNumber` once the child has taken in every signal sent before, so that two
     /// of a kind are not merged into one.
     void sendSignal(int signalNumber);
+    /// Waits until the child waits for the test to read its output: the pipe is full and the
+    /// child sleeps (Linux: /proc/PID/stat).
+    void waitUntilOutputBlocks();
     /// Closes the reading end of standard output, as a reader that went away does.
     void closeOutput();
     /// Waits for the end, killing the child if it has not ended within `limit`; `out` holds the

@@ -70,7 +70,8 @@ INSTANTIATE_TEST_SUITE_P(OnThisSystem, TrimsOutputFolder, ::testing::ValuesIn(ba
 
 TEST(ConsoleProgress, LinesShowsAPendingLineBeforeTheMessage) {
     std::ostringstream both;
-    ConsoleProgress progress(ConsoleProgress::Style::Lines, both, both, [] { return false; });
+    ConsoleProgress progress(
+        ConsoleProgress::Style::Lines, both, both, [] { return false; }, [] { return 0; });
     progress.runStarted(3);
     progress.setEntryLine("3... c.wav");
     progress.setPercent("100.0%");
@@ -84,7 +85,7 @@ TEST(ConsoleProgress, RedrawnKeepsOneLineAndEndsIt) {
     std::ostringstream err;
     bool cancel = false;
     ConsoleProgress progress(
-        ConsoleProgress::Style::Redrawn, out, err, [&] { return cancel; },
+        ConsoleProgress::Style::Redrawn, out, err, [&] { return cancel; }, [] { return 0; },
         std::chrono::milliseconds(0));
     progress.runStarted(12);
     progress.setEntryLine("1... Skipped (a\x1b.wav)");
@@ -107,7 +108,8 @@ TEST(ConsoleProgress, RedrawnKeepsOneLineAndEndsIt) {
 TEST(ConsoleProgress, RedrawnSkipsRedrawsWithinTheIntervalButNotTheLast) {
     std::ostringstream out;
     ConsoleProgress progress(
-        ConsoleProgress::Style::Redrawn, out, out, [] { return false; }, std::chrono::hours(1));
+        ConsoleProgress::Style::Redrawn, out, out, [] { return false; }, [] { return 0; },
+        std::chrono::hours(1));
     progress.runStarted(3);
     for (const char* line : {"1... a.wav", "2... b.wav", "3... c.wav"}) {
         progress.setEntryLine(line);

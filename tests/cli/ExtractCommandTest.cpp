@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <csignal>
 #include <set>
 #include <sstream>
 
@@ -228,23 +230,32 @@ TEST(CommandLine, ExtractsTheSamplePack) {
     }
 }
 
-TEST(CommandLine, InterruptFinishesTheEntryInHandAndExitsWith130) {
-    // Far more lines than the output pipe holds: the run cannot end before the test, which
-    // reads only the first line before the interrupt, lets it go on.
-    TempDir dir;
-    constexpr int entryCount = 6000;
-    const std::vector<unsigned char> data = riffData(40000); // two chunks
-    const std::int32_t dataOffset = 4 + 24 * entryCount;
-    PackBuilder builder;
-    builder.add("1.wav", data);
-    for (int i = 2; i <= entryCount; ++i)
-        builder.addRecord(std::to_string(i) + ".wav", dataOffset, 40000);
-    ASSERT_EQ(builder.dataOffset(1), dataOffset);
-    builder.writeTo(dir / "many.fpk");
-    fs::create_directory(dir / "out");
+/// A pack of many two-chunk RIFF entries that all share one piece of data: far more lines than
+/// the output pipe holds, so the run cannot end before the test, which reads only the first
+/// line before it signals, lets it go on.
+class ManyEntries : public ::testing::Test {
+protected:
+    static constexpr int EntryCount = 6000;
 
-    CliProcess cli({"extract", "many.fpk", "-o", "out"}, dir.path());
+    void SetUp() override {
+        const std::int32_t dataOffset = 4 + 24 * EntryCount;
+        PackBuilder builder;
+        builder.add("1.wav", m_data);
+        for (int i = 2; i <= EntryCount; ++i)
+            builder.addRecord(std::to_string(i) + ".wav", dataOffset, 40000);
+        ASSERT_EQ(builder.dataOffset(1), dataOffset);
+        builder.writeTo(m_dir / "many.fpk");
+        fs::create_directory(m_dir / "out");
+    }
+
+    TempDir m_dir;
+    const std::vector<unsigned char> m_data = riffData(40000); // two chunks
+};
+
+TEST_F(ManyEntries, InterruptFinishesTheEntryInHandAndExitsWith130) {
+    CliProcess cli({"extract", "many.fpk", "-o", "out"}, m_dir.path());
     ASSERT_EQ(cli.readLine(), "0.0% 1... 1.wav");
+    cli.waitUntilOutputBlocks();
     cli.interrupt();
     const CliResult result = cli.finish();
     EXPECT_EQ(result.status, 130);
@@ -253,19 +264,77 @@ TEST(CommandLine, InterruptFinishesTheEntryInHandAndExitsWith130) {
     std::set<std::string> expectedNames;
     std::string expectedOut;
     int started = 0;
-    while (started < entryCount && expectedOut.size() < result.out.size()) {
+    while (started < EntryCount && expectedOut.size() < result.out.size()) {
         ++started;
-        expectedOut += percentText(started, entryCount) + " " +
+        expectedOut += percentText(started, EntryCount) + " " +
                        takenUpLine(started, std::to_string(started) + ".wav") + "\n";
         expectedNames.insert(std::to_string(started) + ".wav");
     }
     ASSERT_EQ(result.out, expectedOut);
-    ASSERT_LT(started, entryCount);
+    ASSERT_LT(started, EntryCount);
     // The entry in hand was finished, and no later one begun.
-    EXPECT_EQ(fileNamesIn(dir / "out"), expectedNames);
-    EXPECT_EQ(readFileBytes(dir / "out" / (std::to_string(started) + ".wav")),
-              expectedOutput(data));
+    EXPECT_EQ(fileNamesIn(m_dir / "out"), expectedNames);
+    EXPECT_EQ(readFileBytes(m_dir / "out" / (std::to_string(started) + ".wav")),
+              expectedOutput(m_data));
 }
+
+struct StopCase {
+    const char* name;
+    std::vector<int> signals;
+    bool closeOutput; ///< The reader goes away instead.
+    int status;       ///< -1 when the signal itself ends the program.
+};
+
+void PrintTo(const StopCase& value, std::ostream* out) {
+    *out << value.name;
+}
+
+class StopsAtOnce : public ManyEntries, public ::testing::WithParamInterface<StopCase> {};
+
+TEST_P(StopsAtOnce, WithinTheEntryInHandLeavingNoTemporary) {
+    CliProcess cli({"extract", "many.fpk", "-o", "out"}, m_dir.path());
+    ASSERT_EQ(cli.readLine(), "0.0% 1... 1.wav");
+    cli.waitUntilOutputBlocks();
+    for (int signalNumber : GetParam().signals)
+        cli.sendSignal(signalNumber);
+    if (GetParam().closeOutput)
+        cli.closeOutput();
+    const CliResult result = cli.finish();
+    EXPECT_FALSE(result.killed);
+    EXPECT_EQ(result.status, GetParam().status);
+    EXPECT_EQ(result.err, "");
+
+    // Every file with an output's name is whole; only SIGKILL may leave a temporary behind.
+    std::set<std::string> outputs;
+    for (const std::string& name : fileNamesIn(m_dir / "out")) {
+        if (name.rfind(".echorift-", 0) == 0) {
+            EXPECT_EQ(GetParam().status, -1) << name;
+            continue;
+        }
+        outputs.insert(name);
+        EXPECT_EQ(readFileBytes(m_dir / "out" / name), expectedOutput(m_data)) << name;
+    }
+    EXPECT_LT(outputs.size(), static_cast<std::size_t>(EntryCount));
+    if (GetParam().closeOutput || GetParam().status == -1)
+        return; // what reached the output is not known
+    // No entry after the one in hand was begun: the last line shown is that entry's.
+    const std::size_t shown =
+        static_cast<std::size_t>(std::count(result.out.begin(), result.out.end(), '\n'));
+    std::set<std::string> begun;
+    for (std::size_t i = 1; i <= shown; ++i)
+        begun.insert(std::to_string(i) + ".wav");
+    EXPECT_TRUE(std::includes(begun.begin(), begun.end(), outputs.begin(), outputs.end()));
+    EXPECT_GE(outputs.size() + 1, shown);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cli, StopsAtOnce,
+    ::testing::Values(StopCase{"Terminate", {SIGTERM}, false, 128 + SIGTERM},
+                      StopCase{"HangUp", {SIGHUP}, false, 128 + SIGHUP},
+                      StopCase{"SecondInterrupt", {SIGINT, SIGINT}, false, 128 + SIGINT},
+                      StopCase{"ReaderGoesAway", {}, true, 128 + SIGPIPE},
+                      StopCase{"Kill", {SIGKILL}, false, -1}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 } // namespace
 } // namespace echorift::test
