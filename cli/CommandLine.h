@@ -1,5 +1,7 @@
 #pragma once
 
+#include <functional>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -17,5 +19,10 @@ enum ExitStatus : int {
 /// Parses `arguments` (the program name first, UTF-8) and runs the command; returns the exit
 /// status.
 int runCommandLine(const std::vector<std::string>& arguments);
+
+/// Runs `command` and returns its exit status. No exception gets past: one that comes out of
+/// `command` is told on `err` ("メモリが不足しています。" when memory ran out) and gives
+/// ExitFailure.
+int runCatchingEverything(const std::function<int()>& command, std::ostream& err);
 
 } // namespace echorift

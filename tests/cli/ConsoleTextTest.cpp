@@ -1,10 +1,14 @@
+#include "CommandLine.h"
 #include "ConsoleProgress.h"
 #include "ExtractCommand.h"
 #include "TerminalText.h"
 
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <new>
 #include <sstream>
+#include <stdexcept>
 
 namespace echorift {
 namespace {
@@ -67,6 +71,25 @@ INSTANTIATE_TEST_SUITE_P(ExtractCommand, TrimsOutputFolder,
                          [](const auto& info) { return std::string(info.param.name); });
 INSTANTIATE_TEST_SUITE_P(OnThisSystem, TrimsOutputFolder, ::testing::ValuesIn(backslashCases),
                          [](const auto& info) { return std::string(info.param.name); });
+
+TEST(CommandLine, NoExceptionGetsPastAndOutOfMemoryIsSaid) {
+    const struct {
+        std::function<int()> command;
+        int status;
+        std::string err;
+    } cases[]{
+        {[] { return 2; }, 2, ""},
+        {[]() -> int { throw std::bad_alloc(); }, 1, "メモリが不足しています。\n"},
+        {[]() -> int { throw std::runtime_error("broken"); }, 1, "予期しないエラーです: broken\n"},
+        {[]() -> int { throw 7; }, 1, "予期しないエラーです: ?\n"},
+    };
+    for (const auto& [command, status, message] : cases) {
+        SCOPED_TRACE(message);
+        std::ostringstream err;
+        EXPECT_EQ(runCatchingEverything(command, err), status);
+        EXPECT_EQ(err.str(), message);
+    }
+}
 
 TEST(ConsoleProgress, LinesShowsAPendingLineBeforeTheMessage) {
     std::ostringstream both;
