@@ -3,6 +3,7 @@
 #include <atomic>
 #include <csignal>
 #include <cstdio>
+#include <cstdlib>
 
 #ifdef _WIN32
 #include <io.h>
@@ -40,11 +41,59 @@ extern "C" void onStopSignal(int signalNumber) {
 
 #ifdef _WIN32
 
+namespace {
+
+// The console as the program found it, put back however the program ends.
+UINT foundInputCodePage = 0;
+UINT foundOutputCodePage = 0;
+HANDLE foundModeOutput = INVALID_HANDLE_VALUE;
+DWORD foundOutputMode = 0;
+std::atomic<bool> consoleRestored{false};
+std::atomic<bool> signalsCaught{false};
+
+void restoreConsole() {
+    if (consoleRestored.exchange(true))
+        return;
+    if (foundModeOutput != INVALID_HANDLE_VALUE)
+        SetConsoleMode(foundModeOutput, foundOutputMode);
+    if (foundInputCodePage != 0)
+        SetConsoleCP(foundInputCodePage);
+    if (foundOutputCodePage != 0)
+        SetConsoleOutputCP(foundOutputCodePage);
+}
+
+// Called on a thread of its own. Ctrl+C and Ctrl+Break go to the run once catchSignals() was
+// called; everything else ends the program next, without going back through main.
+BOOL WINAPI onConsoleEvent(DWORD event) {
+    if (signalsCaught.load() && event == CTRL_C_EVENT) {
+        onInterrupt(SIGINT);
+        return TRUE;
+    }
+    if (signalsCaught.load() && event == CTRL_BREAK_EVENT) {
+        onStopSignal(SIGBREAK);
+        return TRUE;
+    }
+    restoreConsole();
+    return FALSE;
+}
+
+} // namespace
+
 void prepareConsole() {
-    SetConsoleOutputCP(CP_UTF8);
+    // Both give 0 without a console, and then nothing is changed.
+    foundInputCodePage = GetConsoleCP();
+    foundOutputCodePage = GetConsoleOutputCP();
     const HANDLE output = GetStdHandle(STD_OUTPUT_HANDLE);
     DWORD mode = 0;
-    if (output != INVALID_HANDLE_VALUE && GetConsoleMode(output, &mode))
+    if (output != INVALID_HANDLE_VALUE && GetConsoleMode(output, &mode)) {
+        foundModeOutput = output;
+        foundOutputMode = mode;
+    }
+    std::atexit(restoreConsole);
+    SetConsoleCtrlHandler(onConsoleEvent, TRUE);
+    if (foundOutputCodePage != 0)
+        SetConsoleOutputCP(CP_UTF8);
+    if (foundModeOutput != INVALID_HANDLE_VALUE)
         SetConsoleMode(output, mode | ENABLE_VIRTUAL_TERMINAL_PROCESSING);
 }
 
@@ -69,27 +118,10 @@ bool standardOutputIsTerminal() {
     return _isatty(_fileno(stdout)) != 0;
 }
 
-namespace {
-
-BOOL WINAPI onConsoleEvent(DWORD event) {
-    switch (event) {
-    case CTRL_C_EVENT:
-        onInterrupt(SIGINT);
-        return TRUE;
-    case CTRL_BREAK_EVENT:
-        onStopSignal(SIGBREAK);
-        return TRUE;
-    default:
-        return FALSE;
-    }
-}
-
-} // namespace
-
 void catchSignals() {
-    // Handled here rather than through signal(), which Windows resets after every delivery.
-    // A process started with Ctrl+C turned off is not told about it.
-    SetConsoleCtrlHandler(onConsoleEvent, TRUE);
+    // Taken through the console's handler rather than signal(), which Windows resets after
+    // every delivery. A process started with Ctrl+C turned off is not told about it.
+    signalsCaught = true;
 }
 
 #else

@@ -5,7 +5,8 @@
 
 namespace echorift {
 
-/// Sets the console up for UTF-8 text and in-place redrawing where the system needs it.
+/// Sets the console up for UTF-8 text and in-place redrawing where the system needs it; its
+/// code pages and mode are put back as they were however the program ends.
 void prepareConsole();
 /// The program's arguments as UTF-8, whatever the system's own encoding of them.
 std::vector<std::string> utf8Arguments(int argc, char** argv);

@@ -39,10 +39,14 @@ TEST(PosixFileSystem, OnlyRegularFilesOpenForReadingAndNothingWaits) {
         fs::path path;
         bool opens;
     } cases[]{
-        {dir / "pack.fpk", true},  {dir / "link.fpk", true}, // a link to a regular file is that
-                                                             // file
-        {dir / "fifo.fpk", false}, {dir / "socket.fpk", false}, {"/dev/zero", false},
-        {dir / "folder", false},   {dir / "none.fpk", false},
+        {dir / "pack.fpk", true},
+        {dir / "link.fpk", true}, // a link to a regular file is that
+                                  // file
+        {dir / "fifo.fpk", false},
+        {dir / "socket.fpk", false},
+        {"/dev/zero", false},
+        {dir / "folder", false},
+        {dir / "none.fpk", false},
     };
     for (const auto& [path, opens] : cases) {
         SCOPED_TRACE(path.string());
