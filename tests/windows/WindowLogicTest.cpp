@@ -14,6 +14,10 @@
 #include <string>
 #include <vector>
 
+#ifndef _WIN32
+#include <sys/stat.h>
+#endif
+
 namespace echorift {
 namespace {
 
@@ -134,6 +138,12 @@ TEST(PackCheck, TellsEachReasonTheRunCannotStart) {
     std::u16string quoted(1, u'"');
     quoted.append((folder / "pack.fpk").u16string()).push_back(u'"');
     EXPECT_EQ(checkPack(quoted), PackCheck::Missing) << "quotes are part of the path";
+#ifndef _WIN32
+    // Something that is no file has no size to read; the check opens nothing, so nothing waits.
+    ASSERT_EQ(::mkfifo((folder / "fifo.fpk").c_str(), 0600), 0);
+    EXPECT_EQ(check(folder / "fifo.fpk"), PackCheck::NoData);
+    EXPECT_EQ(check("/dev/zero"), PackCheck::NoData);
+#endif
 
     EXPECT_EQ(packCheckMessage(PackCheck::NoPath), u"ターゲットファイル名を入力してください。");
     EXPECT_EQ(packCheckMessage(PackCheck::Missing), u"ターゲットファイルが見つかりません。");
