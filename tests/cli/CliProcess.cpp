@@ -32,13 +32,18 @@ bool signalPending(int pid) {
     return false;
 }
 
-/// The state letter of `pid` (Linux: /proc/PID/stat), "R" running, "S" sleeping and so on.
-char processState(int pid) {
-    std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
-    std::string text;
-    std::getline(stat, text);
-    const std::size_t nameEnd = text.rfind(')');
-    return nameEnd != std::string::npos && nameEnd + 2 < text.size() ? text[nameEnd + 2] : '?';
+/// True when `pid` sleeps in a write to a pipe (Linux: /proc/PID/wchan; where that is hidden,
+/// any sleep counts).
+bool waitsOnPipe(int pid) {
+    const std::string proc = "/proc/" + std::to_string(pid);
+    std::string where;
+    std::ifstream(proc + "/wchan") >> where;
+    if (!where.empty() && where != "0")
+        return where.find("pipe_write") != std::string::npos;
+    std::string stat;
+    std::getline(std::ifstream(proc + "/stat"), stat);
+    const std::size_t nameEnd = stat.rfind(')');
+    return nameEnd != std::string::npos && stat.compare(nameEnd, 3, ") S") == 0;
 }
 
 } // namespace
@@ -153,12 +158,10 @@ void CliProcess::sendSignal(int signalNumber) {
 }
 
 void CliProcess::waitUntilOutputBlocks() {
-    const int capacity = ::fcntl(m_outFd, F_GETPIPE_SZ);
     const auto giveUp = Clock::now() + std::chrono::seconds(10);
     for (int unread = 0; Clock::now() < giveUp;
          std::this_thread::sleep_for(std::chrono::milliseconds(1))) {
-        if (::ioctl(m_outFd, FIONREAD, &unread) == 0 && unread >= capacity &&
-            processState(m_pid) == 'S')
+        if (::ioctl(m_outFd, FIONREAD, &unread) == 0 && unread > 0 && waitsOnPipe(m_pid))
             return;
     }
 }

@@ -36,8 +36,8 @@ public:
     /// Sends `signalNumber` once the child has taken in every signal sent before, so that two
     /// of a kind are not merged into one.
     void sendSignal(int signalNumber);
-    /// Waits until the child waits for the test to read its output: the pipe is full and the
-    /// child sleeps (Linux: /proc/PID/stat).
+    /// Waits until the child waits for the test to read its output, asleep in a write to the
+    /// full pipe.
     void waitUntilOutputBlocks();
     /// Closes the reading end of standard output, as a reader that went away does.
     void closeOutput();
