@@ -2,6 +2,7 @@
 
 #include "Console.h"
 #include "ConsoleProgress.h"
+#include "DecimalText.h"
 #include "ExtractCommand.h"
 #include "ListCommand.h"
 #include "Version.h"
@@ -9,10 +10,19 @@
 #include <CLI/CLI.hpp>
 
 #include <cstdint>
+#include <exception>
 #include <iostream>
 #include <limits>
+#include <new>
+#include <optional>
 
 namespace echorift {
+namespace {
+
+constexpr const char* OutOfMemoryMessage = "メモリが不足しています。";
+constexpr const char* UnexpectedErrorMessage = "予期しないエラーです: ";
+
+} // namespace
 
 int runCommandLine(const std::vector<std::string>& arguments) {
     CLI::App app{"Extracts the RIFF (WAV) entries of an .fpk sound pack.", "echorift-cli"};
@@ -33,8 +43,19 @@ int runCommandLine(const std::vector<std::string>& arguments) {
             },
             ""))
         ->type_name("DIR");
-    extract->add_option("--skip", skip, "Leave out the first N entries")
-        ->check(CLI::Range(0, std::numeric_limits<std::int32_t>::max()))
+    extract
+        ->add_option_function<std::string>(
+            "--skip",
+            [&skip](const std::string& text) {
+                // Decimal only: "010" is ten, as a user means it, not octal eight.
+                const std::optional<std::uint64_t> count = decimalValue(text);
+                if (!count || *count > std::numeric_limits<std::int32_t>::max())
+                    throw CLI::ValidationError(
+                        "--skip", "N must be a decimal count from 0 to " +
+                                      std::to_string(std::numeric_limits<std::int32_t>::max()));
+                skip = static_cast<std::int32_t>(*count);
+            },
+            "Leave out the first N entries (decimal)")
         ->type_name("N");
 
     bool json = false;
@@ -55,11 +76,24 @@ int runCommandLine(const std::vector<std::string>& arguments) {
     if (*list)
         return runList(packPath, json ? ListFormat::Json : ListFormat::Text, std::cout, std::cerr);
 
-    catchInterrupt();
+    catchSignals();
     ConsoleProgress progress(standardOutputIsTerminal() ? ConsoleProgress::Style::Redrawn
                                                         : ConsoleProgress::Style::Lines,
-                             std::cout, std::cerr, interruptRequested);
+                             std::cout, std::cerr, interruptRequested, stopSignal);
     return runExtract({packPath, outputFolderFromArgument(outputFolder), skip}, progress);
+}
+
+int runCatchingEverything(const std::function<int()>& command, std::ostream& err) {
+    try {
+        return command();
+    } catch (const std::bad_alloc&) {
+        err << OutOfMemoryMessage << '\n';
+    } catch (const std::exception& error) {
+        err << UnexpectedErrorMessage << error.what() << '\n';
+    } catch (...) {
+        err << UnexpectedErrorMessage << "?\n";
+    }
+    return ExitFailure;
 }
 
 } // namespace echorift

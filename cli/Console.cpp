@@ -1,7 +1,9 @@
 #include "Console.h"
 
+#include <atomic>
 #include <csignal>
 #include <cstdio>
+#include <cstdlib>
 
 #ifdef _WIN32
 #include <io.h>
@@ -16,26 +18,82 @@
 namespace echorift {
 namespace {
 
-volatile std::sig_atomic_t interrupted = 0;
+// Set by signal handlers (on Windows from a thread of their own), read by the run.
+std::atomic<int> interrupted{0};
+std::atomic<int> stopSignalNumber{0};
+static_assert(std::atomic<int>::is_always_lock_free, "handlers may use only lock-free atomics");
+
+void askToStop(int signalNumber) {
+    int none = 0;
+    stopSignalNumber.compare_exchange_strong(none, signalNumber);
+}
 
 extern "C" void onInterrupt(int signalNumber) {
-    if (interrupted != 0) {
-        std::signal(signalNumber, SIG_DFL);
-        std::raise(signalNumber);
-        return;
-    }
-    interrupted = 1;
+    if (interrupted.exchange(1) != 0)
+        askToStop(signalNumber);
+}
+
+extern "C" void onStopSignal(int signalNumber) {
+    askToStop(signalNumber);
 }
 
 } // namespace
 
 #ifdef _WIN32
 
+namespace {
+
+// The console as the program found it, put back however the program ends.
+UINT foundInputCodePage = 0;
+UINT foundOutputCodePage = 0;
+HANDLE foundModeOutput = INVALID_HANDLE_VALUE;
+DWORD foundOutputMode = 0;
+std::atomic<bool> consoleRestored{false};
+std::atomic<bool> signalsCaught{false};
+
+void restoreConsole() {
+    if (consoleRestored.exchange(true))
+        return;
+    if (foundModeOutput != INVALID_HANDLE_VALUE)
+        SetConsoleMode(foundModeOutput, foundOutputMode);
+    if (foundInputCodePage != 0)
+        SetConsoleCP(foundInputCodePage);
+    if (foundOutputCodePage != 0)
+        SetConsoleOutputCP(foundOutputCodePage);
+}
+
+// Called on a thread of its own. Ctrl+C and Ctrl+Break go to the run once catchSignals() was
+// called; everything else ends the program next, without going back through main.
+BOOL WINAPI onConsoleEvent(DWORD event) {
+    if (signalsCaught.load() && event == CTRL_C_EVENT) {
+        onInterrupt(SIGINT);
+        return TRUE;
+    }
+    if (signalsCaught.load() && event == CTRL_BREAK_EVENT) {
+        onStopSignal(SIGBREAK);
+        return TRUE;
+    }
+    restoreConsole();
+    return FALSE;
+}
+
+} // namespace
+
 void prepareConsole() {
-    SetConsoleOutputCP(CP_UTF8);
+    // Both give 0 without a console, and then nothing is changed.
+    foundInputCodePage = GetConsoleCP();
+    foundOutputCodePage = GetConsoleOutputCP();
     const HANDLE output = GetStdHandle(STD_OUTPUT_HANDLE);
     DWORD mode = 0;
-    if (output != INVALID_HANDLE_VALUE && GetConsoleMode(output, &mode))
+    if (output != INVALID_HANDLE_VALUE && GetConsoleMode(output, &mode)) {
+        foundModeOutput = output;
+        foundOutputMode = mode;
+    }
+    std::atexit(restoreConsole);
+    SetConsoleCtrlHandler(onConsoleEvent, TRUE);
+    if (foundOutputCodePage != 0)
+        SetConsoleOutputCP(CP_UTF8);
+    if (foundModeOutput != INVALID_HANDLE_VALUE)
         SetConsoleMode(output, mode | ENABLE_VIRTUAL_TERMINAL_PROCESSING);
 }
 
@@ -60,9 +118,10 @@ bool standardOutputIsTerminal() {
     return _isatty(_fileno(stdout)) != 0;
 }
 
-void catchInterrupt() {
-    if (std::signal(SIGINT, onInterrupt) == SIG_IGN)
-        std::signal(SIGINT, SIG_IGN);
+void catchSignals() {
+    // Taken through the console's handler rather than signal(), which Windows resets after
+    // every delivery. A process started with Ctrl+C turned off is not told about it.
+    signalsCaught = true;
 }
 
 #else
@@ -77,22 +136,38 @@ bool standardOutputIsTerminal() {
     return ::isatty(STDOUT_FILENO) != 0;
 }
 
-void catchInterrupt() {
-    struct sigaction previous {};
-    if (::sigaction(SIGINT, nullptr, &previous) != 0 || previous.sa_handler == SIG_IGN)
-        return;
-    struct sigaction action {};
-    action.sa_handler = onInterrupt;
-    sigemptyset(&action.sa_mask);
-    // Reads and writes in progress go on; the run looks at the flag between entries.
-    action.sa_flags = SA_RESTART;
-    ::sigaction(SIGINT, &action, nullptr);
+void catchSignals() {
+    struct Caught {
+        int number;
+        void (*handler)(int);
+        bool evenIfIgnored;
+    };
+    // Ctrl+C in a background job and SIGHUP under nohup stay ignored. A closed output is always
+    // noticed, so that the run ends as it does on SIGTERM instead of going on unseen.
+    for (const Caught& caught :
+         {Caught{SIGINT, onInterrupt, false}, Caught{SIGTERM, onStopSignal, false},
+          Caught{SIGHUP, onStopSignal, false}, Caught{SIGPIPE, onStopSignal, true}}) {
+        struct sigaction previous {};
+        if (::sigaction(caught.number, nullptr, &previous) != 0 ||
+            (previous.sa_handler == SIG_IGN && !caught.evenIfIgnored))
+            continue;
+        struct sigaction action {};
+        action.sa_handler = caught.handler;
+        sigemptyset(&action.sa_mask);
+        // Reads and writes in progress go on; the run looks at the flags at every pump.
+        action.sa_flags = SA_RESTART;
+        ::sigaction(caught.number, &action, nullptr);
+    }
 }
 
 #endif
 
 bool interruptRequested() {
-    return interrupted != 0;
+    return interrupted.load() != 0;
+}
+
+int stopSignal() {
+    return stopSignalNumber.load();
 }
 
 } // namespace echorift

@@ -5,16 +5,21 @@
 
 namespace echorift {
 
-/// Sets the console up for UTF-8 text and in-place redrawing where the system needs it.
+/// Sets the console up for UTF-8 text and in-place redrawing where the system needs it; its
+/// code pages and mode are put back as they were however the program ends.
 void prepareConsole();
 /// The program's arguments as UTF-8, whatever the system's own encoding of them.
 std::vector<std::string> utf8Arguments(int argc, char** argv);
 /// True when standard output is a terminal rather than a file or a pipe.
 bool standardOutputIsTerminal();
-/// From now on the first Ctrl+C only sets interruptRequested(); a second one ends the program.
-/// Does nothing when the interrupt was ignored by whoever started the program.
-void catchInterrupt();
-/// True once Ctrl+C was pressed after catchInterrupt().
+/// From now on the first Ctrl+C only sets interruptRequested(). A second Ctrl+C, SIGTERM,
+/// SIGHUP, Ctrl+Break on Windows and a reader of standard output that went away (SIGPIPE) set
+/// stopSignal() instead of ending the program. A signal that whoever started the program ignored
+/// stays ignored; SIGPIPE is always caught.
+void catchSignals();
+/// True once Ctrl+C was pressed after catchSignals().
 bool interruptRequested();
+/// The number of the first signal that asked to stop at once; 0 while none did.
+int stopSignal();
 
 } // namespace echorift

@@ -7,8 +7,10 @@
 namespace echorift {
 
 ConsoleProgress::ConsoleProgress(Style style, std::ostream& out, std::ostream& err,
-                                 std::function<bool()> cancel, std::chrono::milliseconds interval)
-    : m_style(style), m_out(out), m_err(err), m_cancel(std::move(cancel)), m_interval(interval),
+                                 std::function<bool()> cancel, std::function<int()> stopSignal,
+                                 std::chrono::milliseconds interval)
+    : m_style(style), m_out(out), m_err(err), m_cancel(std::move(cancel)),
+      m_stopSignal(std::move(stopSignal)), m_interval(interval),
       m_lastFlush(std::chrono::steady_clock::now() - interval) {}
 
 void ConsoleProgress::runStarted(std::int32_t entryCount) {
@@ -35,6 +37,14 @@ void ConsoleProgress::pumpEvents() {
 
 bool ConsoleProgress::cancelRequested() const {
     return m_cancel();
+}
+
+bool ConsoleProgress::stopRequested() const {
+    return stopSignal() != 0;
+}
+
+int ConsoleProgress::stopSignal() const {
+    return m_stopSignal();
 }
 
 void ConsoleProgress::showError(const std::string& message) {

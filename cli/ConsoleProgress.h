@@ -18,9 +18,11 @@ public:
         Redrawn, ///< One line, "i/n  entry line  percentage", redrawn in place.
     };
 
-    /// `cancel` answers cancelRequested(); messages go to `err`, everything else to `out`.
+    /// `cancel` answers cancelRequested(); `stopSignal` tells the number of the signal that asked
+    /// to stop at once, 0 while none did. Messages go to `err`, everything else to `out`.
     /// `out` is flushed, and the redrawn line drawn, at most once per `interval` until the end.
     ConsoleProgress(Style style, std::ostream& out, std::ostream& err, std::function<bool()> cancel,
+                    std::function<int()> stopSignal,
                     std::chrono::milliseconds interval = std::chrono::milliseconds(50));
 
     void runStarted(std::int32_t entryCount) override;
@@ -28,6 +30,9 @@ public:
     void setPercent(const std::string& text) override;
     void pumpEvents() override;
     bool cancelRequested() const override;
+    bool stopRequested() const override;
+    /// The signal that asked to stop at once; 0 while none did.
+    int stopSignal() const;
     void showError(const std::string& message) override;
 
     /// Shows what is still pending and ends the display; call when the run has returned.
@@ -43,6 +48,7 @@ private:
     std::ostream& m_out;
     std::ostream& m_err;
     std::function<bool()> m_cancel;
+    std::function<int()> m_stopSignal;
     std::chrono::milliseconds m_interval;
     std::chrono::steady_clock::time_point m_lastFlush;
     std::int32_t m_entryCount = 0;

@@ -6,7 +6,13 @@
 namespace echorift {
 
 std::string outputFolderFromArgument(std::string text) {
-    if (!text.empty() && (text.back() == '/' || text.back() == '\\'))
+#ifdef _WIN32
+    const bool separatorAtEnd = !text.empty() && (text.back() == '/' || text.back() == '\\');
+#else
+    // Here a backslash is an ordinary character of a name.
+    const bool separatorAtEnd = !text.empty() && text.back() == '/';
+#endif
+    if (separatorAtEnd)
         text.pop_back();
     return text;
 }
@@ -20,6 +26,8 @@ int runExtract(const ExtractionRequest& request, ConsoleProgress& progress) {
         return ExitSuccess;
     case RunOutcome::Aborted:
         return ExitInterrupted;
+    case RunOutcome::Stopped:
+        return ExitSignalBase + progress.stopSignal();
     case RunOutcome::Failed:
         break;
     }

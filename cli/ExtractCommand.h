@@ -7,7 +7,8 @@
 
 namespace echorift {
 
-/// The output folder as the run takes it: one trailing "/" or "\" removed, once.
+/// The output folder as the run takes it: one trailing separator removed, once. Separators are
+/// "/" and, on Windows only, "\".
 std::string outputFolderFromArgument(std::string text);
 
 /// Runs the extraction, shown on `progress`; returns the exit status.

@@ -11,12 +11,13 @@
 #include <nlohmann/json.hpp>
 
 #include <cstdio>
-#include <optional>
-#include <vector>
 
 namespace echorift {
 namespace {
 
+using Json = nlohmann::ordered_json;
+
+/// One directory record as the listing shows it.
 struct ListedEntry {
     std::int32_t index = 0;
     PackDirectoryEntry record;
@@ -25,44 +26,51 @@ struct ListedEntry {
     std::string refusal; ///< Why the name cannot be an output name; empty when it can.
 };
 
-/// The record whose size of 0 or less ended the directory before the count did.
-struct Terminator {
-    std::int32_t index = 0;
-    std::int32_t size = 0;
+/// Writes a listing as it is read, one record at a time, so that nothing grows with the pack.
+class ListingWriter {
+public:
+    virtual ~ListingWriter() = default;
+    virtual void start(std::int32_t entryCount) = 0;
+    virtual void entry(const ListedEntry& entry) = 0;
+    /// The record at `index`, of size `size` (0 or less), ended the directory before the count.
+    virtual void terminator(std::int32_t index, std::int32_t size) = 0;
+    /// The walk came to its end; not called after a failure.
+    virtual void end() = 0;
 };
 
-struct Listing {
-    std::int32_t entryCount = 0;
-    std::vector<ListedEntry> entries;
-    std::optional<Terminator> terminator;
-    const char* failure = nullptr; ///< The run's message for a pack it could not read.
-};
-
-Listing readListing(InputFile& file) {
-    Listing listing;
+/// Walks the directory and hands every record to `writer` (entries' data looked at only when
+/// `withData`); returns the run's message for a pack it could not read, or null.
+const char* walkListing(InputFile& file, ListingWriter& writer, bool withData) {
     DirectoryWalk walk(file);
     const std::optional<std::int32_t> entryCount = walk.start();
-    if (!entryCount) {
-        listing.failure = FileAccessErrorMessage;
-        return listing;
-    }
-    listing.entryCount = *entryCount;
+    if (!entryCount)
+        return FileAccessErrorMessage;
+    writer.start(*entryCount);
     for (DirectoryStep step = walk.next(); step.kind != DirectoryStep::Kind::End;
          step = walk.next()) {
-        if (step.kind == DirectoryStep::Kind::Unreadable) {
-            listing.failure = FileAccessErrorMessage;
-            break;
-        }
+        if (step.kind == DirectoryStep::Kind::Unreadable)
+            return FileAccessErrorMessage;
         if (step.kind == DirectoryStep::Kind::Terminator) {
-            listing.terminator = Terminator{step.index, step.record.size};
+            writer.terminator(step.index, step.record.size);
             break;
         }
         const DisplayName name = displayName(step.record);
-        listing.entries.push_back({step.index, step.record, walk.readEntryData(step.record),
-                                   name.utf8, outputNameRefusal(name.utf8, name.valid)});
+        writer.entry({step.index, step.record,
+                      withData ? walk.readEntryData(step.record) : EntryData::NotWav, name.utf8,
+                      outputNameRefusal(name.utf8, name.valid)});
     }
-    return listing;
+    writer.end();
+    return nullptr;
 }
+
+/// Writes nothing: a walk with it only finds out whether the directory can be read to its end.
+class NoWriter final : public ListingWriter {
+public:
+    void start(std::int32_t) override {}
+    void entry(const ListedEntry&) override {}
+    void terminator(std::int32_t, std::int32_t) override {}
+    void end() override {}
+};
 
 const char* kindText(EntryData data) {
     switch (data) {
@@ -76,27 +84,47 @@ const char* kindText(EntryData data) {
     return "unreadable";
 }
 
-void writeText(const Listing& listing, std::ostream& out) {
-    out << "index      offset        size  riff        name -> output\n";
-    char numbers[64];
-    for (const ListedEntry& entry : listing.entries) {
+class TextWriter final : public ListingWriter {
+public:
+    explicit TextWriter(std::ostream& out) : m_out(out) {}
+
+    void start(std::int32_t) override {
+        m_out << "index      offset        size  riff        name -> output\n";
+    }
+
+    void entry(const ListedEntry& entry) override {
+        char numbers[64];
         std::snprintf(numbers, sizeof numbers, "%5d  %10d  %10d  %-10s  ", entry.index,
                       entry.record.offset, entry.record.size, kindText(entry.data));
-        out << numbers << escapeControls(entry.name);
+        m_out << numbers << escapeControls(entry.name);
         if (entry.refusal.empty())
-            out << " -> " << escapeControls(entry.name) << '\n';
+            m_out << " -> " << escapeControls(entry.name) << '\n';
         else
-            out << " (refused: " << entry.refusal << ")\n";
+            m_out << " (refused: " << entry.refusal << ")\n";
     }
-    if (listing.terminator)
-        out << "record " << listing.terminator->index << " has size " << listing.terminator->size
-            << ": the directory ends there\n";
-}
 
-void writeJson(const Listing& listing, std::ostream& out) {
-    nlohmann::ordered_json entries = nlohmann::ordered_json::array();
-    for (const ListedEntry& entry : listing.entries) {
-        nlohmann::ordered_json item;
+    void terminator(std::int32_t index, std::int32_t size) override {
+        m_out << "record " << index << " has size " << size << ": the directory ends there\n";
+    }
+
+    void end() override {}
+
+private:
+    std::ostream& m_out;
+};
+
+/// The document {"entryCount", "entries": [...], "terminator"}, indented by two spaces as
+/// nlohmann::json::dump(2) would write it whole.
+class JsonWriter final : public ListingWriter {
+public:
+    explicit JsonWriter(std::ostream& out) : m_out(out) {}
+
+    void start(std::int32_t entryCount) override {
+        m_out << "{\n  \"entryCount\": " << entryCount << ",\n  \"entries\": [";
+    }
+
+    void entry(const ListedEntry& entry) override {
+        Json item;
         item["index"] = entry.index;
         item["offset"] = entry.record.offset;
         item["size"] = entry.record.size;
@@ -112,18 +140,39 @@ void writeJson(const Listing& listing, std::ostream& out) {
             item["output"] = nullptr;
             item["refusal"] = entry.refusal;
         }
-        entries.push_back(std::move(item));
+        m_out << (m_empty ? "\n    " : ",\n    ") << indented(item, 4);
+        m_empty = false;
     }
-    nlohmann::ordered_json document;
-    document["entryCount"] = listing.entryCount;
-    document["entries"] = std::move(entries);
-    if (listing.terminator)
-        document["terminator"] = {{"index", listing.terminator->index},
-                                  {"size", listing.terminator->size}};
-    else
-        document["terminator"] = nullptr;
-    out << document.dump(2, ' ', false, nlohmann::ordered_json::error_handler_t::replace) << '\n';
-}
+
+    void terminator(std::int32_t index, std::int32_t size) override {
+        m_terminator = {{"index", index}, {"size", size}};
+    }
+
+    void end() override {
+        m_out << (m_empty ? "]" : "\n  ]") << ",\n  \"terminator\": " << indented(m_terminator, 2)
+              << "\n}\n";
+    }
+
+private:
+    /// `value` as text, every line after the first indented by `depth` spaces more; a line
+    /// break can only come between values, since strings hold theirs escaped.
+    static std::string indented(const Json& value, std::size_t depth) {
+        const std::string text = value.dump(2, ' ', false, Json::error_handler_t::replace);
+        const std::string breakAndIndent = "\n" + std::string(depth, ' ');
+        std::string result;
+        for (const char c : text) {
+            if (c == '\n')
+                result += breakAndIndent;
+            else
+                result += c;
+        }
+        return result;
+    }
+
+    std::ostream& m_out;
+    bool m_empty = true;
+    Json m_terminator = nullptr;
+};
 
 } // namespace
 
@@ -134,15 +183,29 @@ int runList(const std::string& packPath, ListFormat format, std::ostream& out, s
         err << PackOpenFailedMessage << '\n';
         return ExitFailure;
     }
-    const Listing listing = readListing(*file);
-    // A broken listing is still worth reading as text; a JSON document is whole or absent.
-    if (format == ListFormat::Text)
-        writeText(listing, out);
-    else if (!listing.failure)
-        writeJson(listing, out);
+    // A broken listing is still worth reading as text. A JSON document is whole or absent: the
+    // directory is read through once before anything is written. Should the pack fail later
+    // all the same, the document is left open, which no reader takes for a whole one.
+    const char* failure = nullptr;
+    if (format == ListFormat::Json) {
+        NoWriter check;
+        failure = walkListing(*file, check, false);
+    }
+    if (!failure) {
+        TextWriter text(out);
+        JsonWriter json(out);
+        failure = walkListing(*file,
+                              format == ListFormat::Text ? static_cast<ListingWriter&>(text)
+                                                         : static_cast<ListingWriter&>(json),
+                              true);
+    }
     out.flush();
-    if (listing.failure) {
-        err << listing.failure << '\n';
+    if (failure) {
+        err << failure << '\n';
+        return ExitFailure;
+    }
+    if (!out) {
+        err << "echorift-cli: the listing could not be written\n";
         return ExitFailure;
     }
     return ExitSuccess;

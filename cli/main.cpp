@@ -1,7 +1,10 @@
 #include "CommandLine.h"
 #include "Console.h"
 
+#include <iostream>
+
 int main(int argc, char** argv) {
     echorift::prepareConsole();
-    return echorift::runCommandLine(echorift::utf8Arguments(argc, argv));
+    return echorift::runCatchingEverything(
+        [&] { return echorift::runCommandLine(echorift::utf8Arguments(argc, argv)); }, std::cerr);
 }

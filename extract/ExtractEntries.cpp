@@ -18,9 +18,13 @@ public:
     Run(const ExtractionRequest& request, RunWindow& window, FileSystem& fileSystem)
         : m_request(request), m_window(window), m_fileSystem(fileSystem),
           m_packPath(pathFromUtf8(request.src)) {}
+    ~Run() { removeTemporary(); }
+    Run(const Run&) = delete;
+    Run& operator=(const Run&) = delete;
 
     RunOutcome execute() {
-        m_window.pumpEvents();
+        if (!pump())
+            return finish(RunOutcome::Stopped);
         m_pack = m_fileSystem.openForReading(m_packPath);
         if (!m_pack) {
             m_window.showError(PackOpenFailedMessage);
@@ -55,11 +59,14 @@ public:
                 case EntryData::Riff:
                     if (const char* failure = writeOutput(step.record, name))
                         return fail(failure);
+                    if (m_stopped)
+                        return finish(RunOutcome::Stopped);
                     break;
                 }
             }
 
-            m_window.pumpEvents();
+            if (!pump())
+                return finish(RunOutcome::Stopped);
             if (m_window.cancelRequested())
                 return finish(RunOutcome::Aborted);
         }
@@ -67,8 +74,15 @@ public:
     }
 
 private:
+    /// Pumps window events; false once the window asked the run to stop at once.
+    bool pump() {
+        m_window.pumpEvents();
+        m_stopped = m_stopped || m_window.stopRequested();
+        return !m_stopped;
+    }
+
     /// Copies one RIFF entry out; the pack stands just behind its prefix.
-    /// Returns the failure message, or null when the output is in place.
+    /// Returns the failure message, or null when the output is in place or a stop came first.
     const char* writeOutput(const PackDirectoryEntry& entry, const DisplayName& name) {
         if (!outputNameRefusal(name.utf8, name.valid).empty())
             return OutputOpenFailedMessage;
@@ -97,7 +111,8 @@ private:
         const auto chunkSize = static_cast<std::int64_t>(CopyChunkSize);
         m_chunk.resize(CopyChunkSize);
         for (std::int64_t total = 0; total < owed;) {
-            m_window.pumpEvents();
+            if (!pump())
+                return nullptr; // the output stays unfinished; the caller removes it
             total += chunkSize;
             const auto size = static_cast<std::size_t>(total > owed ? owed % chunkSize : chunkSize);
             if (!m_pack->readExact(m_chunk.data(), size) ||
@@ -113,11 +128,15 @@ private:
 
     RunOutcome finish(RunOutcome outcome) {
         m_pack.reset();
+        removeTemporary();
+        return outcome;
+    }
+
+    void removeTemporary() {
         if (!m_temporaryPath.empty()) {
             m_fileSystem.remove(m_temporaryPath);
             m_temporaryPath.clear();
         }
-        return outcome;
     }
 
     RunOutcome fail(const char* message) {
@@ -133,6 +152,7 @@ private:
     std::unique_ptr<InputFile> m_pack;
     std::filesystem::path m_temporaryPath;
     std::vector<char> m_chunk;
+    bool m_stopped = false;
 };
 
 } // namespace

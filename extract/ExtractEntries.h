@@ -16,13 +16,15 @@ enum class RunOutcome {
     Finished,   ///< Every directory record was handled.
     Terminated, ///< A record of size 0 or less ended the directory.
     Aborted,    ///< The abort flag was set; the entry in hand was finished first.
+    Stopped,    ///< The window asked to stop at once; the entry in hand was dropped.
     Failed,     ///< A failure message was shown.
 };
 
 /// Writes every RIFF entry of the pack `request.src` as a file of its own into `request.OutDir`,
 /// skipping the first `request.nSkip` entries and those `request.entries` does not choose, and
 /// reports each step to `window`.
-/// Outputs appear complete or not at all: each is written under a temporary name and renamed.
+/// Outputs appear complete or not at all: each is written under a temporary name and renamed;
+/// however the run ends, also by an exception, no temporary is left.
 RunOutcome ExtractEntries(const ExtractionRequest& request, RunWindow& window,
                           FileSystem& fileSystem = localFileSystem());
 

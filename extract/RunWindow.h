@@ -18,6 +18,8 @@ public:
     /// Handles pending window events; lets the abort button be pressed.
     virtual void pumpEvents() = 0;
     virtual bool cancelRequested() const = 0;
+    /// True when the run must end at once, dropping the entry in hand; read after every pump.
+    virtual bool stopRequested() const { return false; }
     /// Shows one of the run's failure messages and waits until it is dismissed.
     virtual void showError(const std::string& message) = 0;
 };

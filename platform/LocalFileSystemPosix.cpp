@@ -93,11 +93,15 @@ std::string temporaryName() {
 class PosixFileSystem final : public FileSystem {
 public:
     std::unique_ptr<InputFile> openForReading(const std::filesystem::path& path) override {
-        const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+        // Without O_NONBLOCK a FIFO would wait here for a writer. A regular file ignores the
+        // flag; it is cleared all the same once the file is known to be one.
+        const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
         if (fd < 0)
             return nullptr;
         struct stat facts {};
-        if (::fstat(fd, &facts) != 0 || !S_ISREG(facts.st_mode)) {
+        const int flags = ::fcntl(fd, F_GETFL);
+        if (::fstat(fd, &facts) != 0 || !S_ISREG(facts.st_mode) || flags < 0 ||
+            ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK) != 0) {
             ::close(fd);
             return nullptr;
         }

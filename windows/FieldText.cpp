@@ -1,5 +1,7 @@
 #include "FieldText.h"
 
+#include "DecimalText.h"
+
 #include <algorithm>
 #include <limits>
 
@@ -19,42 +21,34 @@ bool isDiscardedKey(char16_t typed) {
 
 std::optional<std::int16_t> skipCountFromText(std::u16string_view text) {
     const std::u16string number = trimSpaces(text);
-    const auto digitAt = [&number](std::size_t at) {
-        const char16_t code = at < number.size() ? number[at] : u'\0';
-        return code >= u'0' && code <= u'9' ? code - u'0' : -1;
-    };
-
-    std::size_t at = 0;
-    bool negative = false;
-    if (at < number.size() && (number[at] == u'+' || number[at] == u'-')) {
-        negative = number[at] == u'-';
-        ++at;
-    }
-
-    // Anything from this on is out of range anyway; capping keeps long pasted text harmless.
-    constexpr std::int64_t Capped = 1'000'000;
-    std::int64_t whole = 0;
-    int digits = 0;
-    for (; digitAt(at) >= 0; ++at, ++digits)
-        whole = std::min<std::int64_t>(whole * 10 + digitAt(at), Capped);
-
-    int firstFraction = 0;
-    bool laterFraction = false;
-    if (at < number.size() && number[at] == u'.') {
-        for (int place = 0; digitAt(++at) >= 0; ++place, ++digits) {
-            if (place == 0)
-                firstFraction = digitAt(at);
-            else
-                laterFraction = laterFraction || digitAt(at) != 0;
-        }
-    }
-    if (at != number.size() || digits == 0)
+    std::u16string_view rest = number;
+    const bool negative = !rest.empty() && rest.front() == u'-';
+    if (!rest.empty() && (rest.front() == u'+' || rest.front() == u'-'))
+        rest.remove_prefix(1);
+    const std::size_t point = rest.find(u'.');
+    const std::u16string_view wholeDigits = rest.substr(0, point);
+    const std::u16string_view fractionDigits =
+        point == std::u16string_view::npos ? std::u16string_view() : rest.substr(point + 1);
+    if (wholeDigits.empty() && fractionDigits.empty())
         return std::nullopt;
 
-    const bool half = firstFraction == 5 && !laterFraction;
-    if (firstFraction > 5 || (firstFraction == 5 && laterFraction) || (half && whole % 2 != 0))
-        ++whole;
-    const std::int64_t value = negative ? -whole : whole;
+    const std::optional<std::uint64_t> whole =
+        wholeDigits.empty() ? std::optional<std::uint64_t>(0) : decimalValue(wholeDigits);
+    if (!whole || (!fractionDigits.empty() && !decimalValue(fractionDigits)))
+        return std::nullopt;
+    // Anything from this on is out of range anyway.
+    constexpr std::int64_t Capped = 1'000'000;
+    std::int64_t value = static_cast<std::int64_t>(std::min<std::uint64_t>(*whole, Capped));
+
+    if (!fractionDigits.empty()) {
+        const int firstFraction = fractionDigits.front() - u'0';
+        const bool laterFraction = decimalValue(fractionDigits.substr(1)).value_or(0) != 0;
+        const bool half = firstFraction == 5 && !laterFraction;
+        if (firstFraction > 5 || (firstFraction == 5 && laterFraction) || (half && value % 2 != 0))
+            ++value;
+    }
+    if (negative)
+        value = -value;
     if (value < std::numeric_limits<std::int16_t>::min() ||
         value > std::numeric_limits<std::int16_t>::max())
         return std::nullopt;

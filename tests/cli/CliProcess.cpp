@@ -1,31 +1,59 @@
 #include "CliProcess.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <csignal>
+#include <cstdint>
 #include <cstdio>
+#include <fstream>
 #include <stdexcept>
+#include <thread>
 
 #include <fcntl.h>
-#include <spawn.h>
+#include <poll.h>
+#include <sys/ioctl.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
-
-extern char** environ;
 
 namespace echorift::test {
 namespace {
 
-void check(int result, const char* what) {
-    if (result != 0)
-        throw std::runtime_error(std::string("cannot start echorift-cli: ") + what);
+using Clock = std::chrono::steady_clock;
+
+/// True while a signal sent to `pid` waits to be taken in (Linux: /proc/PID/status).
+bool signalPending(int pid) {
+    std::ifstream status("/proc/" + std::to_string(pid) + "/status");
+    for (std::string line; std::getline(status, line);) {
+        if ((line.rfind("SigPnd:", 0) == 0 || line.rfind("ShdPnd:", 0) == 0) &&
+            line.find_first_not_of("0 \t", 7) != std::string::npos)
+            return true;
+    }
+    return false;
+}
+
+/// True when `pid` sleeps in a write to a pipe (Linux: /proc/PID/wchan; where that is hidden,
+/// any sleep counts).
+bool waitsOnPipe(int pid) {
+    const std::string proc = "/proc/" + std::to_string(pid);
+    std::string where;
+    std::ifstream(proc + "/wchan") >> where;
+    if (!where.empty() && where != "0")
+        return where.find("pipe_write") != std::string::npos;
+    std::string stat;
+    std::getline(std::ifstream(proc + "/stat"), stat);
+    const std::size_t nameEnd = stat.rfind(')');
+    return nameEnd != std::string::npos && stat.compare(nameEnd, 3, ") S") == 0;
 }
 
 } // namespace
 
 CliProcess::CliProcess(const std::vector<std::string>& arguments,
-                       const std::filesystem::path& folder) {
+                       const std::filesystem::path& folder,
+                       std::optional<std::size_t> addressSpaceLimit) {
     int pipeFds[2];
-    check(::pipe2(pipeFds, O_CLOEXEC), "pipe");
+    if (::pipe2(pipeFds, O_CLOEXEC) != 0)
+        throw std::runtime_error("cannot start echorift-cli: pipe");
     m_outFd = pipeFds[0];
 #ifdef F_SETPIPE_SZ
     // As small as it gets, so that a child that prints much soon waits for the test.
@@ -37,37 +65,38 @@ CliProcess::CliProcess(const std::vector<std::string>& arguments,
     m_errFd = ::fcntl(::fileno(errFile), F_DUPFD_CLOEXEC, 3);
     std::fclose(errFile);
 
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
-    posix_spawn_file_actions_adddup2(&actions, pipeFds[1], 1);
-    posix_spawn_file_actions_adddup2(&actions, m_errFd, 2);
-    posix_spawn_file_actions_addchdir_np(&actions, folder.c_str());
-    // The child must see Ctrl+C even when the tests run where it is ignored.
-    posix_spawnattr_t attributes;
-    posix_spawnattr_init(&attributes);
-    sigset_t signals;
-    sigemptyset(&signals);
-    posix_spawnattr_setsigmask(&attributes, &signals);
-    sigaddset(&signals, SIGINT);
-    posix_spawnattr_setsigdefault(&attributes, &signals);
-    posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGMASK | POSIX_SPAWN_SETSIGDEF);
-
     std::vector<std::string> words{ECHORIFT_CLI_PATH};
     words.insert(words.end(), arguments.begin(), arguments.end());
     std::vector<char*> argv;
     for (std::string& word : words)
         argv.push_back(word.data());
     argv.push_back(nullptr);
-    const int spawned =
-        posix_spawn(&m_pid, ECHORIFT_CLI_PATH, &actions, &attributes, argv.data(), environ);
-    posix_spawn_file_actions_destroy(&actions);
-    posix_spawnattr_destroy(&attributes);
-    ::close(pipeFds[1]);
-    if (spawned != 0) {
-        m_pid = -1;
-        throw std::runtime_error("cannot start echorift-cli");
+    const std::string folderText = folder.string();
+
+    m_pid = ::fork();
+    if (m_pid < 0)
+        throw std::runtime_error("cannot start echorift-cli: fork");
+    if (m_pid == 0) {
+        // Only async-signal-safe calls from here on.
+        const int devNull = ::open("/dev/null", O_RDONLY);
+        if (devNull < 0 || ::dup2(devNull, 0) < 0 || ::dup2(pipeFds[1], 1) < 0 ||
+            ::dup2(m_errFd, 2) < 0 || ::chdir(folderText.c_str()) != 0)
+            ::_exit(127);
+        // The child must see these signals even when the tests run where they are ignored.
+        for (int signalNumber : {SIGINT, SIGTERM, SIGHUP, SIGPIPE})
+            std::signal(signalNumber, SIG_DFL);
+        sigset_t none;
+        sigemptyset(&none);
+        ::sigprocmask(SIG_SETMASK, &none, nullptr);
+        if (addressSpaceLimit) {
+            const rlimit limit{*addressSpaceLimit, *addressSpaceLimit};
+            if (::setrlimit(RLIMIT_AS, &limit) != 0)
+                ::_exit(127);
+        }
+        ::execv(ECHORIFT_CLI_PATH, argv.data());
+        ::_exit(127);
     }
+    ::close(pipeFds[1]);
 }
 
 CliProcess::~CliProcess() {
@@ -75,18 +104,30 @@ CliProcess::~CliProcess() {
         ::kill(m_pid, SIGKILL);
         ::waitpid(m_pid, nullptr, 0);
     }
-    ::close(m_outFd);
+    if (m_outFd >= 0)
+        ::close(m_outFd);
     ::close(m_errFd);
 }
 
-bool CliProcess::readMore() {
+bool CliProcess::readMore(int timeoutMs) {
+    if (m_outFd < 0)
+        return false;
+    pollfd ready{m_outFd, POLLIN, 0};
+    int polled = 0;
+    while ((polled = ::poll(&ready, 1, timeoutMs)) < 0 && errno == EINTR) {
+    }
+    if (polled <= 0)
+        return false;
     char buffer[4096];
     for (;;) {
         const ssize_t got = ::read(m_outFd, buffer, sizeof buffer);
         if (got < 0 && errno == EINTR)
             continue;
-        if (got <= 0)
+        if (got <= 0) {
+            ::close(m_outFd);
+            m_outFd = -1;
             return false;
+        }
         m_out.append(buffer, static_cast<std::size_t>(got));
         return true;
     }
@@ -106,19 +147,61 @@ std::optional<std::string> CliProcess::readLine() {
 }
 
 void CliProcess::interrupt() {
-    ::kill(m_pid, SIGINT);
+    sendSignal(SIGINT);
 }
 
-CliResult CliProcess::finish() {
-    while (readMore()) {
+void CliProcess::sendSignal(int signalNumber) {
+    const auto giveUp = Clock::now() + std::chrono::seconds(10);
+    while (signalPending(m_pid) && Clock::now() < giveUp)
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    ::kill(m_pid, signalNumber);
+}
+
+void CliProcess::waitUntilOutputBlocks() {
+    const auto giveUp = Clock::now() + std::chrono::seconds(10);
+    for (int unread = 0; Clock::now() < giveUp;
+         std::this_thread::sleep_for(std::chrono::milliseconds(1))) {
+        if (::ioctl(m_outFd, FIONREAD, &unread) == 0 && unread > 0 && waitsOnPipe(m_pid))
+            return;
     }
+}
+
+void CliProcess::closeOutput() {
+    if (m_outFd >= 0)
+        ::close(m_outFd);
+    m_outFd = -1;
+}
+
+CliResult CliProcess::finish(std::chrono::milliseconds limit) {
+    const auto deadline = Clock::now() + limit;
+    const auto msLeft = [deadline] {
+        const auto left =
+            std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now());
+        return static_cast<int>(std::max<std::int64_t>(left.count(), 0));
+    };
+    CliResult result;
+    while (m_outFd >= 0 && msLeft() > 0)
+        readMore(msLeft());
     int waitStatus = 0;
-    while (::waitpid(m_pid, &waitStatus, 0) < 0 && errno == EINTR) {
+    for (;;) {
+        const int waited = ::waitpid(m_pid, &waitStatus, WNOHANG);
+        if (waited == m_pid || (waited < 0 && errno != EINTR))
+            break;
+        if (msLeft() == 0) {
+            ::kill(m_pid, SIGKILL);
+            while (::waitpid(m_pid, &waitStatus, 0) < 0 && errno == EINTR) {
+            }
+            result.killed = true;
+            break;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
     }
     m_pid = -1;
 
-    CliResult result;
-    result.status = WIFEXITED(waitStatus) ? WEXITSTATUS(waitStatus) : -1;
+    if (!result.killed && WIFEXITED(waitStatus))
+        result.status = WEXITSTATUS(waitStatus);
+    else if (!result.killed && WIFSIGNALED(waitStatus))
+        result.signal = WTERMSIG(waitStatus);
     result.out = m_out;
     char buffer[4096];
     ::lseek(m_errFd, 0, SEEK_SET);

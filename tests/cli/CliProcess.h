@@ -1,5 +1,7 @@
 #pragma once
 
+#include <chrono>
+#include <cstddef>
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -9,7 +11,9 @@ namespace echorift::test {
 
 /// How a finished echorift-cli ended and what it printed.
 struct CliResult {
-    int status = -1; ///< Exit status; -1 when a signal ended it.
+    int status = -1;     ///< Exit status; -1 when a signal ended it.
+    int signal = 0;      ///< The signal that ended it; 0 when it exited.
+    bool killed = false; ///< It had not ended in time and was killed.
     std::string out;
     std::string err;
 };
@@ -18,7 +22,9 @@ struct CliResult {
 /// its standard output read through a pipe.
 class CliProcess {
 public:
-    CliProcess(const std::vector<std::string>& arguments, const std::filesystem::path& folder);
+    /// `addressSpaceLimit`, in bytes, caps the child's memory (RLIMIT_AS).
+    CliProcess(const std::vector<std::string>& arguments, const std::filesystem::path& folder,
+               std::optional<std::size_t> addressSpaceLimit = std::nullopt);
     ~CliProcess();
     CliProcess(const CliProcess&) = delete;
     CliProcess& operator=(const CliProcess&) = delete;
@@ -27,11 +33,20 @@ public:
     std::optional<std::string> readLine();
     /// Sends SIGINT, as Ctrl+C in a terminal would.
     void interrupt();
-    /// Waits for the end; `out` holds the whole standard output, lines already read included.
-    CliResult finish();
+    /// Sends `signalNumber` once the child has taken in every signal sent before, so that two
+    /// of a kind are not merged into one.
+    void sendSignal(int signalNumber);
+    /// Waits until the child waits for the test to read its output, asleep in a write to the
+    /// full pipe.
+    void waitUntilOutputBlocks();
+    /// Closes the reading end of standard output, as a reader that went away does.
+    void closeOutput();
+    /// Waits for the end, killing the child if it has not ended within `limit`; `out` holds the
+    /// whole standard output, lines already read included.
+    CliResult finish(std::chrono::milliseconds limit = std::chrono::minutes(2));
 
 private:
-    bool readMore();
+    bool readMore(int timeoutMs = -1);
 
     int m_pid = -1;
     int m_outFd = -1;

@@ -1,10 +1,14 @@
+#include "CommandLine.h"
 #include "ConsoleProgress.h"
 #include "ExtractCommand.h"
 #include "TerminalText.h"
 
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <new>
 #include <sstream>
+#include <stdexcept>
 
 namespace echorift {
 namespace {
@@ -46,16 +50,51 @@ TEST_P(TrimsOutputFolder, RemovesOneTrailingSeparator) {
     EXPECT_EQ(outputFolderFromArgument(GetParam().input), GetParam().expected);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    ExtractCommand, TrimsOutputFolder,
-    ::testing::Values(TextCase{"Slash", "out/", "out"}, TextCase{"Backslash", "out\\", "out"},
-                      TextCase{"OnlyOnce", "out//", "out/"}, TextCase{"RootBecomesEmpty", "/", ""},
-                      TextCase{"DriveRoot", "C:\\", "C:"}, TextCase{"NoSeparator", ".", "."}),
-    [](const auto& info) { return std::string(info.param.name); });
+#ifdef _WIN32
+// Both separate folders on Windows.
+const TextCase backslashCases[]{{"Backslash", "out\\", "out"},
+                                {"DriveRoot", "C:\\", "C:"},
+                                {"BackslashOnlyOnce", "out\\\\", "out\\"},
+                                {"SlashAfterBackslash", "out\\/", "out\\"}};
+#else
+// Only "/" separates folders here: a backslash is part of a name.
+const TextCase backslashCases[]{{"Backslash", "out\\", "out\\"},
+                                {"DriveRoot", "C:\\", "C:\\"},
+                                {"SlashAfterBackslash", "out\\/", "out\\"}};
+#endif
+
+INSTANTIATE_TEST_SUITE_P(ExtractCommand, TrimsOutputFolder,
+                         ::testing::Values(TextCase{"Slash", "out/", "out"},
+                                           TextCase{"OnlyOnce", "out//", "out/"},
+                                           TextCase{"RootBecomesEmpty", "/", ""},
+                                           TextCase{"NoSeparator", ".", "."}),
+                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(OnThisSystem, TrimsOutputFolder, ::testing::ValuesIn(backslashCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST(CommandLine, NoExceptionGetsPastAndOutOfMemoryIsSaid) {
+    const struct {
+        std::function<int()> command;
+        int status;
+        std::string err;
+    } cases[]{
+        {[] { return 2; }, 2, ""},
+        {[]() -> int { throw std::bad_alloc(); }, 1, "メモリが不足しています。\n"},
+        {[]() -> int { throw std::runtime_error("broken"); }, 1, "予期しないエラーです: broken\n"},
+        {[]() -> int { throw 7; }, 1, "予期しないエラーです: ?\n"},
+    };
+    for (const auto& [command, status, message] : cases) {
+        SCOPED_TRACE(message);
+        std::ostringstream err;
+        EXPECT_EQ(runCatchingEverything(command, err), status);
+        EXPECT_EQ(err.str(), message);
+    }
+}
 
 TEST(ConsoleProgress, LinesShowsAPendingLineBeforeTheMessage) {
     std::ostringstream both;
-    ConsoleProgress progress(ConsoleProgress::Style::Lines, both, both, [] { return false; });
+    ConsoleProgress progress(
+        ConsoleProgress::Style::Lines, both, both, [] { return false; }, [] { return 0; });
     progress.runStarted(3);
     progress.setEntryLine("3... c.wav");
     progress.setPercent("100.0%");
@@ -69,7 +108,7 @@ TEST(ConsoleProgress, RedrawnKeepsOneLineAndEndsIt) {
     std::ostringstream err;
     bool cancel = false;
     ConsoleProgress progress(
-        ConsoleProgress::Style::Redrawn, out, err, [&] { return cancel; },
+        ConsoleProgress::Style::Redrawn, out, err, [&] { return cancel; }, [] { return 0; },
         std::chrono::milliseconds(0));
     progress.runStarted(12);
     progress.setEntryLine("1... Skipped (a\x1b.wav)");
@@ -92,7 +131,8 @@ TEST(ConsoleProgress, RedrawnKeepsOneLineAndEndsIt) {
 TEST(ConsoleProgress, RedrawnSkipsRedrawsWithinTheIntervalButNotTheLast) {
     std::ostringstream out;
     ConsoleProgress progress(
-        ConsoleProgress::Style::Redrawn, out, out, [] { return false; }, std::chrono::hours(1));
+        ConsoleProgress::Style::Redrawn, out, out, [] { return false; }, [] { return 0; },
+        std::chrono::hours(1));
     progress.runStarted(3);
     for (const char* line : {"1... a.wav", "2... b.wav", "3... c.wav"}) {
         progress.setEntryLine(line);

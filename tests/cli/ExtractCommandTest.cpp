@@ -6,7 +6,12 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <csignal>
 #include <set>
+#include <sstream>
+
+#include <sys/stat.h>
 
 namespace echorift::test {
 namespace {
@@ -62,10 +67,33 @@ TEST_F(ExtractCommand, SkipLeavesOutLeadingEntries) {
     EXPECT_EQ(fileNamesIn(m_out), (std::set<std::string>{"b.wav"}));
 }
 
+TEST(CommandLine, SkipCountsAreDecimalWithLeadingZeros) {
+    TempDir dir;
+    PackBuilder builder;
+    for (int i = 1; i <= 12; ++i)
+        builder.add(std::to_string(i) + ".txt", taggedData("TEXT", 8));
+    builder.writeTo(dir / "pack.fpk");
+
+    for (const auto& [text, skipped] : std::vector<std::pair<std::string, int>>{
+             {"010", 10}, {"08", 8}, {"09", 9}, {"000", 0}, {"11", 11}, {"2147483647", 12}}) {
+        SCOPED_TRACE(text);
+        const CliResult result = runCli({"extract", "pack.fpk", "--skip", text}, dir.path());
+        EXPECT_EQ(result.status, 0);
+        std::string expected;
+        for (int i = 1; i <= skipped; ++i)
+            expected += skippedLine(i, std::to_string(i) + ".txt") + "\n";
+        std::string skippedLines;
+        std::istringstream lines(result.out);
+        for (std::string line; std::getline(lines, line);)
+            if (line.find("Skipped") != std::string::npos)
+                skippedLines += line + "\n";
+        EXPECT_EQ(skippedLines, expected);
+    }
+}
+
 TEST_F(ExtractCommand, OutputFolderForms) {
     const std::vector<std::pair<const char*, std::vector<std::string>>> forms{
         {"relative with slash", {"-o", "out/"}},
-        {"relative with backslash", {"-o", "out\\"}},
         {"absolute with slash", {"--output", m_out.string() + "/"}},
         {"current folder by default", {}},
     };
@@ -79,6 +107,16 @@ TEST_F(ExtractCommand, OutputFolderForms) {
         EXPECT_EQ(runCli(arguments, folder).status, 0);
         expectBothOutputs();
     }
+}
+
+TEST_F(ExtractCommand, TrailingBackslashIsPartOfTheFolderName) {
+    // Only "/" separates folders here; "out\\" is a folder of its own.
+    const fs::path backslashed = m_dir / "out\\";
+    fs::create_directory(backslashed);
+    const CliResult result = runCli({"extract", m_pack.string(), "-o", "out\\"}, m_dir.path());
+    EXPECT_EQ(result.status, 0);
+    EXPECT_EQ(fileNamesIn(backslashed), (std::set<std::string>{"a.wav", "b.wav"}));
+    EXPECT_TRUE(fileNamesIn(m_out).empty());
 }
 
 TEST_F(ExtractCommand, FailuresPrintTheRunsMessage) {
@@ -111,6 +149,14 @@ TEST_F(ExtractCommand, UsageErrorsExitWithTwoAndTouchNothing) {
         {"unpack", m_pack.string()},
         {"extract", m_pack.string(), "--skip", "two"},
         {"extract", m_pack.string(), "--skip", "-1"},
+        {"extract", m_pack.string(), "--skip", "+1"},
+        {"extract", m_pack.string(), "--skip", "0x3"},
+        {"extract", m_pack.string(), "--skip", "1e1"},
+        {"extract", m_pack.string(), "--skip", "2.0"},
+        {"extract", m_pack.string(), "--skip", " 2"},
+        {"extract", m_pack.string(), "--skip", ""},
+        {"extract", m_pack.string(), "--skip", "2147483648"},
+        {"extract", m_pack.string(), "--skip", "99999999999999999999999"},
         {"extract", m_pack.string(), "-o", ""},
         {"extract", m_pack.string(), "extra"},
         {"list", m_pack.string(), "--csv"},
@@ -123,6 +169,34 @@ TEST_F(ExtractCommand, UsageErrorsExitWithTwoAndTouchNothing) {
         EXPECT_EQ(result.out, "");
     }
     EXPECT_TRUE(fileNamesIn(m_out).empty());
+}
+
+TEST(CommandLine, PackThatIsNoRegularFileCannotBeOpenedAndNothingWaits) {
+    TempDir dir;
+    ASSERT_EQ(::mkfifo((dir / "fifo.fpk").c_str(), 0600), 0);
+    PackBuilder builder;
+    builder.add("a.wav", riffData(100));
+    builder.writeTo(dir / "pack.fpk");
+    fs::create_symlink("pack.fpk", dir / "link.fpk");
+
+    for (const char* pack : {"fifo.fpk", "/dev/zero", "."}) {
+        for (const auto& command :
+             {std::vector<std::string>{"extract", pack}, std::vector<std::string>{"list", pack},
+              std::vector<std::string>{"list", "--json", pack}}) {
+            SCOPED_TRACE(::testing::PrintToString(command));
+            const CliResult result =
+                CliProcess(command, dir.path()).finish(std::chrono::seconds(10));
+            EXPECT_FALSE(result.killed) << "it waited for a writer";
+            EXPECT_EQ(result.err, "ファイルがオープンできません。\n");
+            EXPECT_EQ(result.out, "");
+            EXPECT_EQ(result.status, 1);
+        }
+    }
+    EXPECT_EQ(fileNamesIn(dir.path()), (std::set<std::string>{"fifo.fpk", "pack.fpk", "link.fpk"}));
+
+    const CliResult linked = runCli({"extract", "link.fpk"}, dir.path());
+    EXPECT_EQ(linked.status, 0) << "a link to a pack is that pack";
+    EXPECT_EQ(readFileBytes(dir / "a.wav"), expectedOutput(riffData(100)));
 }
 
 TEST(CommandLine, VersionAndHelp) {
@@ -156,23 +230,32 @@ TEST(CommandLine, ExtractsTheSamplePack) {
     }
 }
 
-TEST(CommandLine, InterruptFinishesTheEntryInHandAndExitsWith130) {
-    // Far more lines than the output pipe holds: the run cannot end before the test, which
-    // reads only the first line before the interrupt, lets it go on.
-    TempDir dir;
-    constexpr int entryCount = 6000;
-    const std::vector<unsigned char> data = riffData(40000); // two chunks
-    const std::int32_t dataOffset = 4 + 24 * entryCount;
-    PackBuilder builder;
-    builder.add("1.wav", data);
-    for (int i = 2; i <= entryCount; ++i)
-        builder.addRecord(std::to_string(i) + ".wav", dataOffset, 40000);
-    ASSERT_EQ(builder.dataOffset(1), dataOffset);
-    builder.writeTo(dir / "many.fpk");
-    fs::create_directory(dir / "out");
+/// A pack of many two-chunk RIFF entries that all share one piece of data: far more lines than
+/// the output pipe holds, so the run cannot end before the test, which reads only the first
+/// line before it signals, lets it go on.
+class ManyEntries : public ::testing::Test {
+protected:
+    static constexpr int EntryCount = 6000;
 
-    CliProcess cli({"extract", "many.fpk", "-o", "out"}, dir.path());
+    void SetUp() override {
+        const std::int32_t dataOffset = 4 + 24 * EntryCount;
+        PackBuilder builder;
+        builder.add("1.wav", m_data);
+        for (int i = 2; i <= EntryCount; ++i)
+            builder.addRecord(std::to_string(i) + ".wav", dataOffset, 40000);
+        ASSERT_EQ(builder.dataOffset(1), dataOffset);
+        builder.writeTo(m_dir / "many.fpk");
+        fs::create_directory(m_dir / "out");
+    }
+
+    TempDir m_dir;
+    const std::vector<unsigned char> m_data = riffData(40000); // two chunks
+};
+
+TEST_F(ManyEntries, InterruptFinishesTheEntryInHandAndExitsWith130) {
+    CliProcess cli({"extract", "many.fpk", "-o", "out"}, m_dir.path());
     ASSERT_EQ(cli.readLine(), "0.0% 1... 1.wav");
+    cli.waitUntilOutputBlocks();
     cli.interrupt();
     const CliResult result = cli.finish();
     EXPECT_EQ(result.status, 130);
@@ -181,19 +264,77 @@ TEST(CommandLine, InterruptFinishesTheEntryInHandAndExitsWith130) {
     std::set<std::string> expectedNames;
     std::string expectedOut;
     int started = 0;
-    while (started < entryCount && expectedOut.size() < result.out.size()) {
+    while (started < EntryCount && expectedOut.size() < result.out.size()) {
         ++started;
-        expectedOut += percentText(started, entryCount) + " " +
+        expectedOut += percentText(started, EntryCount) + " " +
                        takenUpLine(started, std::to_string(started) + ".wav") + "\n";
         expectedNames.insert(std::to_string(started) + ".wav");
     }
     ASSERT_EQ(result.out, expectedOut);
-    ASSERT_LT(started, entryCount);
+    ASSERT_LT(started, EntryCount);
     // The entry in hand was finished, and no later one begun.
-    EXPECT_EQ(fileNamesIn(dir / "out"), expectedNames);
-    EXPECT_EQ(readFileBytes(dir / "out" / (std::to_string(started) + ".wav")),
-              expectedOutput(data));
+    EXPECT_EQ(fileNamesIn(m_dir / "out"), expectedNames);
+    EXPECT_EQ(readFileBytes(m_dir / "out" / (std::to_string(started) + ".wav")),
+              expectedOutput(m_data));
 }
+
+struct StopCase {
+    const char* name;
+    std::vector<int> signals;
+    bool closeOutput; ///< The reader goes away instead.
+    int status;       ///< -1 when the signal itself ends the program.
+};
+
+void PrintTo(const StopCase& value, std::ostream* out) {
+    *out << value.name;
+}
+
+class StopsAtOnce : public ManyEntries, public ::testing::WithParamInterface<StopCase> {};
+
+TEST_P(StopsAtOnce, WithinTheEntryInHandLeavingNoTemporary) {
+    CliProcess cli({"extract", "many.fpk", "-o", "out"}, m_dir.path());
+    ASSERT_EQ(cli.readLine(), "0.0% 1... 1.wav");
+    cli.waitUntilOutputBlocks();
+    for (int signalNumber : GetParam().signals)
+        cli.sendSignal(signalNumber);
+    if (GetParam().closeOutput)
+        cli.closeOutput();
+    const CliResult result = cli.finish();
+    EXPECT_FALSE(result.killed);
+    EXPECT_EQ(result.status, GetParam().status);
+    EXPECT_EQ(result.err, "");
+
+    // Every file with an output's name is whole; only SIGKILL may leave a temporary behind.
+    std::set<std::string> outputs;
+    for (const std::string& name : fileNamesIn(m_dir / "out")) {
+        if (name.rfind(".echorift-", 0) == 0) {
+            EXPECT_EQ(GetParam().status, -1) << name;
+            continue;
+        }
+        outputs.insert(name);
+        EXPECT_EQ(readFileBytes(m_dir / "out" / name), expectedOutput(m_data)) << name;
+    }
+    EXPECT_LT(outputs.size(), static_cast<std::size_t>(EntryCount));
+    if (GetParam().closeOutput || GetParam().status == -1)
+        return; // what reached the output is not known
+    // No entry after the one in hand was begun: the last line shown is that entry's.
+    const std::size_t shown =
+        static_cast<std::size_t>(std::count(result.out.begin(), result.out.end(), '\n'));
+    std::set<std::string> begun;
+    for (std::size_t i = 1; i <= shown; ++i)
+        begun.insert(std::to_string(i) + ".wav");
+    EXPECT_TRUE(std::includes(begun.begin(), begun.end(), outputs.begin(), outputs.end()));
+    EXPECT_GE(outputs.size() + 1, shown);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cli, StopsAtOnce,
+    ::testing::Values(StopCase{"Terminate", {SIGTERM}, false, 128 + SIGTERM},
+                      StopCase{"HangUp", {SIGHUP}, false, 128 + SIGHUP},
+                      StopCase{"SecondInterrupt", {SIGINT, SIGINT}, false, 128 + SIGINT},
+                      StopCase{"ReaderGoesAway", {}, true, 128 + SIGPIPE},
+                      StopCase{"Kill", {SIGKILL}, false, -1}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 } // namespace
 } // namespace echorift::test

@@ -5,6 +5,11 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
+#include <cstdlib>
+
+#include <sys/wait.h>
+
 namespace echorift::test {
 namespace {
 
@@ -97,6 +102,46 @@ TEST_F(ListCommand, FailuresPrintTheRunsMessage) {
         EXPECT_EQ(result.err, failure.err);
         EXPECT_EQ(result.status, 1);
     }
+}
+
+TEST_F(ListCommand, AListingThatCannotBeWrittenFails) {
+    for (const char* format : {"", "--json"}) {
+        SCOPED_TRACE(format);
+        const std::string command = "'" + std::string(ECHORIFT_CLI_PATH) + "' list " + format +
+                                    " '" + m_pack.string() + "' >/dev/full 2>/dev/null";
+        const int waitStatus = std::system(command.c_str());
+        EXPECT_TRUE(WIFEXITED(waitStatus));
+        EXPECT_EQ(WEXITSTATUS(waitStatus), 1);
+    }
+}
+
+TEST(ListCommandMemory, ListingsOfAHugeDirectoryFitInMemoryThatDoesNotGrowWithThePack) {
+#if defined(__SANITIZE_ADDRESS__)
+    GTEST_SKIP() << "the address sanitizer needs more address space than the limit allows";
+#endif
+    // 200000 records pointing at one entry: a listing held whole needs far more than the limit.
+    TempDir dir;
+    constexpr std::int32_t recordCount = 200000;
+    PackBuilder builder;
+    builder.add("0.wav", riffData(8));
+    for (std::int32_t i = 1; i < recordCount; ++i)
+        builder.addRecord(std::to_string(i) + ".wav", 4 + 24 * recordCount, 8);
+    builder.writeTo(dir / "huge.fpk");
+    constexpr std::size_t limit = std::size_t{64} << 20;
+
+    const CliResult text = CliProcess({"list", "huge.fpk"}, dir.path(), limit).finish();
+    EXPECT_EQ(text.err, "");
+    EXPECT_EQ(text.status, 0);
+    EXPECT_EQ(std::count(text.out.begin(), text.out.end(), '\n'), recordCount + 1);
+
+    const CliResult json = CliProcess({"list", "--json", "huge.fpk"}, dir.path(), limit).finish();
+    EXPECT_EQ(json.err, "");
+    EXPECT_EQ(json.status, 0);
+    EXPECT_TRUE(nlohmann::json::accept(json.out));
+    std::size_t indexes = 0;
+    for (std::size_t at = 0; (at = json.out.find("\"index\": ", at)) != std::string::npos; ++at)
+        ++indexes;
+    EXPECT_EQ(indexes, static_cast<std::size_t>(recordCount));
 }
 
 TEST_F(ListCommand, ExtractShowsTheSameNameEscaped) {

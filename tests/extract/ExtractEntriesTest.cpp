@@ -129,6 +129,43 @@ TEST_F(ExtractEntriesTest, AbortFinishesTheEntryInHandThenStopsWithoutMessage) {
     EXPECT_THAT(m_window.errors, IsEmpty());
 }
 
+TEST_F(ExtractEntriesTest, StopEndsAtTheNextPumpAndDropsTheEntryInHand) {
+    PackBuilder pack;
+    const Bytes first = test::riffData(100);
+    pack.add("first.wav", first);
+    pack.add("big.wav", test::riffData(90008)); // three chunks
+    pack.add("next.wav", test::riffData(20));
+    pack.writeTo(m_pack);
+    // Pumps: 1 at the start, 2 first.wav's chunk, 3 after first.wav, 4 to 6 big.wav's chunks.
+    const struct {
+        int stopAtPump;
+        std::vector<std::string> lines;
+        std::set<std::string> outputs;
+    } cases[]{
+        {1, {}, {}},
+        {3, {"1... first.wav"}, {"first.wav"}},
+        {5, {"1... first.wav", "2... big.wav"}, {"first.wav"}},
+    };
+    for (const auto& [stopAtPump, lines, outputs] : cases) {
+        SCOPED_TRACE(stopAtPump);
+        std::filesystem::remove_all(m_out);
+        std::filesystem::create_directory(m_out);
+        m_window = test::RecordingWindow();
+        m_window.onPump = [stopAtPump](test::RecordingWindow& window) {
+            window.stop = window.pumps == stopAtPump;
+        };
+
+        EXPECT_EQ(runOn(m_pack, m_out), RunOutcome::Stopped);
+        EXPECT_EQ(m_window.pumps, stopAtPump) << "nothing more was read or written";
+        EXPECT_EQ(m_window.lines, lines);
+        EXPECT_EQ(outputNames(), outputs) << "no temporary is left";
+        if (!outputs.empty()) {
+            EXPECT_EQ(readFileBytes(m_out / "first.wav"), test::expectedOutput(first));
+        }
+        EXPECT_THAT(m_window.errors, IsEmpty());
+    }
+}
+
 TEST_F(ExtractEntriesTest, EntriesTooShortForAPrefixAreNotWav) {
     PackBuilder pack;
     pack.add("tiny.wav", {'R', 'I', 'F', 'F'});

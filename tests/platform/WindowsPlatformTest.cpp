@@ -140,6 +140,15 @@ TEST_F(WindowsFileSystemTest, OnlyRegularFilesOpenForReading) {
     EXPECT_FALSE(m_files.openForReading(m_dir / "none.fpk"));
     EXPECT_FALSE(m_files.openForReading(L"NUL"));
     EXPECT_FALSE(m_files.openForReading(m_dir / "CON"));
+
+    // A pipe with a server waiting opens at once, and is turned away as no file on a disk.
+    const std::wstring pipeName =
+        L"\\\\.\\pipe\\echorift-test-" + std::to_wstring(GetCurrentProcessId());
+    const HANDLE server = CreateNamedPipeW(pipeName.c_str(), PIPE_ACCESS_OUTBOUND, PIPE_TYPE_BYTE,
+                                           1, 0, 0, 0, nullptr);
+    ASSERT_NE(server, INVALID_HANDLE_VALUE);
+    EXPECT_FALSE(m_files.openForReading(pipeName));
+    CloseHandle(server);
 }
 
 TEST_F(WindowsFileSystemTest, ReadsStopAtTheEndAndNegativePositionsAreRefused) {

@@ -18,6 +18,7 @@ public:
     std::vector<std::string> errors;
     int pumps = 0;
     bool cancel = false;
+    bool stop = false;
     /// Called at every pump, after counting it; may set `cancel`.
     std::function<void(RecordingWindow&)> onPump;
 
@@ -36,6 +37,7 @@ public:
             onPump(*this);
     }
     bool cancelRequested() const override { return cancel; }
+    bool stopRequested() const override { return stop; }
     void showError(const std::string& message) override {
         errors.push_back(message);
         events.push_back("error:" + message);

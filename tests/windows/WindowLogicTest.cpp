@@ -14,6 +14,10 @@
 #include <string>
 #include <vector>
 
+#ifndef _WIN32
+#include <sys/stat.h>
+#endif
+
 namespace echorift {
 namespace {
 
@@ -39,25 +43,29 @@ TEST_P(SkipCount, ConvertsLikeThePlatformsSixteenBitConversion) {
 
 INSTANTIATE_TEST_SUITE_P(
     FieldText, SkipCount,
-    ::testing::Values(SkipCase{"Plain", u"12", 12}, SkipCase{"SpacesAround", u"  12 ", 12},
-                      SkipCase{"Negative", u"-3", -3}, SkipCase{"PlusSign", u"+7", 7},
-                      SkipCase{"HalfToEvenDown", u"2.5", 2}, SkipCase{"HalfToEvenUp", u"3.5", 4},
-                      SkipCase{"AboveHalf", u"2.51", 3}, SkipCase{"BelowHalf", u"2.49", 2},
-                      SkipCase{"NegativeHalf", u"-2.5", -2}, SkipCase{"FractionOnly", u".5", 0},
-                      SkipCase{"TrailingPoint", u"5.", 5}, SkipCase{"Lowest", u"-32768", -32768},
-                      SkipCase{"Highest", u"32767", 32767},
-                      SkipCase{"RoundedPastHighest", u"32767.5", std::nullopt},
-                      SkipCase{"AboveRange", u"32768", std::nullopt},
-                      SkipCase{"BelowRange", u"-32769", std::nullopt},
-                      SkipCase{"LongPastedNumber", u"99999999999999999999", std::nullopt},
-                      SkipCase{"Empty", u"", std::nullopt},
-                      SkipCase{"SignOnly", u"-", std::nullopt},
-                      SkipCase{"PointOnly", u".", std::nullopt},
-                      SkipCase{"SpaceInside", u"1 2", std::nullopt},
-                      SkipCase{"SignBeforeSpace", u"- 3", std::nullopt},
-                      SkipCase{"TabAround", u"\t12", std::nullopt},
-                      SkipCase{"FullWidthDigits", u"１２", std::nullopt},
-                      SkipCase{"Exponent", u"1e3", std::nullopt}),
+    ::testing::Values(
+        SkipCase{"Plain", u"12", 12}, SkipCase{"SpacesAround", u"  12 ", 12},
+        SkipCase{"Negative", u"-3", -3}, SkipCase{"PlusSign", u"+7", 7},
+        SkipCase{"HalfToEvenDown", u"2.5", 2}, SkipCase{"HalfToEvenUp", u"3.5", 4},
+        SkipCase{"AboveHalf", u"2.51", 3}, SkipCase{"BelowHalf", u"2.49", 2},
+        SkipCase{"NegativeHalf", u"-2.5", -2}, SkipCase{"FractionOnly", u".5", 0},
+        SkipCase{"TrailingPoint", u"5.", 5}, SkipCase{"Lowest", u"-32768", -32768},
+        SkipCase{"Highest", u"32767", 32767},
+        SkipCase{"RoundedPastHighest", u"32767.5", std::nullopt},
+        SkipCase{"AboveRange", u"32768", std::nullopt},
+        SkipCase{"BelowRange", u"-32769", std::nullopt},
+        SkipCase{"LongPastedNumber", u"99999999999999999999", std::nullopt},
+        SkipCase{"Empty", u"", std::nullopt}, SkipCase{"SignOnly", u"-", std::nullopt},
+        SkipCase{"PointOnly", u".", std::nullopt}, SkipCase{"SpaceInside", u"1 2", std::nullopt},
+        SkipCase{"SignBeforeSpace", u"- 3", std::nullopt},
+        SkipCase{"TabAround", u"\t12", std::nullopt},
+        SkipCase{"FullWidthDigits", u"１２", std::nullopt},
+        SkipCase{"Exponent", u"1e3", std::nullopt}, SkipCase{"LeadingZerosAreDecimal", u"010", 10},
+        SkipCase{"LeadingZerosWithFraction", u"-007.5", -8},
+        SkipCase{"Hexadecimal", u"0x3", std::nullopt},
+        SkipCase{"LongFractionAboveHalf", u"2.50000000000000000000001", 3},
+        SkipCase{"PointAfterSign", u"-.", std::nullopt},
+        SkipCase{"TwoPoints", u"1.2.3", std::nullopt}),
     [](const auto& info) { return nameOf(info.param.name); });
 
 TEST(FieldText, TrimmingTakesOnlySpacesAtTheEnds) {
@@ -138,6 +146,12 @@ TEST(PackCheck, TellsEachReasonTheRunCannotStart) {
     std::u16string quoted(1, u'"');
     quoted.append((folder / "pack.fpk").u16string()).push_back(u'"');
     EXPECT_EQ(checkPack(quoted), PackCheck::Missing) << "quotes are part of the path";
+#ifndef _WIN32
+    // Something that is no file has no size to read; the check opens nothing, so nothing waits.
+    ASSERT_EQ(::mkfifo((folder / "fifo.fpk").c_str(), 0600), 0);
+    EXPECT_EQ(check(folder / "fifo.fpk"), PackCheck::NoData);
+    EXPECT_EQ(check("/dev/zero"), PackCheck::NoData);
+#endif
 
     EXPECT_EQ(packCheckMessage(PackCheck::NoPath), u"ターゲットファイル名を入力してください。");
     EXPECT_EQ(packCheckMessage(PackCheck::Missing), u"ターゲットファイルが見つかりません。");
