@@ -49,22 +49,17 @@ bool waitsOnPipe(int pid) {
 } // namespace
 
 CliProcess::CliProcess(const std::vector<std::string>& arguments,
-                       const std::filesystem::path& folder,
-                       std::optional<std::size_t> addressSpaceLimit) {
+                       const std::filesystem::path& folder, const ChildLimits& limits) {
     int pipeFds[2];
-    if (::pipe2(pipeFds, O_CLOEXEC) != 0)
+    int errFds[2];
+    if (::pipe2(pipeFds, O_CLOEXEC) != 0 || ::pipe2(errFds, O_CLOEXEC) != 0)
         throw std::runtime_error("cannot start echorift-cli: pipe");
     m_outFd = pipeFds[0];
+    m_errFd = errFds[0];
 #ifdef F_SETPIPE_SZ
     // As small as it gets, so that a child that prints much soon waits for the test.
     ::fcntl(pipeFds[1], F_SETPIPE_SZ, 4096);
 #endif
-    std::FILE* errFile = std::tmpfile();
-    if (errFile == nullptr)
-        throw std::runtime_error("cannot start echorift-cli: tmpfile");
-    m_errFd = ::fcntl(::fileno(errFile), F_DUPFD_CLOEXEC, 3);
-    std::fclose(errFile);
-
     std::vector<std::string> words{ECHORIFT_CLI_PATH};
     words.insert(words.end(), arguments.begin(), arguments.end());
     std::vector<char*> argv;
@@ -80,7 +75,7 @@ CliProcess::CliProcess(const std::vector<std::string>& arguments,
         // Only async-signal-safe calls from here on.
         const int devNull = ::open("/dev/null", O_RDONLY);
         if (devNull < 0 || ::dup2(devNull, 0) < 0 || ::dup2(pipeFds[1], 1) < 0 ||
-            ::dup2(m_errFd, 2) < 0 || ::chdir(folderText.c_str()) != 0)
+            ::dup2(errFds[1], 2) < 0 || ::chdir(folderText.c_str()) != 0)
             ::_exit(127);
         // The child must see these signals even when the tests run where they are ignored.
         for (int signalNumber : {SIGINT, SIGTERM, SIGHUP, SIGPIPE})
@@ -88,15 +83,21 @@ CliProcess::CliProcess(const std::vector<std::string>& arguments,
         sigset_t none;
         sigemptyset(&none);
         ::sigprocmask(SIG_SETMASK, &none, nullptr);
-        if (addressSpaceLimit) {
-            const rlimit limit{*addressSpaceLimit, *addressSpaceLimit};
+        if (limits.addressSpace) {
+            const rlimit limit{*limits.addressSpace, *limits.addressSpace};
             if (::setrlimit(RLIMIT_AS, &limit) != 0)
+                ::_exit(127);
+        }
+        if (limits.fileSize) {
+            const rlimit limit{*limits.fileSize, *limits.fileSize};
+            if (::setrlimit(RLIMIT_FSIZE, &limit) != 0 || std::signal(SIGXFSZ, SIG_IGN) == SIG_ERR)
                 ::_exit(127);
         }
         ::execv(ECHORIFT_CLI_PATH, argv.data());
         ::_exit(127);
     }
     ::close(pipeFds[1]);
+    ::close(errFds[1]);
 }
 
 CliProcess::~CliProcess() {
@@ -106,31 +107,37 @@ CliProcess::~CliProcess() {
     }
     if (m_outFd >= 0)
         ::close(m_outFd);
-    ::close(m_errFd);
+    if (m_errFd >= 0)
+        ::close(m_errFd);
 }
 
 bool CliProcess::readMore(int timeoutMs) {
-    if (m_outFd < 0)
+    if (m_outFd < 0 && m_errFd < 0)
         return false;
-    pollfd ready{m_outFd, POLLIN, 0};
+    // A closed end is left out of the poll by its negative descriptor.
+    pollfd ready[2]{{m_outFd, POLLIN, 0}, {m_errFd, POLLIN, 0}};
     int polled = 0;
-    while ((polled = ::poll(&ready, 1, timeoutMs)) < 0 && errno == EINTR) {
+    while ((polled = ::poll(ready, 2, timeoutMs)) < 0 && errno == EINTR) {
     }
     if (polled <= 0)
         return false;
-    char buffer[4096];
-    for (;;) {
-        const ssize_t got = ::read(m_outFd, buffer, sizeof buffer);
-        if (got < 0 && errno == EINTR)
-            continue;
-        if (got <= 0) {
-            ::close(m_outFd);
-            m_outFd = -1;
-            return false;
+    const auto drain = [](int& fd, std::string& into) {
+        char buffer[4096];
+        ssize_t got = 0;
+        while ((got = ::read(fd, buffer, sizeof buffer)) < 0 && errno == EINTR) {
         }
-        m_out.append(buffer, static_cast<std::size_t>(got));
-        return true;
-    }
+        if (got <= 0) {
+            ::close(fd);
+            fd = -1;
+            return;
+        }
+        into.append(buffer, static_cast<std::size_t>(got));
+    };
+    if (ready[0].revents != 0)
+        drain(m_outFd, m_out);
+    if (ready[1].revents != 0)
+        drain(m_errFd, m_err);
+    return m_outFd >= 0 || m_errFd >= 0;
 }
 
 std::optional<std::string> CliProcess::readLine() {
@@ -180,7 +187,7 @@ CliResult CliProcess::finish(std::chrono::milliseconds limit) {
         return static_cast<int>(std::max<std::int64_t>(left.count(), 0));
     };
     CliResult result;
-    while (m_outFd >= 0 && msLeft() > 0)
+    while ((m_outFd >= 0 || m_errFd >= 0) && msLeft() > 0)
         readMore(msLeft());
     int waitStatus = 0;
     for (;;) {
@@ -203,10 +210,7 @@ CliResult CliProcess::finish(std::chrono::milliseconds limit) {
     else if (!result.killed && WIFSIGNALED(waitStatus))
         result.signal = WTERMSIG(waitStatus);
     result.out = m_out;
-    char buffer[4096];
-    ::lseek(m_errFd, 0, SEEK_SET);
-    for (ssize_t got; (got = ::read(m_errFd, buffer, sizeof buffer)) > 0;)
-        result.err.append(buffer, static_cast<std::size_t>(got));
+    result.err = m_err;
     return result;
 }
 

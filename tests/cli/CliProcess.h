@@ -18,13 +18,20 @@ struct CliResult {
     std::string err;
 };
 
+/// Resource limits of the child, in bytes.
+struct ChildLimits {
+    std::optional<std::size_t> addressSpace; ///< Its memory (RLIMIT_AS).
+    /// The size any file it writes may reach (RLIMIT_FSIZE, with SIGXFSZ ignored so that a
+    /// write beyond it fails as on a full disk instead of killing the child).
+    std::optional<std::size_t> fileSize;
+};
+
 /// The built echorift-cli running as a child process in a given folder, with no input,
-/// its standard output read through a pipe.
+/// its standard output and standard error read through pipes.
 class CliProcess {
 public:
-    /// `addressSpaceLimit`, in bytes, caps the child's memory (RLIMIT_AS).
     CliProcess(const std::vector<std::string>& arguments, const std::filesystem::path& folder,
-               std::optional<std::size_t> addressSpaceLimit = std::nullopt);
+               const ChildLimits& limits = {});
     ~CliProcess();
     CliProcess(const CliProcess&) = delete;
     CliProcess& operator=(const CliProcess&) = delete;
@@ -46,12 +53,14 @@ public:
     CliResult finish(std::chrono::milliseconds limit = std::chrono::minutes(2));
 
 private:
+    /// Reads what either pipe holds; false once nothing came within `timeoutMs` or both ended.
     bool readMore(int timeoutMs = -1);
 
     int m_pid = -1;
     int m_outFd = -1;
     int m_errFd = -1;
     std::string m_out;
+    std::string m_err;
     std::size_t m_lineStart = 0;
 };
 

@@ -129,12 +129,13 @@ TEST(ListCommandMemory, ListingsOfAHugeDirectoryFitInMemoryThatDoesNotGrowWithTh
     builder.writeTo(dir / "huge.fpk");
     constexpr std::size_t limit = std::size_t{64} << 20;
 
-    const CliResult text = CliProcess({"list", "huge.fpk"}, dir.path(), limit).finish();
+    const CliResult text = CliProcess({"list", "huge.fpk"}, dir.path(), {limit, {}}).finish();
     EXPECT_EQ(text.err, "");
     EXPECT_EQ(text.status, 0);
     EXPECT_EQ(std::count(text.out.begin(), text.out.end(), '\n'), recordCount + 1);
 
-    const CliResult json = CliProcess({"list", "--json", "huge.fpk"}, dir.path(), limit).finish();
+    const CliResult json =
+        CliProcess({"list", "--json", "huge.fpk"}, dir.path(), {limit, {}}).finish();
     EXPECT_EQ(json.err, "");
     EXPECT_EQ(json.status, 0);
     EXPECT_TRUE(nlohmann::json::accept(json.out));
