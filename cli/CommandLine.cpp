@@ -57,6 +57,19 @@ int runCommandLine(const std::vector<std::string>& arguments) {
             },
             "Leave out the first N entries (decimal)")
         ->type_name("N");
+    EntrySelection entries;
+    extract
+        ->add_option_function<std::vector<std::string>>(
+            "--entry",
+            [&entries](const std::vector<std::string>& specs) {
+                for (const std::string& spec : specs)
+                    if (const std::string refusal = entries.add(spec); !refusal.empty())
+                        throw CLI::ValidationError("--entry", refusal);
+            },
+            "Take only the chosen entries: an index (7), a range (3-9) or a name pattern with * "
+            "and ? (\"*.wav\"); repeatable. The others are shown as skipped")
+        ->type_name("SPEC")
+        ->allow_extra_args(false);
 
     bool json = false;
     CLI::App* list = app.add_subcommand(
@@ -80,7 +93,7 @@ int runCommandLine(const std::vector<std::string>& arguments) {
     ConsoleProgress progress(standardOutputIsTerminal() ? ConsoleProgress::Style::Redrawn
                                                         : ConsoleProgress::Style::Lines,
                              std::cout, std::cerr, interruptRequested, stopSignal);
-    return runExtract({packPath, outputFolderFromArgument(outputFolder), skip}, progress);
+    return runExtract({packPath, outputFolderFromArgument(outputFolder), skip, entries}, progress);
 }
 
 int runCatchingEverything(const std::function<int()>& command, std::ostream& err) {

@@ -7,6 +7,7 @@
 #include "RunMessages.h"
 #include "TerminalText.h"
 #include "Utf8Path.h"
+#include "WaveInfo.h"
 
 #include <nlohmann/json.hpp>
 
@@ -22,8 +23,9 @@ struct ListedEntry {
     std::int32_t index = 0;
     PackDirectoryEntry record;
     EntryData data = EntryData::NotWav;
-    std::string name;    ///< Display name, UTF-8.
-    std::string refusal; ///< Why the name cannot be an output name; empty when it can.
+    std::string name;             ///< Display name, UTF-8.
+    std::string refusal;          ///< Why the name cannot be an output name; empty when it can.
+    std::optional<WaveInfo> wave; ///< What a RIFF entry's header says.
 };
 
 /// Writes a listing as it is read, one record at a time, so that nothing grows with the pack.
@@ -55,9 +57,9 @@ const char* walkListing(InputFile& file, ListingWriter& writer, bool withData) {
             break;
         }
         const DisplayName name = displayName(step.record);
-        writer.entry({step.index, step.record,
-                      withData ? walk.readEntryData(step.record) : EntryData::NotWav, name.utf8,
-                      outputNameRefusal(name.utf8, name.valid)});
+        const EntryHeader header = withData ? readEntryHeader(file, step.record) : EntryHeader{};
+        writer.entry({step.index, step.record, header.data, name.utf8,
+                      outputNameRefusal(name.utf8, name.valid), header.wave});
     }
     writer.end();
     return nullptr;
@@ -71,6 +73,46 @@ public:
     void terminator(std::int32_t, std::int32_t) override {}
     void end() override {}
 };
+
+/// The problems a header has, in words.
+std::vector<std::string> problemTexts(unsigned problems) {
+    static constexpr std::pair<unsigned, const char*> words[] = {
+        {WaveInfo::NotWave, "not a WAVE form"},
+        {WaveInfo::NoFormat, "no fmt chunk"},
+        {WaveInfo::NoData, "no data chunk"},
+        {WaveInfo::ChunkPastEnd, "a chunk runs past the entry's end"},
+        {WaveInfo::ZeroRate, "a rate of 0"},
+        {WaveInfo::ZeroChannels, "no channels"},
+        {WaveInfo::Unreadable, "the header lies outside the pack"},
+        {WaveInfo::TooManyChunks, "too many chunks before fmt and data"},
+    };
+    std::vector<std::string> texts;
+    for (const auto& [bit, text] : words)
+        if ((problems & bit) != 0)
+            texts.emplace_back(text);
+    return texts;
+}
+
+/// "PCM 44100Hz 16bit 2ch", or "-" where there is no format.
+std::string formatText(const std::optional<WaveInfo>& wave) {
+    if (!wave || !wave->formatTag)
+        return "-";
+    char text[64];
+    std::snprintf(
+        text, sizeof text, " %luHz %ubit %uch", static_cast<unsigned long>(wave->sampleRate),
+        static_cast<unsigned>(wave->bitsPerSample), static_cast<unsigned>(wave->channels));
+    return formatName(*wave->formatTag) + text;
+}
+
+/// Seconds with three decimals, or "-".
+std::string durationText(const std::optional<WaveInfo>& wave) {
+    const std::optional<double> seconds = wave ? wave->durationSeconds() : std::nullopt;
+    if (!seconds)
+        return "-";
+    char text[32];
+    std::snprintf(text, sizeof text, "%.3fs", *seconds);
+    return text;
+}
 
 const char* kindText(EntryData data) {
     switch (data) {
@@ -89,13 +131,15 @@ public:
     explicit TextWriter(std::ostream& out) : m_out(out) {}
 
     void start(std::int32_t) override {
-        m_out << "index      offset        size  riff        name -> output\n";
+        m_out << "index      offset        size  riff        format                      "
+                 "   length  name -> output\n";
     }
 
     void entry(const ListedEntry& entry) override {
-        char numbers[64];
-        std::snprintf(numbers, sizeof numbers, "%5d  %10d  %10d  %-10s  ", entry.index,
-                      entry.record.offset, entry.record.size, kindText(entry.data));
+        char numbers[128];
+        std::snprintf(numbers, sizeof numbers, "%5d  %10d  %10d  %-10s  %-26s  %9s  ", entry.index,
+                      entry.record.offset, entry.record.size, kindText(entry.data),
+                      formatText(entry.wave).c_str(), durationText(entry.wave).c_str());
         m_out << numbers << escapeControls(entry.name);
         if (entry.refusal.empty())
             m_out << " -> " << escapeControls(entry.name) << '\n';
@@ -133,6 +177,13 @@ public:
         else
             item["riff"] = entry.data == EntryData::Riff;
         item["name"] = entry.name;
+        item["format"] = formatJson(entry.wave);
+        if (const std::optional<double> seconds =
+                entry.wave ? entry.wave->durationSeconds() : std::nullopt)
+            item["duration"] = *seconds;
+        else
+            item["duration"] = nullptr;
+        item["problems"] = Json(problemTexts(entry.wave ? entry.wave->problems : 0u));
         if (entry.refusal.empty()) {
             item["output"] = entry.name;
             item["refusal"] = nullptr;
@@ -154,6 +205,16 @@ public:
     }
 
 private:
+    static Json formatJson(const std::optional<WaveInfo>& wave) {
+        if (!wave || !wave->formatTag)
+            return nullptr;
+        return {{"tag", *wave->formatTag},
+                {"name", formatName(*wave->formatTag)},
+                {"channels", wave->channels},
+                {"sampleRate", wave->sampleRate},
+                {"bitsPerSample", wave->bitsPerSample}};
+    }
+
     /// `value` as text, every line after the first indented by `depth` spaces more; a line
     /// break can only come between values, since strings hold theirs escaped.
     static std::string indented(const Json& value, std::size_t depth) {

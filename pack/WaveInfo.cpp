@@ -32,6 +32,41 @@ Tag tagAt(const unsigned char* bytes) {
     return tag;
 }
 
+/// The entry's bytes as the walk reads them: the first ones from one read of its head, the
+/// rest, if a header lies further on, read where they are.
+class EntryBytes {
+public:
+    EntryBytes(InputFile& pack, std::int64_t start, std::int64_t end)
+        : m_pack(pack), m_start(start) {
+        const auto wanted = static_cast<std::size_t>(
+            std::min<std::int64_t>(end - start, static_cast<std::int64_t>(m_head.size())));
+        // A pack that ends inside the head is read piece by piece instead.
+        if (m_pack.seek(start) && m_pack.readExact(m_head.data(), wanted))
+            m_held = wanted;
+    }
+
+    /// How many of the entry's first bytes the head holds.
+    std::size_t held() const { return m_held; }
+
+    /// Copies `size` bytes from pack position `at`; false when they lie outside the pack.
+    bool read(std::int64_t at, unsigned char* into, std::size_t size) {
+        const std::int64_t offset = at - m_start;
+        if (offset >= 0 &&
+            offset + static_cast<std::int64_t>(size) <= static_cast<std::int64_t>(m_held)) {
+            std::memcpy(into, m_head.data() + offset, size);
+            return true;
+        }
+        return m_pack.seek(at) && m_pack.readExact(into, size);
+    }
+
+private:
+    InputFile& m_pack;
+    std::int64_t m_start;
+    // Enough for the usual headers, a LIST chunk before `fmt ` included.
+    std::array<unsigned char, 256> m_head{};
+    std::size_t m_held = 0;
+};
+
 void readFormat(const unsigned char* bytes, std::size_t size, WaveInfo& info) {
     info.formatTag = uint16At(bytes);
     info.channels = uint16At(bytes + 2);
@@ -49,24 +84,14 @@ void readFormat(const unsigned char* bytes, std::size_t size, WaveInfo& info) {
         info.problems |= WaveInfo::ZeroRate;
 }
 
-} // namespace
-
-std::optional<double> WaveInfo::durationSeconds() const {
-    if (!dataBytes || byteRate == 0)
-        return std::nullopt;
-    return static_cast<double>(*dataBytes) / byteRate;
-}
-
-WaveInfo inspectWave(InputFile& pack, const PackDirectoryEntry& entry) {
+WaveInfo inspect(EntryBytes& bytes, std::int64_t start, std::int64_t end) {
     WaveInfo info;
-    const std::int64_t start = entry.offset;
-    const std::int64_t end = start + std::int64_t{entry.size};
     unsigned char header[12];
     if (end - start < static_cast<std::int64_t>(sizeof header)) {
         info.problems |= WaveInfo::NotWave | WaveInfo::NoFormat | WaveInfo::NoData;
         return info;
     }
-    if (!pack.seek(start) || !pack.readExact(header, sizeof header)) {
+    if (!bytes.read(start, header, sizeof header)) {
         info.problems |= WaveInfo::Unreadable;
         return info;
     }
@@ -82,7 +107,7 @@ WaveInfo inspectWave(InputFile& pack, const PackDirectoryEntry& entry) {
             break;
         }
         unsigned char chunk[8];
-        if (!pack.seek(at) || !pack.readExact(chunk, sizeof chunk)) {
+        if (!bytes.read(at, chunk, sizeof chunk)) {
             info.problems |= WaveInfo::Unreadable;
             break;
         }
@@ -97,7 +122,7 @@ WaveInfo inspectWave(InputFile& pack, const PackDirectoryEntry& entry) {
             unsigned char format[FormatBytes] = {};
             const auto wanted = static_cast<std::size_t>(
                 std::min<std::int64_t>(present, static_cast<std::int64_t>(FormatBytes)));
-            if (wanted >= 14 && pack.readExact(format, wanted)) {
+            if (wanted >= 14 && bytes.read(body, format, wanted)) {
                 readFormat(format, wanted, info);
                 haveFormat = true;
             } else if (wanted >= 14) {
@@ -117,6 +142,37 @@ WaveInfo inspectWave(InputFile& pack, const PackDirectoryEntry& entry) {
     if (!info.dataBytes)
         info.problems |= WaveInfo::NoData;
     return info;
+}
+
+} // namespace
+
+std::optional<double> WaveInfo::durationSeconds() const {
+    if (!dataBytes || byteRate == 0)
+        return std::nullopt;
+    return static_cast<double>(*dataBytes) / byteRate;
+}
+
+WaveInfo inspectWave(InputFile& pack, const PackDirectoryEntry& entry) {
+    const std::int64_t start = entry.offset;
+    const std::int64_t end = start + std::int64_t{entry.size};
+    EntryBytes bytes(pack, start, end);
+    return inspect(bytes, start, end);
+}
+
+EntryHeader readEntryHeader(InputFile& pack, const PackDirectoryEntry& entry) {
+    // As in the run: an entry shorter than its prefix is not a WAV file, and is not read.
+    if (entry.size < static_cast<std::int32_t>(WaveHeaderPrefixSize))
+        return {EntryData::NotWav, std::nullopt};
+    const std::int64_t start = entry.offset;
+    const std::int64_t end = start + std::int64_t{entry.size};
+    EntryBytes bytes(pack, start, end);
+    // The prefix must lie in the pack, as the run reads it.
+    unsigned char prefix[WaveHeaderPrefixSize];
+    if (!bytes.read(start, prefix, sizeof prefix))
+        return {EntryData::Unreadable, std::nullopt};
+    if (std::memcmp(prefix, "RIFF", 4) != 0)
+        return {EntryData::NotWav, std::nullopt};
+    return {EntryData::Riff, inspect(bytes, start, end)};
 }
 
 std::string formatName(std::uint16_t formatTag) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "DirectoryWalk.h"
 #include "FileSystem.h"
 #include "PackFormat.h"
 
@@ -50,9 +51,19 @@ struct WaveInfo {
     std::optional<double> durationSeconds() const;
 };
 
-/// Reads the header of the RIFF entry `entry` of `pack`: at most a bounded number of chunk
-/// headers and one `fmt ` chunk, all within the entry's bounds.
+/// Reads the header of the RIFF entry `entry` of `pack`: its first 256 bytes in one read, then
+/// at most a bounded number of chunk headers further on, all within the entry's bounds.
 WaveInfo inspectWave(InputFile& pack, const PackDirectoryEntry& entry);
+
+/// What an entry's data is and, for a RIFF entry, what its header says.
+struct EntryHeader {
+    EntryData data = EntryData::NotWav;
+    std::optional<WaveInfo> wave;
+};
+
+/// Reads an entry's prefix and, for a RIFF entry, its header, with one read where the header
+/// lies in the entry's first 256 bytes. An entry shorter than its prefix is not read.
+EntryHeader readEntryHeader(InputFile& pack, const PackDirectoryEntry& entry);
 
 /// "PCM", "IEEE float", "MS ADPCM", "IMA ADPCM", "MPEG Layer 3", or the tag as "0x0161".
 std::string formatName(std::uint16_t formatTag);

@@ -32,17 +32,18 @@ std::u16string formatTextOf(const WaveInfo& wave) {
     return fromAscii(formatName(*wave.formatTag)) + fromAscii(text);
 }
 
-ContentsRow rowOf(DirectoryWalk& walk, InputFile& pack, const DirectoryStep& step) {
+ContentsRow rowOf(InputFile& pack, const DirectoryStep& step) {
     ContentsRow row;
     row.index = step.index;
     row.name = fromUtf8(displayName(step.record).utf8);
     row.size = step.record.size;
-    row.riff = walk.readEntryData(step.record) == EntryData::Riff;
+    EntryHeader header = readEntryHeader(pack, step.record);
+    row.riff = header.data == EntryData::Riff;
     if (!row.riff) {
         row.formatText = texts::NotWaveFormat;
         return row;
     }
-    row.wave = inspectWave(pack, step.record);
+    row.wave = *header.wave;
     row.formatText = formatTextOf(row.wave);
     if (const std::optional<double> seconds = row.wave.durationSeconds())
         row.durationText = durationText(*seconds);
@@ -71,7 +72,7 @@ PackContents readPackContents(std::u16string_view packPath, FileSystem& fileSyst
             contents.failure = fromUtf8(FileAccessErrorMessage);
             break;
         }
-        contents.rows.push_back(rowOf(walk, *pack, step));
+        contents.rows.push_back(rowOf(*pack, step));
     }
     return contents;
 }

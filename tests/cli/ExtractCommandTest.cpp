@@ -67,6 +67,26 @@ TEST_F(ExtractCommand, SkipLeavesOutLeadingEntries) {
     EXPECT_EQ(fileNamesIn(m_out), (std::set<std::string>{"b.wav"}));
 }
 
+TEST_F(ExtractCommand, EntriesTakesOnlyTheChosenOnes) {
+    const CliResult result =
+        runCli({"extract", m_pack.string(), "-o", m_out.string(), "--entry", "b*", "--entry", "2"},
+               m_dir.path());
+    EXPECT_EQ(result.out, "1... Skipped (a.wav)\n"
+                          "40.0% 2... note.txt\n"
+                          "40.0% 2... Not Wav format (note.txt)\n"
+                          "60.0% 3... b.wav\n");
+    EXPECT_EQ(result.status, 0);
+    EXPECT_EQ(fileNamesIn(m_out), (std::set<std::string>{"b.wav"}));
+
+    for (const char* spec : {"0", "5-2", "3-", ""}) {
+        SCOPED_TRACE(spec);
+        const CliResult refused = runCli(
+            {"extract", m_pack.string(), "-o", m_out.string(), "--entry", spec}, m_dir.path());
+        EXPECT_EQ(refused.status, 2);
+        EXPECT_EQ(refused.out, "");
+    }
+}
+
 TEST(CommandLine, SkipCountsAreDecimalWithLeadingZeros) {
     TempDir dir;
     PackBuilder builder;

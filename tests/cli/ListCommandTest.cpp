@@ -1,6 +1,7 @@
 #include "CliProcess.h"
 #include "PackBuilder.h"
 #include "TempDir.h"
+#include "WaveBuilder.h"
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
@@ -13,13 +14,14 @@
 namespace echorift::test {
 namespace {
 
-/// Every kind of record: RIFF, a name with a control character, an entry too short for a
+/// Every kind of record: a WAV file, a name with a control character, an entry too short for a
 /// prefix, an offset past the end, and the record that ends the directory before its count.
 class ListCommand : public ::testing::Test {
 protected:
     void SetUp() override {
         PackBuilder builder;
-        builder.add("a.wav", riffData(100));
+        // 100 bytes: 56 of them sound at 8000 bytes a second.
+        builder.add("a.wav", riffOf({formatChunk(1, 1, 8000, 8), dataChunk(56, 56)}));
         builder.add("x\x1b[2Jy", taggedData("TEXT", 20));
         builder.add("short", riffData(4));
         builder.addRecord("far.wav", 1000000, 100);
@@ -35,11 +37,16 @@ protected:
 TEST_F(ListCommand, TextShowsEveryRecordUpToTheEnd) {
     const CliResult result = runCli({"list", m_pack.string()}, m_dir.path());
     EXPECT_EQ(result.out,
-              "index      offset        size  riff        name -> output\n"
-              "    1         124         100  yes         a.wav -> a.wav\n"
-              "    2         224          20  no          x\\x1b[2Jy (refused: control character)\n"
-              "    3         244           4  no          short -> short\n"
-              "    4     1000000         100  unreadable  far.wav -> far.wav\n"
+              "index      offset        size  riff        format                         length  "
+              "name -> output\n"
+              "    1         124         100  yes         PCM 8000Hz 8bit 1ch            0.007s  "
+              "a.wav -> a.wav\n"
+              "    2         224          20  no          -                                   -  "
+              "x\\x1b[2Jy (refused: control character)\n"
+              "    3         244           4  no          -                                   -  "
+              "short -> short\n"
+              "    4     1000000         100  unreadable  -                                   -  "
+              "far.wav -> far.wav\n"
               "record 5 has size 0: the directory ends there\n");
     EXPECT_EQ(result.err, "");
     EXPECT_EQ(result.status, 0);
@@ -57,16 +64,23 @@ TEST_F(ListCommand, JsonEscapesNamesAsJson) {
                               {"size", size},
                               {"riff", riff},
                               {"name", name},
+                              {"format", nullptr},
+                              {"duration", nullptr},
+                              {"problems", nlohmann::json::array()},
                               {"output", refusal ? nlohmann::json() : nlohmann::json(name)},
                               {"refusal", refusal ? nlohmann::json(refusal) : nlohmann::json()}};
     };
-    const nlohmann::json expected{{"entryCount", 6},
-                                  {"entries",
-                                   {entry(1, 124, 100, true, "a.wav", nullptr),
-                                    entry(2, 224, 20, false, "x\x1b[2Jy", "control character"),
-                                    entry(3, 244, 4, false, "short", nullptr),
-                                    entry(4, 1000000, 100, nullptr, "far.wav", nullptr)}},
-                                  {"terminator", {{"index", 5}, {"size", 0}}}};
+    nlohmann::json wave = entry(1, 124, 100, true, "a.wav", nullptr);
+    wave["format"] = {
+        {"tag", 1}, {"name", "PCM"}, {"channels", 1}, {"sampleRate", 8000}, {"bitsPerSample", 8}};
+    wave["duration"] = 0.007;
+    const nlohmann::json expected{
+        {"entryCount", 6},
+        {"entries",
+         {wave, entry(2, 224, 20, false, "x\x1b[2Jy", "control character"),
+          entry(3, 244, 4, false, "short", nullptr),
+          entry(4, 1000000, 100, nullptr, "far.wav", nullptr)}},
+        {"terminator", {{"index", 5}, {"size", 0}}}};
     EXPECT_EQ(nlohmann::json::parse(result.out), expected);
 }
 
@@ -90,8 +104,10 @@ TEST_F(ListCommand, FailuresPrintTheRunsMessage) {
         {{"list", "missing.fpk"}, "", "ファイルがオープンできません。\n"},
         {{"list", "--json", "missing.fpk"}, "", "ファイルがオープンできません。\n"},
         {{"list", "cut.fpk"},
-         "index      offset        size  riff        name -> output\n"
-         "    1          28         100  yes         a.wav -> a.wav\n",
+         "index      offset        size  riff        format                         length  "
+         "name -> output\n"
+         "    1          28         100  yes         -                                   -  "
+         "a.wav -> a.wav\n",
          "ファイルアクセスエラーです。\n"},
         {{"list", "--json", "cut.fpk"}, "", "ファイルアクセスエラーです。\n"},
     };
