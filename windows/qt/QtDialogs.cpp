@@ -6,6 +6,7 @@
 #include <QDesktopServices>
 #include <QDir>
 #include <QFileDialog>
+#include <QLabel>
 #include <QMessageBox>
 #include <QUrl>
 
@@ -15,7 +16,8 @@ namespace {
 /// The system's dialogs, as Qt offers them (native ones where the platform has them).
 class QtDialogs final : public Dialogs {
 public:
-    MessageAnswer showMessage(QWidget* owner, MessageKind kind, const QString& text) override {
+    MessageAnswer showMessage(QWidget* owner, MessageKind kind, const QString& text,
+                              const QString& detail) override {
         QMessageBox box(owner);
         box.setWindowTitle(toQString(texts::MessageTitle));
         // A lone carriage return breaks the line in a Windows message box; Qt wants a line feed.
@@ -24,6 +26,12 @@ public:
         shown.replace(QLatin1Char('\r'), QLatin1Char('\n'));
         box.setText(shown);
         box.setTextFormat(Qt::PlainText);
+        if (!detail.isEmpty()) {
+            box.setInformativeText(detail);
+            // A file name is never read as markup.
+            if (auto* label = box.findChild<QLabel*>(QStringLiteral("qt_msgbox_informativelabel")))
+                label->setTextFormat(Qt::PlainText);
+        }
         if (kind == MessageKind::Error) {
             box.setIcon(QMessageBox::Critical);
             box.setStandardButtons(QMessageBox::Ok);
