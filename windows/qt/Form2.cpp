@@ -39,9 +39,11 @@ QFont entryLineFont() {
 } // namespace
 
 Form2::Form2(QWidget* owner)
-    // A dialog of the main window: it stays in front of it and cannot be minimised on its own.
+    // A dialog of the main window: it stays in front of it and cannot be minimised. Naming the
+    // close command is what makes X11 window managers leave out minimise and maximise; closing
+    // asks for the abort.
     : QDialog(owner, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
-                         Qt::MSWindowsFixedSizeDialogHint),
+                         Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint),
       m_Command1(new QPushButton(toQString(texts::AbortButton), this)), m_Label1(new QLabel(this)),
       m_Label2(new QLabel(this)), m_entryBar(new QProgressBar(this)) {
     setObjectName(QStringLiteral("Form2"));
@@ -137,11 +139,14 @@ void Form2::showFileError(const std::string& message, const std::string& file) {
 }
 
 void Form2::closeEvent(QCloseEvent* event) {
-    // The run needs its window until it returns; only the abort button ends it early.
-    if (m_running)
+    // The run needs its window until it returns: closing it is asking for the abort.
+    if (m_running) {
         event->ignore();
-    else
+        if (!m_cancelRequested)
+            Command1_Click();
+    } else {
         event->accept();
+    }
 }
 
 void Form2::keyPressEvent(QKeyEvent* event) {

@@ -65,10 +65,8 @@ private slots:
             QCOMPARE(window.size(), QSize(288, 94));
             QCOMPARE(window.minimumSize(), window.maximumSize());
             const Qt::WindowFlags flags = window.windowFlags();
-            QVERIFY(!flags.testFlag(Qt::WindowCloseButtonHint));
             QVERIFY(!flags.testFlag(Qt::WindowMinimizeButtonHint));
             QVERIFY(!flags.testFlag(Qt::WindowMaximizeButtonHint));
-            QVERIFY(!flags.testFlag(Qt::WindowSystemMenuHint));
             // A dialog of the main window: it cannot be minimised or left behind it.
             QCOMPARE(window.windowType(), Qt::Dialog);
             QCOMPARE(window.parentWidget(), &owner);
@@ -97,11 +95,9 @@ private slots:
             QCOMPARE(entryLine->text(), QString());
             QCOMPARE(percent->text(), QString());
             QVERIFY(!window.cancelRequested());
-
-            // The system's close command (Alt+F4) is refused while the run lasts.
-            QVERIFY(!window.close());
             QTest::keyClick(&window, Qt::Key_Escape);
             QVERIFY(window.isVisible());
+            QVERIFY(!window.cancelRequested());
 
             // The thin bar for the entry's copy lies under the labels, inside the window.
             auto* bar = window.findChild<QProgressBar*>(QStringLiteral("EntryProgress"));
@@ -110,6 +106,13 @@ private slots:
             QVERIFY(bar->geometry().top() > button->geometry().bottom());
             QVERIFY(bar->geometry().top() > percent->geometry().bottom());
             QCOMPARE(bar->value(), 0);
+
+            // The system's close command (close box, Alt+F4) asks for the abort while the run
+            // lasts; the window stays until the run ends.
+            QVERIFY(!window.close());
+            QVERIFY(window.isVisible());
+            QVERIFY(window.cancelRequested());
+            QCOMPARE(button->text(), QStringLiteral("中断中..."));
             checked = true;
         });
 
