@@ -10,6 +10,7 @@
 #include <QMessageBox>
 #include <QProcess>
 #include <QPushButton>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
@@ -138,30 +139,53 @@ private slots:
     }
 
     void plantedLocksNeverKeepTheProgramFromStarting() {
+        // Root plants the files; the program runs as another user, who cannot remove them.
+        const QString setpriv = QStandardPaths::findExecutable(QStringLiteral("setpriv"));
+        if (::getuid() != 0 || setpriv.isEmpty())
+            QSKIP("Needs root and setpriv to act as two users.");
+        constexpr uid_t user = 65534;
         QTemporaryDir temporary;
-        const QProcessEnvironment environment = programEnvironment(temporary);
-        // Another user's lock in the shared temporary folder, naming a live process.
-        const QString shared =
-            temporary.filePath(QStringLiteral("echorift-%1.lock").arg(::getuid()));
-        plantLock(shared, 1);
-        const bool asRoot = ::getuid() == 0;
-        if (asRoot)
-            QVERIFY(::chown(QFile::encodeName(shared).constData(), 65534, 65534) == 0);
+        QVERIFY(::chmod(QFile::encodeName(temporary.path()).constData(), 0755) == 0);
+        // A shared temporary folder, as /tmp is.
+        const QString shared = temporary.filePath(QStringLiteral("tmp"));
+        QVERIFY(QDir().mkdir(shared));
+        QVERIFY(::chmod(QFile::encodeName(shared).constData(), 01777) == 0);
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert(QStringLiteral("TMPDIR"), shared);
+        environment.insert(QStringLiteral("HOME"), shared);
+        environment.remove(QStringLiteral("XDG_RUNTIME_DIR"));
+        environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+        const auto startAsUser = [&] {
+            auto program = std::make_unique<QProcess>();
+            program->setProcessEnvironment(environment);
+            program->start(setpriv,
+                           {QStringLiteral("--reuid=%1").arg(user),
+                            QStringLiteral("--regid=%1").arg(user),
+                            QStringLiteral("--clear-groups"), QStringLiteral(ECHORIFT_PROGRAM)});
+            return program;
+        };
+        const QString ownLock =
+            QDir(shared).filePath(QStringLiteral("echorift-%1/echorift.lock").arg(user));
 
-        const auto first = startProgram(environment);
+        // Another user's lock, naming a dead process, under the name the user's lock once had.
+        plantLock(QDir(shared).filePath(QStringLiteral("echorift-%1.lock").arg(user)), 999999999);
+        const auto first = startAsUser();
         QVERIFY(first->waitForStarted());
-        QTRY_COMPARE_WITH_TIMEOUT(lockOwner(lockPathIn(temporary)), first->processId(), 20000);
+        const qint64 firstId = first->processId();
+        QTRY_COMPARE_WITH_TIMEOUT(lockOwner(ownLock), firstId, 20000);
+        QCOMPARE(first->state(), QProcess::Running);
         first->kill();
         QVERIFY(first->waitForFinished());
 
-        // A lock in the user's own folder that the user does not own is not trusted either.
-        if (!asRoot)
-            QSKIP("Only root can give a file to another user.");
-        plantLock(lockPathIn(temporary), 1);
-        QVERIFY(::chown(QFile::encodeName(lockPathIn(temporary)).constData(), 65534, 65534) == 0);
-        const auto second = startProgram(environment);
+        // A lock in the user's own folder that the user does not own is never trusted, even one
+        // naming a live process.
+        QFile::remove(ownLock);
+        plantLock(ownLock, 1);
+        const auto second = startAsUser();
         QVERIFY(second->waitForStarted());
-        QTRY_COMPARE_WITH_TIMEOUT(lockOwner(lockPathIn(temporary)), second->processId(), 20000);
+        const qint64 secondId = second->processId();
+        QTRY_COMPARE_WITH_TIMEOUT(lockOwner(ownLock), secondId, 20000);
+        QCOMPARE(second->state(), QProcess::Running);
         second->kill();
         QVERIFY(second->waitForFinished());
     }
@@ -177,8 +201,11 @@ private slots:
         QTemporaryDir temporary;
         const auto program = startProgram(programEnvironment(temporary), arguments);
         QVERIFY(program->waitForStarted());
+        const qint64 id = program->processId();
         // The program runs with its window (taken as a pack path, the text fails no start).
-        QTRY_COMPARE_WITH_TIMEOUT(lockOwner(lockPathIn(temporary)), program->processId(), 20000);
+        QTRY_COMPARE_WITH_TIMEOUT(lockOwner(lockPathIn(temporary)), id, 20000);
+        // Qt would end at once on an option it cannot follow, such as a bogus platform.
+        QVERIFY(!program->waitForFinished(2000));
         QCOMPARE(program->state(), QProcess::Running);
         program->kill();
         program->waitForFinished();
