@@ -27,7 +27,7 @@ public:
             return finish(RunOutcome::Stopped);
         m_pack = m_fileSystem.openForReading(m_packPath);
         if (!m_pack) {
-            m_window.showError(PackOpenFailedMessage);
+            m_window.showFileError(PackOpenFailedMessage, m_request.src);
             return RunOutcome::Failed;
         }
         DirectoryWalk walk(*m_pack);
@@ -84,6 +84,8 @@ private:
     /// Copies one RIFF entry out; the pack stands just behind its prefix.
     /// Returns the failure message, or null when the output is in place or a stop came first.
     const char* writeOutput(const PackDirectoryEntry& entry, const DisplayName& name) {
+        m_failedFile = m_request.OutDir +
+                       static_cast<char>(std::filesystem::path::preferred_separator) + name.utf8;
         if (!outputNameRefusal(name.utf8, name.valid).empty())
             return OutputOpenFailedMessage;
         // Joined as text, so that a folder such as "D:" or "" (the root) keeps its meaning.
@@ -115,14 +117,19 @@ private:
                 return nullptr; // the output stays unfinished; the caller removes it
             total += chunkSize;
             const auto size = static_cast<std::size_t>(total > owed ? owed % chunkSize : chunkSize);
-            if (!m_pack->readExact(m_chunk.data(), size) ||
-                !output.file->write(m_chunk.data(), size))
+            if (!m_pack->readExact(m_chunk.data(), size)) {
+                m_failedFile = m_request.src;
                 return FileAccessErrorMessage;
+            }
+            if (!output.file->write(m_chunk.data(), size))
+                return FileAccessErrorMessage;
+            m_window.entryProgress(total > owed ? owed : total, owed);
         }
 
         if (!output.file->close() || !m_fileSystem.replace(output.path, outputPath))
             return FileAccessErrorMessage;
         m_temporaryPath.clear();
+        m_failedFile = m_request.src;
         return nullptr;
     }
 
@@ -141,7 +148,7 @@ private:
 
     RunOutcome fail(const char* message) {
         finish(RunOutcome::Failed);
-        m_window.showError(message);
+        m_window.showFileError(message, m_failedFile);
         return RunOutcome::Failed;
     }
 
@@ -149,6 +156,8 @@ private:
     RunWindow& m_window;
     FileSystem& m_fileSystem;
     const std::filesystem::path m_packPath;
+    /// The file a failure concerns: the pack, or the output in hand.
+    std::string m_failedFile = m_request.src;
     std::unique_ptr<InputFile> m_pack;
     std::filesystem::path m_temporaryPath;
     std::vector<char> m_chunk;

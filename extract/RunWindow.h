@@ -22,6 +22,17 @@ public:
     virtual bool stopRequested() const { return false; }
     /// Shows one of the run's failure messages and waits until it is dismissed.
     virtual void showError(const std::string& message) = 0;
+    /// The same, with the path of the file the failure concerns (UTF-8) for a window that can
+    /// show it beside the message.
+    virtual void showFileError(const std::string& message, const std::string& file) {
+        static_cast<void>(file);
+        showError(message);
+    }
+    /// `copied` of the `size` bytes of the entry in hand are written; called for every chunk.
+    virtual void entryProgress(std::int64_t copied, std::int64_t size) {
+        static_cast<void>(copied);
+        static_cast<void>(size);
+    }
 };
 
 } // namespace echorift

@@ -4,7 +4,8 @@
 set -euo pipefail
 
 packages=(cmake ninja-build g++ clang libclang-rt-14-dev pkg-config file
-          qt6-base-dev qt6-multimedia-dev libgl-dev libcli11-dev nlohmann-json3-dev googletest libgtest-dev libgmock-dev
+          qt6-base-dev qt6-multimedia-dev qt6-translations-l10n libgl-dev libcli11-dev
+          nlohmann-json3-dev googletest libgtest-dev libgmock-dev
           xvfb xauth fonts-noto-cjk desktop-file-utils shared-mime-info dpkg-dev)
 for group in "$@"; do
     case "$group" in

@@ -11,6 +11,7 @@ inline constexpr std::u16string_view MessageTitle = u"Echorift";
 inline constexpr std::u16string_view MainTitle = u"fpk音声WAV取り出しツール";
 inline constexpr std::u16string_view FileMenu = u"ファイル(&F)";
 inline constexpr std::u16string_view ExitItem = u"終了(&X)";
+inline constexpr std::u16string_view OpenOutputItem = u"出力先フォルダを開く(&O)";
 inline constexpr std::u16string_view HelpMenu = u"ヘルプ(&H)";
 inline constexpr std::u16string_view VersionItem = u"バージョン情報(A)...";
 inline constexpr std::u16string_view PackLabel = u"ターゲットファイル名";
@@ -46,6 +47,8 @@ inline constexpr std::u16string_view FolderTitle = u"出力先のフォルダを
 // The progress window.
 inline constexpr std::u16string_view ProgressTitle = u"取り出し中...";
 inline constexpr std::u16string_view AbortButton = u"中断";
+/// The abort button once pressed, while the entry in hand is finished.
+inline constexpr std::u16string_view AbortingButton = u"中断中...";
 
 // The contents window.
 inline constexpr std::u16string_view ContentsItem = u"内容一覧...";

@@ -13,8 +13,10 @@ namespace echorift {
 class Dialogs {
 public:
     virtual ~Dialogs() = default;
-    /// Shows a modal message box and returns the button pressed (Cancel when closed).
-    virtual MessageAnswer showMessage(QWidget* owner, MessageKind kind, const QString& text) = 0;
+    /// Shows a modal message box and returns the button pressed (Cancel when closed). A
+    /// non-empty `detail`, such as the file a failure concerns, is shown below the text.
+    virtual MessageAnswer showMessage(QWidget* owner, MessageKind kind, const QString& text,
+                                      const QString& detail = QString()) = 0;
     /// The chosen existing file's full path in native form, or empty when cancelled.
     virtual QString chooseOpenFile(QWidget* owner, const OpenFileRequest& request) = 0;
     /// The chosen file-system folder in native form, or empty when cancelled; nothing is

@@ -1,25 +1,29 @@
 #include "Form1.h"
 
-#include "Centring.h"
 #include "Dialogs.h"
 #include "FieldText.h"
+#include "FolderToOpen.h"
 #include "Form2.h"
+#include "FullWidthDigits.h"
 #include "Module1.h"
 #include "OutputFolder.h"
 #include "PackCheck.h"
 #include "ProcessInfo.h"
 #include "ProgramResources.h"
 #include "QtText.h"
+#include "ScreenCentring.h"
 #include "WindowTexts.h"
 #include "frmAbout.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QCoreApplication>
 #include <QDir>
 #include <QDropEvent>
+#include <QFileInfo>
+#include <QFocusEvent>
 #include <QFrame>
-#include <QGuiApplication>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLayout>
@@ -28,8 +32,8 @@
 #include <QMenuBar>
 #include <QMimeData>
 #include <QPushButton>
-#include <QScreen>
 #include <QToolButton>
+#include <QUrl>
 
 #include <algorithm>
 #include <span>
@@ -47,11 +51,21 @@ void place(QWidget* control, const char* name, const QRect& geometry) {
     control->setGeometry(geometry);
 }
 
-/// A label at the given place, wide enough for its text in whatever font the system gives.
-QLabel* label(QWidget* parent, const char* name, const QString& text, const QRect& geometry) {
+/// A label at the given place, wide enough for its text in whatever font the system gives, and
+/// ending at least a few pixels before `limit`, where the next control on its line begins: a font
+/// too wide for that room is made smaller until the whole text fits.
+QLabel* label(QWidget* parent, const char* name, const QString& text, const QRect& geometry,
+              int limit) {
+    constexpr int Gap = 4;
     auto* control = new QLabel(text, parent);
+    QFont font = control->font();
+    while (geometry.left() + control->sizeHint().width() > limit - Gap && font.pointSizeF() > 6) {
+        font.setPointSizeF(font.pointSizeF() - 0.5);
+        control->setFont(font);
+    }
     QRect area = geometry;
     area.setWidth(std::max(geometry.width(), control->sizeHint().width()));
+    area.setHeight(std::max(geometry.height(), control->sizeHint().height()));
     place(control, name, area);
     return control;
 }
@@ -64,8 +78,9 @@ QString droppedPath(const QList<QUrl>& urls) {
     return toQString(droppedFilePath(std::span(&first, 1)));
 }
 
-void runInProgressWindow(const ExtractionRequest& request) {
-    Form2::Main(request);
+/// True when `path` names a folder that exists.
+bool folderExists(const std::u16string& path) {
+    return QFileInfo(toQString(path)).isDir();
 }
 
 } // namespace
@@ -74,7 +89,10 @@ Form1::Form1(const QString& arguments, RunStarter startRun)
     : QMainWindow(nullptr, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                                Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
                                Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint),
-      m_startRun(startRun ? std::move(startRun) : RunStarter(runInProgressWindow)) {
+      m_startRun(startRun ? std::move(startRun)
+                          : RunStarter([this](const ExtractionRequest& request) {
+                                Form2::Main(request, this);
+                            })) {
     setObjectName(QStringLiteral("Form1"));
     setWindowTitle(toQString(texts::MainTitle));
     setWindowIcon(programIcon());
@@ -91,17 +109,19 @@ Form1::Form1(const QString& arguments, RunStarter startRun)
     // One pixel wider than the window, so that the etched line runs to its right edge.
     place(frame, "Frame1", QRect(0, 0, 280, 2));
 
-    label(client, "Label1_0", toQString(texts::PackLabel), QRect(8, 16, 105, 17));
+    // The Browse buttons sit 2 pixels higher than laid out, so that their boxes below do not
+    // cover the bottom of their captions.
+    label(client, "Label1_0", toQString(texts::PackLabel), QRect(8, 16, 105, 17), 128);
     m_Command3 = new QPushButton(toQString(texts::BrowseButton), client);
-    place(m_Command3, "Command3", QRect(128, 16, 50, 18));
+    place(m_Command3, "Command3", QRect(128, 14, 50, 18));
     m_Command3->setToolTip(toQString(texts::BrowsePackTip));
     m_Text1 = new QLineEdit(client);
     place(m_Text1, "Text1", QRect(8, 32, 169, 18));
     m_Text1->setMaxLength(PathLength);
 
-    label(client, "Label1_2", toQString(texts::FolderLabel), QRect(8, 56, 81, 17));
+    label(client, "Label1_2", toQString(texts::FolderLabel), QRect(8, 56, 81, 17), 128);
     m_Command2 = new QPushButton(toQString(texts::BrowseButton), client);
-    place(m_Command2, "Command2", QRect(128, 56, 50, 18));
+    place(m_Command2, "Command2", QRect(128, 54, 50, 18));
     m_Command2->setToolTip(toQString(texts::BrowseFolderTip));
     m_Text2 = new QLineEdit(client);
     place(m_Text2, "Text2", QRect(8, 72, 169, 18));
@@ -110,12 +130,12 @@ Form1::Form1(const QString& arguments, RunStarter startRun)
     m_Check1 = new QCheckBox(client);
     place(m_Check1, "Check1", QRect(8, 96, 17, 17));
     m_Check1->setToolTip(toQString(texts::SkipCheckTip));
-    label(client, "Label1_4", toQString(texts::SkipBefore), QRect(27, 99, 41, 17));
+    label(client, "Label1_4", toQString(texts::SkipBefore), QRect(27, 99, 41, 17), 69);
     m_Text3 = new QLineEdit(client);
     place(m_Text3, "Text3", QRect(69, 96, 41, 18));
     m_Text3->setMaxLength(SkipLength);
     m_Text3->setAcceptDrops(false);
-    label(client, "Label1_3", toQString(texts::SkipAfter), QRect(117, 99, 153, 17));
+    label(client, "Label1_3", toQString(texts::SkipAfter), QRect(117, 99, 153, 17), 279);
 
     m_Command1 = new QToolButton(client);
     place(m_Command1, "Command1", QRect(192, 24, 81, 57));
@@ -136,6 +156,8 @@ Form1::Form1(const QString& arguments, RunStarter startRun)
     for (QLineEdit* field : {m_Text1, m_Text2, m_Text3})
         field->installEventFilter(this);
     connect(m_Check1, &QCheckBox::toggled, this, &Form1::Check1_Click);
+    connect(m_Text3, &QLineEdit::textEdited, this, &Form1::Text3_Change);
+    connect(m_Text2, &QLineEdit::textChanged, this, &Form1::updateOpenOutputItem);
     connect(m_Command1, &QToolButton::clicked, this, &Form1::Command1_Click);
     connect(m_Command2, &QPushButton::clicked, this, &Form1::Command2_Click);
     connect(m_Command3, &QPushButton::clicked, this, &Form1::Command3_Click);
@@ -146,6 +168,12 @@ Form1::Form1(const QString& arguments, RunStarter startRun)
 void Form1::buildMenus() {
     QMenu* mnuFile = menuBar()->addMenu(toQString(texts::FileMenu));
     mnuFile->setObjectName(QStringLiteral("mnuFile"));
+    m_mnuOpenOut = mnuFile->addAction(toQString(texts::OpenOutputItem));
+    m_mnuOpenOut->setObjectName(QStringLiteral("mnuOpenOut"));
+    connect(m_mnuOpenOut, &QAction::triggered, this, &Form1::mnuOpenOut_Click);
+    // The folder may have been made or removed since the menu was last opened.
+    connect(mnuFile, &QMenu::aboutToShow, this, &Form1::updateOpenOutputItem);
+    mnuFile->addSeparator();
     QAction* mnuEnd = mnuFile->addAction(toQString(texts::ExitItem));
     mnuEnd->setObjectName(QStringLiteral("mnuEnd"));
     connect(mnuEnd, &QAction::triggered, this, &Form1::mnuEnd_Click);
@@ -160,21 +188,16 @@ void Form1::buildMenus() {
 void Form1::Form_Load(const QString& arguments) {
     m_Text1->setText(arguments);
     m_Text1->home(false);
-    m_Text2->setText(programFolder());
+    m_Text2->setText(initialOutputFolder());
     m_Text2->home(false);
     m_Text3->setText(QStringLiteral("0"));
     m_Text3->setEnabled(false);
     m_Check1->setChecked(false);
     m_Text1->setFocus();
+    updateOpenOutputItem();
 
     layout()->activate();
-    // The native window gives the frame's size where the platform knows it before showing.
-    winId();
-    const QRect screen = QGuiApplication::primaryScreen()->geometry();
-    const ScreenPoint topLeft =
-        centredTopLeft({screen.x(), screen.y(), screen.width(), screen.height()},
-                       frameGeometry().width(), frameGeometry().height());
-    move(topLeft.x, topLeft.y);
+    ScreenCentring::centre(*this);
 }
 
 void Form1::Check1_Click() {
@@ -194,7 +217,7 @@ void Form1::Command1_Click() {
         return;
     }
     const QString OutDir =
-        toQString(normaliseOutputFolder(toU16(m_Text2->text()), toU16(programFolder())));
+        toQString(normaliseOutputFolder(toU16(m_Text2->text()), toU16(initialOutputFolder())));
 
     if (dialogs().showMessage(this, MessageKind::Confirm, toQString(texts::ConfirmMessage)) !=
         MessageAnswer::Ok)
@@ -208,6 +231,7 @@ void Form1::Command1_Click() {
     m_running = false;
     setEnabled(true);
     m_Command1->setEnabled(true);
+    updateOpenOutputItem();
     raise();
     activateWindow();
 }
@@ -244,6 +268,39 @@ void Form1::Text_OLEDragDrop(QLineEdit* field, QDropEvent& drop) {
     field->setFocus();
 }
 
+void Form1::Text3_Change() {
+    // An input method types full-width digits; the count wants ASCII ones. Same length, so the
+    // caret stays where it was.
+    const QString digits = toQString(withAsciiDigits(toU16(m_Text3->text())));
+    if (digits != m_Text3->text()) {
+        const int caret = m_Text3->cursorPosition();
+        m_Text3->setText(digits);
+        m_Text3->setCursorPosition(caret);
+    }
+}
+
+void Form1::updateOpenOutputItem() {
+    m_mnuOpenOut->setEnabled(
+        folderToOpen(toU16(m_Text2->text()), toU16(initialOutputFolder()), folderExists)
+            .has_value());
+}
+
+void Form1::mnuOpenOut_Click() {
+    const std::optional<std::u16string> folder =
+        folderToOpen(toU16(m_Text2->text()), toU16(initialOutputFolder()), folderExists);
+    updateOpenOutputItem();
+    if (folder)
+        dialogs().openUrl(QUrl::fromLocalFile(toQString(*folder)).toString());
+}
+
+bool Form1::focusLeftForControlHere(const QFocusEvent& event) const {
+    // A context menu or another program taking the focus is no leaving of the field.
+    if (event.reason() == Qt::PopupFocusReason || event.reason() == Qt::ActiveWindowFocusReason)
+        return false;
+    const QWidget* next = QApplication::focusWidget();
+    return next != nullptr && next->window() == this;
+}
+
 bool Form1::Text3_KeyPress(const QKeyEvent& key) {
     const QString typed = key.text();
     return typed.size() == 1 && isDiscardedKey(typed.front().unicode());
@@ -255,7 +312,8 @@ bool Form1::eventFilter(QObject* watched, QEvent* event) {
         return QMainWindow::eventFilter(watched, event);
     switch (event->type()) {
     case QEvent::FocusOut:
-        Text_LostFocus(field);
+        if (focusLeftForControlHere(static_cast<const QFocusEvent&>(*event)))
+            Text_LostFocus(field);
         break;
     case QEvent::KeyPress:
         if (field == m_Text3)

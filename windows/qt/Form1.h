@@ -8,7 +8,9 @@
 
 class QCheckBox;
 class QCloseEvent;
+class QAction;
 class QDropEvent;
+class QFocusEvent;
 class QKeyEvent;
 class QLineEdit;
 class QPushButton;
@@ -44,6 +46,10 @@ private:
     void Text_LostFocus(QLineEdit* field);
     void Text_OLEDragDrop(QLineEdit* field, QDropEvent& drop);
     bool Text3_KeyPress(const QKeyEvent& key);
+    void Text3_Change();
+    bool focusLeftForControlHere(const QFocusEvent& event) const;
+    void updateOpenOutputItem();
+    void mnuOpenOut_Click();
     void mnuEnd_Click();
     void mnuVer_Click();
 
@@ -55,6 +61,7 @@ private:
     QPushButton* m_Command3;
     QToolButton* m_Command1;
     QCheckBox* m_Check1;
+    QAction* m_mnuOpenOut = nullptr;
     bool m_running = false;
 };
 

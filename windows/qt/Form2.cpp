@@ -1,18 +1,19 @@
 #include "Form2.h"
 
-#include "Centring.h"
 #include "Dialogs.h"
 #include "ExtractEntries.h"
 #include "QtText.h"
+#include "ScreenCentring.h"
 #include "WindowTexts.h"
 
 #include <QCloseEvent>
 #include <QCoreApplication>
+#include <QDir>
 #include <QFontMetrics>
-#include <QGuiApplication>
+#include <QKeyEvent>
 #include <QLabel>
+#include <QProgressBar>
 #include <QPushButton>
-#include <QScreen>
 
 #include <algorithm>
 
@@ -22,6 +23,8 @@ namespace {
 constexpr QSize ClientSize(288, 94);
 // The widest percentage the run writes.
 constexpr QStringView WidestPercent = u"100.0%";
+// Steps of the entry's progress bar.
+constexpr int EntrySteps = 1000;
 
 QFont entryLineFont() {
     QFont font;
@@ -35,11 +38,14 @@ QFont entryLineFont() {
 
 } // namespace
 
-Form2::Form2()
-    : QWidget(nullptr, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
-                           Qt::MSWindowsFixedSizeDialogHint),
+Form2::Form2(QWidget* owner)
+    // A dialog of the main window: it stays in front of it and cannot be minimised. Naming the
+    // close command is what makes X11 window managers leave out minimise and maximise; closing
+    // asks for the abort.
+    : QDialog(owner, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                         Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint),
       m_Command1(new QPushButton(toQString(texts::AbortButton), this)), m_Label1(new QLabel(this)),
-      m_Label2(new QLabel(this)) {
+      m_Label2(new QLabel(this)), m_entryBar(new QProgressBar(this)) {
     setObjectName(QStringLiteral("Form2"));
     setWindowTitle(toQString(texts::ProgressTitle));
     setFixedSize(ClientSize);
@@ -63,11 +69,18 @@ Form2::Form2()
         std::max(41, m_Label2->fontMetrics().horizontalAdvance(WidestPercent.toString()));
     m_Label2->setGeometry(232 + 41 - width, 64, width, 17);
 
+    // A thin bar along the bottom edge shows the copy moving within a large entry.
+    m_entryBar->setObjectName(QStringLiteral("EntryProgress"));
+    m_entryBar->setGeometry(8, 86, 273, 5);
+    m_entryBar->setRange(0, EntrySteps);
+    m_entryBar->setTextVisible(false);
+    m_entryBar->setFocusPolicy(Qt::NoFocus);
+
     Form_Load();
 }
 
-void Form2::Main(const ExtractionRequest& request, FileSystem& fileSystem) {
-    Form2 window;
+void Form2::Main(const ExtractionRequest& request, QWidget* owner, FileSystem& fileSystem) {
+    Form2 window(owner);
     window.m_cancelRequested = false;
     window.show();
     window.activateWindow();
@@ -79,25 +92,33 @@ void Form2::Main(const ExtractionRequest& request, FileSystem& fileSystem) {
 void Form2::Form_Load() {
     m_Label1->clear();
     m_Label2->clear();
-    // The native window gives the frame's size where the platform knows it before showing.
-    winId();
-    const QRect screen = QGuiApplication::primaryScreen()->geometry();
-    const ScreenPoint topLeft =
-        centredTopLeft({screen.x(), screen.y(), screen.width(), screen.height()},
-                       frameGeometry().width(), frameGeometry().height());
-    move(topLeft.x, topLeft.y);
+    m_entryBar->setValue(0);
+    ScreenCentring::centre(*this);
 }
 
 void Form2::Command1_Click() {
     m_cancelRequested = true;
+    // The run stops only after the entry in hand; show at once that the request was heard.
+    m_Command1->setEnabled(false);
+    m_Command1->setText(toQString(texts::AbortingButton));
 }
 
 void Form2::setEntryLine(const std::string& text) {
-    m_Label1->setText(QString::fromStdString(text));
+    const QString line = QString::fromStdString(text);
+    // Too long for the label: keep the index at the front and the name's end, drop the middle.
+    const int room = m_Label1->contentsRect().width();
+    m_Label1->setText(m_Label1->fontMetrics().elidedText(line, Qt::ElideMiddle, room));
+    m_Label1->setToolTip(line);
+    m_entryBar->setValue(0);
 }
 
 void Form2::setPercent(const std::string& text) {
     m_Label2->setText(QString::fromStdString(text));
+}
+
+void Form2::entryProgress(std::int64_t copied, std::int64_t size) {
+    const auto steps = size > 0 ? copied * EntrySteps / size : EntrySteps;
+    m_entryBar->setValue(static_cast<int>(std::clamp<std::int64_t>(steps, 0, EntrySteps)));
 }
 
 void Form2::pumpEvents() {
@@ -112,12 +133,25 @@ void Form2::showError(const std::string& message) {
     dialogs().showMessage(this, MessageKind::Error, QString::fromStdString(message));
 }
 
+void Form2::showFileError(const std::string& message, const std::string& file) {
+    dialogs().showMessage(this, MessageKind::Error, QString::fromStdString(message),
+                          QDir::toNativeSeparators(QString::fromStdString(file)));
+}
+
 void Form2::closeEvent(QCloseEvent* event) {
-    // The run needs its window until it returns; only the abort button ends it early.
-    if (m_running)
+    // The run needs its window until it returns: closing it is asking for the abort.
+    if (m_running) {
         event->ignore();
-    else
+        if (!m_cancelRequested)
+            Command1_Click();
+    } else {
         event->accept();
+    }
+}
+
+void Form2::keyPressEvent(QKeyEvent* event) {
+    // Escape would reject the dialog and Enter press a default button; neither belongs here.
+    QWidget::keyPressEvent(event);
 }
 
 } // namespace echorift

@@ -2,23 +2,38 @@
 
 #include "Dialogs.h"
 #include "Form1.h"
+#include "JapaneseTranslation.h"
 #include "ProcessInfo.h"
 #include "QtText.h"
 #include "SingleInstance.h"
 
 #include <QApplication>
 
+#include <cstdio>
+#include <cstdlib>
+
 namespace echorift::Module1 {
 
-int Main(int& argc, char** argv) {
+int Main(int argc, char** argv) {
     // Tested before the application starts, which may already talk on the console.
     SingleInstance instance;
     if (!instance.acquire())
         return 0;
-    QApplication application(argc, argv);
-    Form1 form(programArgumentText());
+    // The argument text is the pack path, never an option of the toolkit: Qt sees the
+    // program's name only.
+    char fallbackName[] = "echorift";
+    char* toolkitArguments[] = {argc > 0 && argv[0] != nullptr ? argv[0] : fallbackName, nullptr};
+    int toolkitCount = 1;
+    QApplication application(toolkitCount, toolkitArguments);
+    installJapaneseTranslation(application);
+    Form1 form(programArgumentText(argc, argv));
     form.show();
-    return QApplication::exec();
+    const int code = QApplication::exec();
+    // The last window is gone, and every run closed its files when it ended: the program ends
+    // here, without waiting for the toolkit to take itself apart.
+    instance.release();
+    std::fflush(nullptr);
+    std::_Exit(code);
 }
 
 QString ShowOpenFileDialog(QWidget* owner, const std::vector<FileFilter>& filter,

@@ -10,7 +10,7 @@ namespace echorift::Module1 {
 
 /// Starts the program from `main`'s arguments: returns 0 at once, silently, while another
 /// instance runs; otherwise shows the main window and returns the exit code once it has closed.
-int Main(int& argc, char** argv);
+int Main(int argc, char** argv);
 
 /// Shows the open-file dialog for the pack file over `owner`, with `filter` (the first entry
 /// selected) and `initialDirectory`; the chosen existing file's path, or empty when cancelled.

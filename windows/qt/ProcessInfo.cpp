@@ -1,10 +1,12 @@
 #include "ProcessInfo.h"
 
 #include "CommandLineText.h"
+#include "DefaultOutputFolder.h"
 #include "QtText.h"
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QFileInfo>
 #include <QStringList>
 
 #ifdef _WIN32
@@ -13,18 +15,27 @@
 
 namespace echorift {
 
-QString programArgumentText() {
+QString programArgumentText([[maybe_unused]] int argc, [[maybe_unused]] char** argv) {
 #ifdef _WIN32
     const std::wstring commandLine = ::GetCommandLineW();
     return toQString(
         argumentTextOfCommandLine(std::u16string(commandLine.begin(), commandLine.end())));
 #else
-    return QCoreApplication::arguments().mid(1).join(QLatin1Char(' '));
+    QStringList arguments;
+    for (int i = 1; i < argc; ++i)
+        arguments.append(QString::fromLocal8Bit(argv[i]));
+    return arguments.join(QLatin1Char(' '));
 #endif
 }
 
 QString programFolder() {
     return QDir::toNativeSeparators(QCoreApplication::applicationDirPath());
+}
+
+QString initialOutputFolder() {
+    const QString own = programFolder();
+    return toQString(defaultOutputFolder(toU16(own), QFileInfo(own).isWritable(),
+                                         toU16(QDir::toNativeSeparators(QDir::homePath()))));
 }
 
 } // namespace echorift

@@ -3,26 +3,33 @@
 #include <QLockFile>
 #include <QString>
 
+#include <memory>
+
 namespace echorift {
 
 /// The lock that lets one instance of the program run per user. It dies with its process:
 /// a lock left behind by a crashed instance is taken over.
 class SingleInstance final {
 public:
-    /// Uses the lock file at `lockPath`.
+    /// Uses the lock file at `lockPath`; an empty path is no lock at all.
     explicit SingleInstance(const QString& lockPath = defaultLockPath());
     SingleInstance(const SingleInstance&) = delete;
     SingleInstance& operator=(const SingleInstance&) = delete;
 
     /// False while another live instance holds the lock. Otherwise true, and this one holds the
-    /// lock until destroyed, or runs without it when the lock file cannot be written.
+    /// lock until destroyed, or runs without it when no lock can be made.
     bool acquire();
+    /// Lets the lock go now rather than when destroyed.
+    void release();
 
-    /// The user's lock file in the system's temporary folder.
+    /// The user's lock file, in a folder that only the user can write: the runtime folder
+    /// (XDG_RUNTIME_DIR) when it is the user's own with mode 0700, else a folder of the user's
+    /// own with mode 0700 in the temporary folder. Empty when there is no such folder.
     static QString defaultLockPath();
 
 private:
-    QLockFile m_lock;
+    QString m_path;
+    std::unique_ptr<QLockFile> m_lock;
 };
 
 } // namespace echorift

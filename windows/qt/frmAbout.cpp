@@ -1,10 +1,10 @@
 #include "frmAbout.h"
 
 #include "AboutContent.h"
-#include "Centring.h"
 #include "Dialogs.h"
 #include "ProgramResources.h"
 #include "QtText.h"
+#include "ScreenCentring.h"
 #include "WindowTexts.h"
 
 #include <QColor>
@@ -15,7 +15,6 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QRect>
-#include <QScreen>
 #include <QShowEvent>
 
 #include <algorithm>
@@ -84,13 +83,6 @@ void frmAbout::Form_Load() {
     }
 }
 
-void frmAbout::centreOnScreen() {
-    const QRect area = screen()->geometry();
-    const ScreenPoint topLeft = centredTopLeft({area.x(), area.y(), area.width(), area.height()},
-                                               frameGeometry().width(), frameGeometry().height());
-    move(topLeft.x, topLeft.y);
-}
-
 void frmAbout::Form_Click() {
     close();
 }
@@ -145,7 +137,7 @@ void frmAbout::paintEvent(QPaintEvent*) {
 void frmAbout::showEvent(QShowEvent* event) {
     // The outer frame's size is known only once the window exists, just before it appears.
     if (!event->spontaneous()) {
-        centreOnScreen();
+        ScreenCentring::centre(*this);
     }
     QDialog::showEvent(event);
 }

@@ -30,7 +30,6 @@ private:
     void Form_Click();
     void Label1_Click(std::int16_t Index);
     void lblID_Click();
-    void centreOnScreen();
 
     QImage m_gradient;
     std::array<QLabel*, 4> m_Label1{};

@@ -9,6 +9,8 @@
 #include <QDir>
 #include <QFile>
 #include <QHash>
+#include <QInputMethodEvent>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -20,6 +22,7 @@
 #include <QTest>
 #include <QTimer>
 #include <QToolButton>
+#include <QUrl>
 
 #include <optional>
 
@@ -56,6 +59,17 @@ struct RecordedForm {
     Form1 form;
 };
 
+/// Types each character of `text` as a key whose code the keyboard does not know, as a
+/// keyboard layout or an input method without composition delivers wide characters.
+void typeKeys(QWidget* widget, const QString& text) {
+    for (const QChar c : text) {
+        QKeyEvent press(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, QString(c));
+        QApplication::sendEvent(widget, &press);
+        QKeyEvent release(QEvent::KeyRelease, Qt::Key_unknown, Qt::NoModifier, QString(c));
+        QApplication::sendEvent(widget, &release);
+    }
+}
+
 /// Runs the application's event loop until the program ends, or gives up with 1.
 int runUntilQuit() {
     QTimer giveUp;
@@ -80,14 +94,15 @@ private slots:
                                 << "";
         QTest::newRow("Label1_0") << "Label1_0" << QRect(8, 16, 105, 17)
                                   << QStringLiteral("ターゲットファイル名") << "";
-        QTest::newRow("Command3") << "Command3" << QRect(128, 16, 50, 18)
+        // The Browse buttons sit 2 pixels above the design's place, clear of the boxes below.
+        QTest::newRow("Command3") << "Command3" << QRect(128, 14, 50, 18)
                                   << QStringLiteral("参照...")
                                   << QStringLiteral("ターゲットファイル選択");
         QTest::newRow("Text1") << "Text1" << QRect(8, 32, 169, 18) << ""
                                << "";
         QTest::newRow("Label1_2") << "Label1_2" << QRect(8, 56, 81, 17)
                                   << QStringLiteral("出力先フォルダ") << "";
-        QTest::newRow("Command2") << "Command2" << QRect(128, 56, 50, 18)
+        QTest::newRow("Command2") << "Command2" << QRect(128, 54, 50, 18)
                                   << QStringLiteral("参照...") << QStringLiteral("フォルダ選択");
         QTest::newRow("Text2") << "Text2" << QRect(8, 72, 169, 18) << ""
                                << "";
@@ -118,18 +133,29 @@ private slots:
         auto* widget = form.centralWidget()->findChild<QWidget*>(name);
         QVERIFY(widget != nullptr);
         QCOMPARE(widget->pos(), place.topLeft());
-        QCOMPARE(widget->height(), place.height());
         QCOMPARE(widget->toolTip(), toolTip);
         if (auto* label = qobject_cast<QLabel*>(widget)) {
-            // A label may grow to fit its text in the system's font, but never into a neighbour.
+            // A label may grow to fit its text in the system's font, but never up to a neighbour.
             QVERIFY(widget->width() >= place.width());
             QVERIFY(widget->width() >= label->sizeHint().width());
-            QVERIFY(widget->geometry().right() < labelLimits.value(name));
+            QVERIFY(widget->height() >= place.height());
+            QVERIFY(widget->height() >= label->sizeHint().height());
+            QVERIFY2(widget->x() + label->sizeHint().width() + 4 <= labelLimits.value(name),
+                     qPrintable(QString::number(label->sizeHint().width())));
             QCOMPARE(label->text(), caption);
         } else {
-            QCOMPARE(widget->width(), place.width());
+            QCOMPARE(widget->size(), place.size());
             if (auto* button = qobject_cast<QAbstractButton*>(widget))
                 QCOMPARE(button->text(), caption);
+        }
+        // Nothing covers a button's caption.
+        if (qobject_cast<QAbstractButton*>(widget)) {
+            for (QWidget* other : form.centralWidget()->findChildren<QWidget*>(
+                     QString(), Qt::FindDirectChildrenOnly)) {
+                if (other != widget && other->objectName() != QStringLiteral("Frame1"))
+                    QVERIFY2(!other->geometry().intersects(widget->geometry()),
+                             qPrintable(other->objectName()));
+            }
         }
     }
 
@@ -179,7 +205,7 @@ private slots:
         auto* text3 = control<QLineEdit>(form, "Text3");
         auto* check1 = control<QCheckBox>(form, "Check1");
         QCOMPARE(control<QLineEdit>(form, "Text1")->text(), arguments);
-        QCOMPARE(control<QLineEdit>(form, "Text2")->text(), programFolder());
+        QCOMPARE(control<QLineEdit>(form, "Text2")->text(), initialOutputFolder());
         QCOMPARE(text3->text(), QStringLiteral("0"));
         QVERIFY(!text3->isEnabled());
         QVERIFY(!check1->isChecked());
@@ -264,7 +290,7 @@ private slots:
             return text.replace(QStringLiteral("<pack>"), pack)
                 .replace(QStringLiteral("<empty>"), empty)
                 .replace(QStringLiteral("<dir>"), folder)
-                .replace(QStringLiteral("<own>"), programFolder());
+                .replace(QStringLiteral("<own>"), initialOutputFolder());
         };
 
         ScriptedDialogs dialogs;
@@ -398,6 +424,32 @@ private slots:
         text3->setFocus();
         QTest::keyClicks(text3, QStringLiteral("1a2Z-.b5"));
         QCOMPARE(text3->text(), QStringLiteral("12-."));
+
+        // Full-width digits, typed as keys or committed by an input method, count as digits.
+        text3->clear();
+        typeKeys(text3, QStringLiteral("１２"));
+        QCOMPARE(text3->text(), QStringLiteral("12"));
+        text3->clear();
+        QInputMethodEvent composed(QStringLiteral("３４"), {});
+        QApplication::sendEvent(text3, &composed);
+        QInputMethodEvent committed;
+        committed.setCommitString(QStringLiteral("３４"));
+        QApplication::sendEvent(text3, &committed);
+        QCOMPARE(text3->text(), QStringLiteral("34"));
+        typeKeys(text3, QStringLiteral("ａ"));
+        QCOMPARE(text3->text(), QStringLiteral("34ａ"));
+
+        ScriptedDialogs dialogs;
+        QTemporaryDir dir;
+        QFile pack(dir.filePath(QStringLiteral("voice.fpk")));
+        QVERIFY(pack.open(QIODevice::WriteOnly) && pack.write("x") == 1);
+        pack.close();
+        control<QLineEdit>(recorded.form, "Text1")->setText(pack.fileName());
+        text3->setText(QString());
+        typeKeys(text3, QStringLiteral("１２"));
+        control<QToolButton>(recorded.form, "Command1")->click();
+        QCOMPARE(recorded.runs.size(), std::size_t{1});
+        QCOMPARE(recorded.runs[0].nSkip, 12);
     }
 
     void trimmedOnLostFocus() {
@@ -411,6 +463,45 @@ private slots:
         QCOMPARE(text1->text(), QStringLiteral("a b\t"));
         text1->setFocus();
         QCOMPARE(text2->text(), QStringLiteral("　c　"));
+
+        // A context menu, or another program taking the focus, is no leaving of the field: the
+        // text and the caret stay.
+        text1->setText(QStringLiteral(" d "));
+        text1->setCursorPosition(1);
+        QFocusEvent popup(QEvent::FocusOut, Qt::PopupFocusReason);
+        QApplication::sendEvent(text1, &popup);
+        QCOMPARE(text1->text(), QStringLiteral(" d "));
+        QWidget other;
+        other.show();
+        other.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&other));
+        QCOMPARE(text1->text(), QStringLiteral(" d "));
+        QCOMPARE(text1->cursorPosition(), 1);
+        recorded.form.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&recorded.form));
+        QTest::keyClick(text1, Qt::Key_Tab);
+        QCOMPARE(QApplication::focusWidget(), control<QPushButton>(recorded.form, "Command3"));
+        QCOMPARE(text1->text(), QStringLiteral("d"));
+    }
+
+    void openOutputFolder() {
+        ScriptedDialogs dialogs;
+        RecordedForm recorded;
+        auto* item = control<QAction>(recorded.form, "mnuOpenOut");
+        QCOMPARE(item->text(), QStringLiteral("出力先フォルダを開く(&O)"));
+        QCOMPARE(control<QMenu>(recorded.form, "mnuFile")->actions().value(0), item);
+
+        QTemporaryDir dir;
+        const QString folder = dir.filePath(QStringLiteral("出力"));
+        control<QLineEdit>(recorded.form, "Text2")
+            ->setText(QDir::toNativeSeparators(folder) + QStringLiteral(" "));
+        QVERIFY(!item->isEnabled());
+        QVERIFY(QDir().mkdir(folder));
+        // Enabled once the folder exists, as the menu finds when it opens.
+        emit control<QMenu>(recorded.form, "mnuFile")->aboutToShow();
+        QVERIFY(item->isEnabled());
+        item->trigger();
+        QCOMPARE(dialogs.urls, QStringList{QUrl::fromLocalFile(folder).toString()});
     }
 
     void menus() {

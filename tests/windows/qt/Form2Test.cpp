@@ -7,7 +7,9 @@
 #include "Utf8Path.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QLabel>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QScreen>
 #include <QTest>
@@ -55,6 +57,7 @@ private slots:
         PackBuilder pack;
         pack.add("a.wav", riffData(100));
         pack.writeTo(dir / "voice.fpk");
+        QWidget owner;
         bool checked = false;
         atFirstPump([&](Form2& window) {
             QCOMPARE(window.windowTitle(), QStringLiteral("取り出し中..."));
@@ -62,10 +65,11 @@ private slots:
             QCOMPARE(window.size(), QSize(288, 94));
             QCOMPARE(window.minimumSize(), window.maximumSize());
             const Qt::WindowFlags flags = window.windowFlags();
-            QVERIFY(!flags.testFlag(Qt::WindowCloseButtonHint));
             QVERIFY(!flags.testFlag(Qt::WindowMinimizeButtonHint));
             QVERIFY(!flags.testFlag(Qt::WindowMaximizeButtonHint));
-            QVERIFY(!flags.testFlag(Qt::WindowSystemMenuHint));
+            // A dialog of the main window: it cannot be minimised or left behind it.
+            QCOMPARE(window.windowType(), Qt::Dialog);
+            QCOMPARE(window.parentWidget(), &owner);
             // The offscreen screen is 800 × 800 and its frames are 2 pixels wide.
             QCOMPARE(window.frameGeometry(), QRect(254, 351, 292, 98));
 
@@ -91,14 +95,28 @@ private slots:
             QCOMPARE(entryLine->text(), QString());
             QCOMPARE(percent->text(), QString());
             QVERIFY(!window.cancelRequested());
+            QTest::keyClick(&window, Qt::Key_Escape);
+            QVERIFY(window.isVisible());
+            QVERIFY(!window.cancelRequested());
 
-            // The system's close command (Alt+F4) is refused while the run lasts.
+            // The thin bar for the entry's copy lies under the labels, inside the window.
+            auto* bar = window.findChild<QProgressBar*>(QStringLiteral("EntryProgress"));
+            QVERIFY(bar != nullptr);
+            QVERIFY(window.rect().contains(bar->geometry()));
+            QVERIFY(bar->geometry().top() > button->geometry().bottom());
+            QVERIFY(bar->geometry().top() > percent->geometry().bottom());
+            QCOMPARE(bar->value(), 0);
+
+            // The system's close command (close box, Alt+F4) asks for the abort while the run
+            // lasts; the window stays until the run ends.
             QVERIFY(!window.close());
             QVERIFY(window.isVisible());
+            QVERIFY(window.cancelRequested());
+            QCOMPARE(button->text(), QStringLiteral("中断中..."));
             checked = true;
         });
 
-        Form2::Main(requestFor(dir));
+        Form2::Main(requestFor(dir), &owner);
 
         QVERIFY(checked);
         QVERIFY(progressWindow() == nullptr);
@@ -115,20 +133,29 @@ private slots:
         ScriptedDialogs dialogs;
         FaultyFileSystem fileSystem;
         int chunks = 0;
+        QPushButton* button = nullptr;
+        bool heard = false;
+        int barMidway = 0;
         fileSystem.onRead = [&](std::size_t size) {
+            if (size != CopyChunkSize)
+                return;
             // Abort while the first chunk of a three-chunk entry is in hand.
-            if (size == CopyChunkSize && chunks++ == 0) {
-                QTimer::singleShot(0, [] {
-                    QTest::mouseClick(
-                        progressWindow()->findChild<QPushButton*>(QStringLiteral("Command1")),
-                        Qt::LeftButton);
-                });
+            if (chunks++ == 0) {
+                button = progressWindow()->findChild<QPushButton*>(QStringLiteral("Command1"));
+                QTimer::singleShot(0, [&] { QTest::mouseClick(button, Qt::LeftButton); });
+                return;
             }
+            // While the entry is still copied, the window shows the abort was heard, and how far
+            // the copy has come.
+            heard = !button->isEnabled() && button->text() == QStringLiteral("中断中...");
+            barMidway = progressWindow()->findChild<QProgressBar*>()->value();
         };
 
-        Form2::Main(requestFor(dir), fileSystem);
+        Form2::Main(requestFor(dir), nullptr, fileSystem);
 
         QCOMPARE(chunks, 2);
+        QVERIFY(heard);
+        QVERIFY2(barMidway > 0 && barMidway < 1000, qPrintable(QString::number(barMidway)));
         QCOMPARE(readFileBytes(dir / "out" / "a.wav"), expectedOutput(riffData(70008, 1)));
         QVERIFY(!std::filesystem::exists(dir / "out" / "b.wav"));
         QVERIFY(dialogs.messages.isEmpty());
@@ -143,10 +170,58 @@ private slots:
             checked = true;
         });
 
-        Form2::Main(requestFor(dir), fileSystem);
+        Form2::Main(requestFor(dir), nullptr, fileSystem);
 
         QVERIFY(checked);
         QCOMPARE(readFileBytes(dir / "out" / "b.wav"), expectedOutput(riffData(100, 2)));
+    }
+
+    void longEntryLineKeepsIndexAndNameEnd() {
+        TempDir dir;
+        std::filesystem::create_directory(dir / "out");
+        PackBuilder pack;
+        pack.add("a.wav", riffData(100));
+        pack.writeTo(dir / "voice.fpk");
+        bool checked = false;
+        atFirstPump([&](Form2& window) {
+            auto* entryLine = window.findChild<QLabel*>(QStringLiteral("Label1"));
+            const QString line = QStringLiteral("101... Not Wav format (音声音声音声音声)");
+            window.setEntryLine(line.toStdString());
+            const QString shown = entryLine->text();
+            QVERIFY(entryLine->fontMetrics().horizontalAdvance(shown) <=
+                    entryLine->contentsRect().width());
+            QVERIFY2(shown.startsWith(QStringLiteral("101... ")) &&
+                         shown.endsWith(QStringLiteral("音声)")) && shown.contains(QChar(0x2026)),
+                     qPrintable(shown));
+            QCOMPARE(entryLine->toolTip(), line);
+            // A line that fits is shown whole.
+            window.setEntryLine("7... a.wav");
+            QCOMPARE(entryLine->text(), QStringLiteral("7... a.wav"));
+            checked = true;
+        });
+
+        Form2::Main(requestFor(dir));
+
+        QVERIFY(checked);
+    }
+
+    void failureNamesItsFile() {
+        TempDir dir;
+        std::filesystem::create_directory(dir / "out");
+        // A folder where the output should go.
+        std::filesystem::create_directory(dir / "out" / pathFromUtf8("レ.wav"));
+        PackBuilder pack;
+        pack.add("\x83\x8C.wav", riffData(100)); // "レ.wav" in CP932
+        pack.writeTo(dir / "voice.fpk");
+        ScriptedDialogs dialogs;
+
+        Form2::Main(requestFor(dir));
+
+        QCOMPARE(dialogs.messages.size(), 1);
+        QCOMPARE(dialogs.messages[0].text, QStringLiteral("ファイルアクセスエラーです。"));
+        QCOMPARE(dialogs.messages[0].detail,
+                 QDir::toNativeSeparators(
+                     QString::fromStdString(utf8FromPath(dir / "out" / pathFromUtf8("レ.wav")))));
     }
 
     void failureShownOverProgressWindow() {
@@ -160,6 +235,8 @@ private slots:
         QCOMPARE(dialogs.messages.size(), 1);
         QCOMPARE(dialogs.messages[0].kind, MessageKind::Error);
         QCOMPARE(dialogs.messages[0].text, QStringLiteral("ファイルがオープンできません。"));
+        QCOMPARE(dialogs.messages[0].detail,
+                 QDir::toNativeSeparators(QString::fromStdString(requestFor(dir).src)));
         QVERIFY(shown != nullptr);
         QCOMPARE(dialogs.messages[0].owner, static_cast<QWidget*>(shown));
         QVERIFY(progressWindow() == nullptr);

@@ -16,6 +16,7 @@ public:
         QWidget* owner;
         MessageKind kind;
         QString text;
+        QString detail;
     };
     struct OpenFile {
         QWidget* owner;
@@ -42,8 +43,9 @@ public:
     QStringList chosenFiles;
     QStringList chosenFolders;
 
-    MessageAnswer showMessage(QWidget* owner, MessageKind kind, const QString& text) override {
-        messages.append({owner, kind, text});
+    MessageAnswer showMessage(QWidget* owner, MessageKind kind, const QString& text,
+                              const QString& detail) override {
+        messages.append({owner, kind, text, detail});
         return answers.isEmpty() ? MessageAnswer::Ok : answers.takeFirst();
     }
     QString chooseOpenFile(QWidget* owner, const OpenFileRequest& request) override {
