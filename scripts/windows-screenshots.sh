@@ -38,6 +38,10 @@ trap finish EXIT
 # Wine draws the title bars itself.
 "$wine" wineboot -i >/dev/null 2>&1
 "$wine" reg add 'HKCU\Software\Wine\X11 Driver' /v Decorated /d N /f >/dev/null 2>&1
+# Its title-bar buttons are drawn with its own Marlett font, which this Wine does not find where
+# Debian puts it.
+[ -f /usr/share/wine/fonts/marlett.ttf ] &&
+    cp /usr/share/wine/fonts/marlett.ttf "$WINEPREFIX/drive_c/windows/Fonts/"
 "$wineserver" -w
 
 # The packs: a small one, an empty one and one big enough to watch its progress.
@@ -46,23 +50,23 @@ python3 - "$work" <<'PY'
 import os, struct, sys
 work = sys.argv[1]
 def pack(path, entries):
-    directory = b""
-    data = b""
     offset = 4 + 24 * len(entries)
-    for name, body in entries:
-        directory += struct.pack("<ii", offset + len(data), len(body))
-        directory += name.encode("cp932").ljust(16, b"\0")
-        data += body
     with open(path, "wb") as out:
-        out.write(struct.pack("<i", len(entries)) + directory + data)
+        out.write(struct.pack("<i", len(entries)))
+        for name, body in entries:
+            out.write(struct.pack("<ii", offset, len(body)) + name.encode("cp932").ljust(16, b"\0"))
+            offset += len(body)
+        for name, body in entries:
+            out.write(body)
 def riff(size, seed):
     body = bytes((seed * 131 + i * 7) & 0xFF for i in range(256)) * (size // 256 + 1)
     return b"RIFF" + struct.pack("<i", size - 8) + body[: size - 8]
+bodies = [riff(1 << 16, seed) for seed in range(7)]
 pack(os.path.join(work, "音声サンプル.fpk"),
      [("声_%02d.wav" % i, riff(4000, i)) for i in range(1, 6)])
 open(os.path.join(work, "空.fpk"), "wb").close()
 pack(os.path.join(work, "大きなパック.fpk"),
-     [("効果音_%04d.wav" % i, riff(1 << 20, i)) for i in range(1, 121)])
+     [("効果音_%04d.wav" % i, bodies[i % 7]) for i in range(1, 4001)])
 PY
 mkdir -p "$work/出力"
 
@@ -70,7 +74,7 @@ drive() { "$wine" "$driver" "$@"; }
 # Saves the named window, with a margin of the screen around it, as $shots/NAME.png.
 shot() {
     local name=$1 class=$2 left top width height
-    sleep 0.7
+    sleep 0.5
     read -r left top width height < <(drive rect "$class" | tr -d '\r')
     import -window root "$work/screen.png"
     convert "$work/screen.png" -crop "$((width + 24))x$((height + 24))+$((left - 12))+$((top - 12))" \
@@ -88,6 +92,7 @@ message() {
 }
 
 "$wine" "$program" "$(windows_path "$work/音声サンプル.fpk")" &
+program_pid=$!
 drive wait EchoriftForm1
 shot 01-main EchoriftForm1
 drive click Check1 # the skip count can be typed
@@ -110,9 +115,9 @@ drive click Command1
 drive wait '#32770'
 drive press '#32770' OK
 drive wait EchoriftForm2
-sleep 1
 shot 07-progress EchoriftForm2
 drive wait EchoriftForm2 gone
+sleep 1
 shot 08-main-after-run EchoriftForm1
 
 # A run whose output folder does not exist ends with the run's own message.
@@ -145,5 +150,5 @@ drive press '#32770' Cancel
 drive wait '#32770' gone
 
 drive command mnuEnd
-wait
+wait "$program_pid"
 echo "windows-screenshots: $(ls "$shots" | wc -l) pictures in $shots"

@@ -1,7 +1,7 @@
 // Drives a running echorift.exe from outside, for scripts/windows-screenshots.sh: finds its
 // windows and hands them the messages a user's clicks and typing would send.
 //   echorift-screen-driver wait CLASS [gone]   waits until a visible window of CLASS is there
-//                                               (or gone); exit 1 after 30 seconds
+//                                               (or gone); exit 1 after two minutes
 //   echorift-screen-driver rect CLASS           prints "left top width height" of that window
 //   echorift-screen-driver set NAME TEXT        sets the text of the main window's control NAME
 //   echorift-screen-driver click NAME           clicks the main window's button NAME
@@ -83,7 +83,7 @@ int wmain(int argc, wchar_t** argv) {
     const std::wstring command = argv[1];
     if (command == L"wait") {
         const bool gone = argc > 3 && std::wstring(argv[3]) == L"gone";
-        for (int waited = 0; waited < 30000; waited += 100) {
+        for (int waited = 0; waited < 120000; waited += 100) {
             if ((findVisible(argv[2]) == nullptr) == gone)
                 return 0;
             std::this_thread::sleep_for(std::chrono::milliseconds(100));
