@@ -458,6 +458,32 @@ TEST(Form1Road, ConfirmedRunWritesTheFilesAndGivesTheWindowBack) {
     EXPECT_EQ(windowText(GetDlgItem(form.window(), Form1::Text1)), packPath.wstring());
 }
 
+TEST(Form1Road, PathsLongerThanTheOldLimitOf260CharactersWork) {
+    test::TempDir folder;
+    std::filesystem::path deep = folder.path();
+    while (deep.wstring().size() < 300)
+        deep /= u8"とても長いフォルダの名前_0123456789";
+    std::filesystem::create_directories(deep / "out");
+    const std::filesystem::path packPath = deep / "pack.fpk";
+    test::PackBuilder pack;
+    const std::vector<unsigned char> entry = test::riffData(40008, 7);
+    pack.add("a.wav", entry);
+    pack.writeTo(packPath);
+
+    ScriptedDialogs dialogs;
+    Form1 form(L"");
+    form.show();
+    // Longer than the 250 characters that can be typed: dropped, chosen or passed.
+    test::dropFiles(GetDlgItem(form.window(), Form1::Text1), {packPath.wstring()});
+    test::dropFiles(GetDlgItem(form.window(), Form1::Text2), {(deep / "out").wstring()});
+    EXPECT_EQ(windowText(GetDlgItem(form.window(), Form1::Text1)), packPath.wstring());
+    SendMessageW(GetDlgItem(form.window(), Form1::Command1), BM_CLICK, 0, 0);
+
+    ASSERT_EQ(dialogs.messages.size(), 1u);
+    EXPECT_EQ(dialogs.messages[0].kind, MessageKind::Confirm);
+    EXPECT_EQ(test::readFileBytes(deep / "out" / "a.wav"), test::expectedOutput(entry));
+}
+
 TEST(Form1Choosers, PackChooserStartsInTheCurrentFolderOrAtTheTypedPath) {
     ScriptedDialogs dialogs;
     dialogs.chosenFiles = {L" C:\\packs\\x.fpk ", L""};

@@ -151,20 +151,26 @@ inline void whileModal(const std::function<void()>& show, const std::function<vo
     struct Script {
         std::function<void()> act;
         const wchar_t* modalClass;
-        int ticks = 0;
+        bool acting = false;
+        bool acted = false;
     };
     static Script* running = nullptr;
     Script script{act, modalClass};
     running = &script;
     const UINT_PTR timer = SetTimer(nullptr, 0, 20, [](HWND, UINT, UINT_PTR, DWORD) {
         Script& now = *running;
-        ++now.ticks;
-        if (now.ticks == 1 && now.act)
-            now.act();
-        else if (now.ticks > 1) {
+        // The act may pump messages, and with them this timer: it runs once, to its end.
+        if (now.acting)
+            return;
+        if (!now.acted) {
+            now.acting = true;
+            if (now.act)
+                now.act();
+            now.acting = false;
+            now.acted = true;
+        } else if (const HWND modal = findThreadWindow(now.modalClass)) {
             // Whatever the act left open is closed, so that the test goes on.
-            if (const HWND modal = findThreadWindow(now.modalClass))
-                DestroyWindow(modal);
+            DestroyWindow(modal);
         }
     });
     show();

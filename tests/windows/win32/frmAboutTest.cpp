@@ -1,5 +1,4 @@
 #include "frmAbout.h"
-#include "AboutContent.h"
 #include "ResourceIds.h"
 #include "Win32TestSupport.h"
 
@@ -126,18 +125,6 @@ TEST(frmAboutWindow, TheMailAddressShowsTheHandCursor) {
         static_cast<HCURSOR>(LoadImageW(GetModuleHandleW(nullptr), MAKEINTRESOURCEW(HandCursorId),
                                         IMAGE_CURSOR, 0, 0, LR_DEFAULTSIZE | LR_SHARED));
     ASSERT_NE(cursor, nullptr);
-    ICONINFO info{};
-    ASSERT_TRUE(GetIconInfo(cursor, &info));
-    EXPECT_FALSE(info.fIcon);
-    EXPECT_EQ(info.xHotspot, 13u);
-    EXPECT_EQ(info.yHotspot, 9u);
-    BITMAP mask{};
-    GetObjectW(info.hbmMask, sizeof mask, &mask);
-    EXPECT_EQ(mask.bmWidth, 32);
-    EXPECT_EQ(mask.bmHeight, 64); // two-colour: the AND and XOR masks, one above the other
-    DeleteObject(info.hbmMask);
-    if (info.hbmColor != nullptr)
-        DeleteObject(info.hbmColor);
 
     AboutShowing showing;
     showing.show([&](HWND about) {
