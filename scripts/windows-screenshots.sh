@@ -101,6 +101,16 @@ shot 02-main-skip-enabled EchoriftForm1
 drive click Check1
 drive set Text3 0
 
+# The menus with their access keys.
+for menu in f h; do
+    drive menu $menu
+    drive wait '#32768'
+    shot "01-main-menu-$menu" EchoriftForm1
+    drive escape
+    drive escape
+    drive wait '#32768' gone
+done
+
 drive set Text1 ""
 message 03-message-no-path OK
 drive set Text1 "$(windows_path "$work/ない.fpk")"

@@ -8,6 +8,7 @@
 #include "OutputFolder.h"
 #include "PackCheck.h"
 #include "ProcessInfo.h"
+#include "ResourceIds.h"
 #include "WideText.h"
 #include "WindowHelpers.h"
 #include "WindowTexts.h"
@@ -97,6 +98,8 @@ Form1::Form1(std::wstring_view arguments, RunStarter startRun)
 Form1::~Form1() {
     if (m_window != nullptr)
         DestroyWindow(m_window);
+    if (m_Command1Icon != nullptr)
+        DestroyIcon(m_Command1Icon);
 }
 
 void Form1::createControls() {
@@ -154,6 +157,13 @@ void Form1::createControls() {
 void Form1::applyDpi(UINT dpi) {
     m_dpi = dpi;
     m_font = userInterfaceFont(dpi);
+    // The extract button's picture at this DPI's size, drawn from the icon's own images.
+    if (m_Command1Icon != nullptr)
+        DestroyIcon(m_Command1Icon);
+    const int iconSize = scaledToDpi(IconSize, dpi);
+    m_Command1Icon =
+        static_cast<HICON>(LoadImageW(GetModuleHandleW(nullptr), MAKEINTRESOURCEW(ProgramIconId),
+                                      IMAGE_ICON, iconSize, iconSize, 0));
     const HFONT font = m_font.get();
     const int line = lineHeight(font);
     const auto designed = [dpi](int pixels) { return scaledToDpi(pixels, dpi); };
@@ -332,8 +342,8 @@ void Form1::drawCommand1(const DRAWITEMSTRUCT& item) const {
     const int shift = pressed ? scaledToDpi(1, m_dpi) : 0;
     const int top = area.top + (area.bottom - area.top - icon - gap - line) / 2 + shift;
     const int left = area.left + (area.right - area.left - icon) / 2 + shift;
-    DrawStateW(dc, nullptr, nullptr, reinterpret_cast<LPARAM>(programIcon(icon)), 0, left, top,
-               icon, icon, DST_ICON | (disabled ? DSS_DISABLED : DSS_NORMAL));
+    DrawStateW(dc, nullptr, nullptr, reinterpret_cast<LPARAM>(m_Command1Icon), 0, left, top, icon,
+               icon, DST_ICON | (disabled ? DSS_DISABLED : DSS_NORMAL));
 
     const std::wstring caption = windowText(item.hwndItem);
     RECT text{area.left, top + icon + gap, area.right + shift, top + icon + gap + line};

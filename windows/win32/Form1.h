@@ -88,6 +88,7 @@ private:
     HWND m_toolTips = nullptr;
     HWND m_lastFocus = nullptr;
     FontHandle m_font;
+    HICON m_Command1Icon = nullptr;
     UINT m_dpi = USER_DEFAULT_SCREEN_DPI;
     bool m_running = false;
 };

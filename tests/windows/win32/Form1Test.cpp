@@ -189,6 +189,29 @@ TEST(Form1Controls, MenusWithAccessKeysAndToolTips) {
     EXPECT_EQ(tipOf(Form1::Command1), L"取り出しを開始します。");
 }
 
+TEST(Form1Controls, AMoveToAScreenOfHigherDpiScalesTheWindowAndItsFont) {
+    RecordedForm f;
+    const UINT dpi = GetDpiForWindow(f.form.window());
+    const auto sizes = [&] {
+        RECT client{};
+        GetClientRect(f.form.window(), &client);
+        const auto font =
+            reinterpret_cast<HFONT>(SendMessageW(f.control(Form1::Label1_0), WM_GETFONT, 0, 0));
+        return std::vector<int>{client.right, client.bottom, lineHeight(font)};
+    };
+    const std::vector<int> before = sizes();
+    RECT suggested{};
+    GetWindowRect(f.form.window(), &suggested);
+    SendMessageW(f.form.window(), WM_DPICHANGED, MAKEWPARAM(dpi * 2, dpi * 2),
+                 reinterpret_cast<LPARAM>(&suggested));
+    const std::vector<int> after = sizes();
+    // The layout follows the new font's own measures, so twice the DPI is about twice the size.
+    for (std::size_t i = 0; i < before.size(); ++i) {
+        EXPECT_GE(after[i], before[i] * 18 / 10) << i;
+        EXPECT_LE(after[i], before[i] * 22 / 10) << i;
+    }
+}
+
 TEST(Form1Check1, EnablesTheSkipBoxWithoutTouchingItsText) {
     RecordedForm f;
     f.click(Form1::Check1);

@@ -8,8 +8,11 @@
 //   echorift-screen-driver command NAME         sends the main window the menu command NAME
 //   echorift-screen-driver press CLASS OK|Cancel  presses that button of a dialog
 //   echorift-screen-driver close CLASS          asks the window to close
-// CLASS is a window class: EchoriftForm1, EchoriftForm2, EchoriftAbout or #32770 (the system's
-// message boxes and choosers). Only windows of the process that shows the main window count.
+//   echorift-screen-driver menu LETTER          opens the main window's menu of that access key
+//   echorift-screen-driver escape               presses Esc in the main window (closes a menu)
+// CLASS is a window class: EchoriftForm1, EchoriftForm2, EchoriftAbout, #32770 (the system's
+// message boxes and choosers) or #32768 (an open menu). Only windows of the process that shows the
+// main window count.
 #include "Form1.h"
 
 #include <chrono>
@@ -76,11 +79,11 @@ HWND control(const wchar_t* name) {
 } // namespace
 
 int wmain(int argc, wchar_t** argv) {
-    if (argc < 3) {
+    const std::wstring command = argc > 1 ? argv[1] : L"";
+    if (argc < (command == L"escape" ? 2 : 3)) {
         std::fprintf(stderr, "usage: echorift-screen-driver COMMAND ARGUMENT...\n");
         return 2;
     }
-    const std::wstring command = argv[1];
     if (command == L"wait") {
         const bool gone = argc > 3 && std::wstring(argv[3]) == L"gone";
         for (int waited = 0; waited < 120000; waited += 100) {
@@ -118,6 +121,12 @@ int wmain(int argc, wchar_t** argv) {
         return PostMessageW(findVisible(argv[2]), WM_COMMAND, static_cast<WPARAM>(idOf(argv[3])), 0)
                    ? 0
                    : 1;
+    const HWND main = FindWindowW(echorift::Form1::ClassName, nullptr);
+    if (command == L"menu")
+        return PostMessageW(main, WM_SYSCOMMAND, SC_KEYMENU, static_cast<LPARAM>(argv[2][0])) ? 0
+                                                                                              : 1;
+    if (command == L"escape")
+        return PostMessageW(main, WM_KEYDOWN, VK_ESCAPE, 0) ? 0 : 1;
     if (command == L"close")
         return PostMessageW(findVisible(argv[2]), WM_CLOSE, 0, 0) ? 0 : 1;
     std::fprintf(stderr, "echorift-screen-driver: unknown command\n");
