@@ -16,9 +16,9 @@ frmAbout::frmAbout(HWND owner) : m_owner(owner) {
     // No background brush: the gradient covers the whole client area.
     registerWindowClass(ClassName, forwardToObject<frmAbout>, true, nullptr);
     const std::wstring title = toWide(texts::AboutTitle);
-    CreateWindowExW(WS_EX_DLGMODALFRAME, ClassName, title.c_str(),
-                    WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU, CW_USEDEFAULT, CW_USEDEFAULT, 0, 0,
-                    owner, nullptr, GetModuleHandleW(nullptr), this);
+    CreateWindowExW(0, ClassName, title.c_str(), WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU,
+                    CW_USEDEFAULT, CW_USEDEFAULT, 0, 0, owner, nullptr, GetModuleHandleW(nullptr),
+                    this);
     const std::array<AboutLabel, 5>& labels = aboutLabels();
     for (std::size_t i = 0; i < labels.size(); ++i) {
         const std::wstring text = toWide(labels[i].text);
