@@ -1,6 +1,20 @@
 # `cmake --install`: the programs into bin/ and, on Linux, the desktop entry, the .fpk file type
-# and the icons where desktops look for them.
+# and the icons where desktops look for them. On Windows the two programs and the readme side by
+# side, as the zip holds them.
 include(GNUInstallDirs)
+
+if(WIN32)
+    install(TARGETS echorift echorift-cli RUNTIME DESTINATION .)
+    install(FILES ${CMAKE_BINARY_DIR}/generated/README.txt DESTINATION .)
+    # A zip of the same: `cpack` in the build folder, or scripts/package-windows.sh.
+    set(CPACK_PACKAGE_NAME echorift)
+    set(CPACK_GENERATOR ZIP)
+    set(CPACK_PACKAGE_FILE_NAME echorift-${PROJECT_VERSION}-windows-x64)
+    set(CPACK_INCLUDE_TOPLEVEL_DIRECTORY ON)
+    set(CPACK_STRIP_FILES ON)
+    include(CPack)
+    return()
+endif()
 
 install(TARGETS echorift-cli RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
 if(ECHORIFT_BUILD_QT)

@@ -1,12 +1,14 @@
 #!/usr/bin/env bash
-# Runs a Windows program under Wine for CMake and CTest: quietly, without a display, and never
-# in the user's own Wine folder.
+# Runs a Windows program under Wine for CMake and CTest: quietly, in the Japanese locale (code
+# page 932, as on the systems the program serves), with windows on Wine's null display driver
+# instead of a screen, and never in the user's own Wine folder.
 # Usage: wine-emulator.sh DEFAULT_WINEPREFIX PROGRAM [ARGUMENT...]   (a set WINEPREFIX wins)
 set -euo pipefail
 
 export WINEPREFIX="${WINEPREFIX:-$1}"
 shift
 export WINEDEBUG=-all
+export LANG=ja_JP.UTF-8 LC_ALL=ja_JP.UTF-8
 unset DISPLAY WAYLAND_DISPLAY
 
 wine=/usr/lib/wine/wine64
@@ -23,6 +25,16 @@ mkdir -p "$WINEPREFIX"
     flock 9
     if "$wineserver" -p60 >/dev/null 2>&1 </dev/null 9>&-; then
         "$wine" wineboot -i >/dev/null 2>&1 </dev/null 9>&-
+        if ! "$wine" reg query 'HKCU\Software\Wine\Drivers' /v Graphics 2>/dev/null </dev/null 9>&- |
+            grep -q null; then
+            "$wine" reg add 'HKCU\Software\Wine\Drivers' /v Graphics /d null /f \
+                >/dev/null 2>&1 </dev/null 9>&-
+            # The desktop came up with the previous driver: start again with the null one.
+            "$wineserver" -k 2>/dev/null || true
+            "$wineserver" -w 2>/dev/null || true
+            "$wineserver" -p60 >/dev/null 2>&1 </dev/null 9>&-
+            "$wine" wineboot >/dev/null 2>&1 </dev/null 9>&-
+        fi
     fi
 ) 9>"$WINEPREFIX/.echorift-lock"
 exec "$wine" "$@"

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
-# Cross-builds for Windows everything that needs no Qt (core, platform, echorift-cli and their
-# tests) with MinGW-w64 and runs every test under Wine, in a Wine folder of its own that is
-# removed afterwards.
+# Cross-builds for Windows with MinGW-w64 (core, echorift-cli, the Win32 program echorift.exe
+# and their tests) and runs every test under Wine in the Japanese locale (code page 932), in a
+# Wine folder of its own that is removed afterwards. Windows are created on Wine's null display
+# driver (see cmake/wine-emulator.sh), so no screen is needed.
 # Usage: scripts/test-windows.sh   (the mingw preset, into build/mingw; JOBS sets the parallelism)
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -13,7 +14,7 @@ scripts/install-deps.sh windows
 installed=$SECONDS
 
 wine_dir=$(mktemp -d "${TMPDIR:-/tmp}/echorift-wine.XXXXXX")
-export WINEPREFIX=$wine_dir/prefix WINEDEBUG=-all
+export WINEPREFIX=$wine_dir/prefix WINEDEBUG=-all LANG=ja_JP.UTF-8
 unset DISPLAY WAYLAND_DISPLAY
 wineserver=/usr/lib/wine/wineserver
 [ -x "$wineserver" ] || wineserver=$(command -v wineserver)

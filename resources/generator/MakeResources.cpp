@@ -83,6 +83,9 @@ Art icon16() {
     return drawIcon(16, 2, 1, {{3, 2}, {5, 4}, {7, 6}, {9, 3}, {11, 5}, {13, 2}});
 }
 
+constexpr std::uint32_t HandHotSpotX = 13;
+constexpr std::uint32_t HandHotSpotY = 9;
+
 /// The pointer over the mail address: a white hand with a black outline and cuff, index finger
 /// up. Its hot spot (13, 9) is the top of the finger.
 Art handCursor() {
@@ -202,12 +205,60 @@ QByteArray toIco(const std::vector<Art>& images) {
     return out;
 }
 
+/// The hand as a Windows cursor file: one 32 × 32 two-colour image with its hot spot at (13, 9).
+QByteArray toCursor(const Art& art) {
+    const int stride = (art.size / 8 + 3) / 4 * 4;
+    QByteArray bitmap;
+    appendLe(bitmap, 40, 4);
+    appendLe(bitmap, static_cast<std::uint32_t>(art.size), 4);
+    appendLe(bitmap, static_cast<std::uint32_t>(art.size * 2), 4); // colour rows plus mask rows
+    appendLe(bitmap, 1, 2);
+    appendLe(bitmap, 1, 2);
+    appendLe(bitmap, 0, 4);
+    appendLe(bitmap, static_cast<std::uint32_t>(stride * art.size * 2), 4);
+    appendLe(bitmap, 0, 16);
+    appendLe(bitmap, 0x00000000, 4); // black
+    appendLe(bitmap, 0x00ffffff, 4); // white
+    for (const bool mask : {false, true}) {
+        for (int y = art.size - 1; y >= 0; --y) {
+            QByteArray row(stride, '\0');
+            for (int x = 0; x < art.size; ++x) {
+                const std::uint8_t index = art.at(x, y);
+                if (mask ? index == Transparent : index == White) {
+                    row[x / 8] = static_cast<char>(row[x / 8] | (0x80 >> (x % 8)));
+                }
+            }
+            bitmap.append(row);
+        }
+    }
+    QByteArray out;
+    appendLe(out, 0, 2);
+    appendLe(out, 2, 2); // a cursor
+    appendLe(out, 1, 2);
+    appendLe(out, static_cast<std::uint32_t>(art.size), 1);
+    appendLe(out, static_cast<std::uint32_t>(art.size), 1);
+    appendLe(out, 2, 1);
+    appendLe(out, 0, 1);
+    appendLe(out, HandHotSpotX, 2);
+    appendLe(out, HandHotSpotY, 2);
+    appendLe(out, static_cast<std::uint32_t>(bitmap.size()), 4);
+    appendLe(out, 6 + 16, 4);
+    out.append(bitmap);
+    return out;
+}
+
 struct ImageFile {
     const char* path;
     QImage image;
 };
 
-bool writeAll(const QDir& folder, const std::vector<ImageFile>& images, const QByteArray& ico) {
+struct BinaryFile {
+    const char* path;
+    QByteArray bytes;
+};
+
+bool writeAll(const QDir& folder, const std::vector<ImageFile>& images,
+              const std::vector<BinaryFile>& files) {
     bool ok = true;
     for (const ImageFile& file : images) {
         const QString path = folder.filePath(QString::fromLatin1(file.path));
@@ -217,15 +268,18 @@ bool writeAll(const QDir& folder, const std::vector<ImageFile>& images, const QB
             ok = false;
         }
     }
-    QFile icoFile(folder.filePath(QStringLiteral("echorift.ico")));
-    if (!icoFile.open(QIODevice::WriteOnly) || icoFile.write(ico) != ico.size()) {
-        std::fprintf(stderr, "cannot write %s\n", qPrintable(icoFile.fileName()));
-        ok = false;
+    for (const BinaryFile& file : files) {
+        QFile out(folder.filePath(QString::fromLatin1(file.path)));
+        if (!out.open(QIODevice::WriteOnly) || out.write(file.bytes) != file.bytes.size()) {
+            std::fprintf(stderr, "cannot write %s\n", qPrintable(out.fileName()));
+            ok = false;
+        }
     }
     return ok;
 }
 
-bool checkAll(const QDir& folder, const std::vector<ImageFile>& images, const QByteArray& ico) {
+bool checkAll(const QDir& folder, const std::vector<ImageFile>& images,
+              const std::vector<BinaryFile>& files) {
     bool ok = true;
     for (const ImageFile& file : images) {
         const QString path = folder.filePath(QString::fromLatin1(file.path));
@@ -235,11 +289,13 @@ bool checkAll(const QDir& folder, const std::vector<ImageFile>& images, const QB
             ok = false;
         }
     }
-    QFile icoFile(folder.filePath(QStringLiteral("echorift.ico")));
-    if (!icoFile.open(QIODevice::ReadOnly) || icoFile.readAll() != ico) {
-        std::fprintf(stderr, "%s differs from its art; run echorift_make_resources\n",
-                     qPrintable(icoFile.fileName()));
-        ok = false;
+    for (const BinaryFile& file : files) {
+        QFile in(folder.filePath(QString::fromLatin1(file.path)));
+        if (!in.open(QIODevice::ReadOnly) || in.readAll() != file.bytes) {
+            std::fprintf(stderr, "%s differs from its art; run echorift_make_resources\n",
+                         qPrintable(in.fileName()));
+            ok = false;
+        }
     }
     return ok;
 }
@@ -255,11 +311,15 @@ int main(int argc, char** argv) {
     const QDir folder(QString::fromLocal8Bit(argv[argc - 1]));
     const Art large = icon32();
     const Art small = icon16();
+    const Art hand = handCursor();
     const std::vector<ImageFile> images = {
         {"icons/echorift-32.png", toImage(large)},
         {"icons/echorift-16.png", toImage(small)},
-        {"cursors/hand.png", toImage(handCursor())},
+        {"cursors/hand.png", toImage(hand)},
     };
-    const QByteArray ico = toIco({large, small});
-    return (check ? checkAll(folder, images, ico) : writeAll(folder, images, ico)) ? 0 : 1;
+    const std::vector<BinaryFile> files = {
+        {"echorift.ico", toIco({large, small})},
+        {"cursors/hand.cur", toCursor(hand)},
+    };
+    return (check ? checkAll(folder, images, files) : writeAll(folder, images, files)) ? 0 : 1;
 }

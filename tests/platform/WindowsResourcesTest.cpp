@@ -55,7 +55,7 @@ TEST_F(WindowsResourcesTest, VersionInformationIsTheProjectsVersion) {
     EXPECT_EQ(fixed->dwFileVersionMS, fixed->dwProductVersionMS);
 }
 
-TEST_F(WindowsResourcesTest, IconAndAManifestForPerMonitorDpiAwarenessWithoutUtf8CodePage) {
+TEST_F(WindowsResourcesTest, IconCursorAndAManifestForDpiVisualStylesAndLongPaths) {
     EXPECT_NE(LoadImageW(GetModuleHandleW(nullptr), MAKEINTRESOURCEW(1), IMAGE_ICON, 32, 32, 0),
               nullptr);
 
@@ -69,6 +69,27 @@ TEST_F(WindowsResourcesTest, IconAndAManifestForPerMonitorDpiAwarenessWithoutUtf
     EXPECT_NE(manifest.find(">true/pm</dpiAware>"), std::string::npos);
     EXPECT_EQ(manifest.find("<activeCodePage"), std::string::npos)
         << "the wide-character API does the work, whatever the code page";
+    // The common controls of version 6 draw in the system's visual style.
+    EXPECT_NE(manifest.find("name=\"Microsoft.Windows.Common-Controls\" version=\"6.0.0.0\""),
+              std::string::npos);
+    EXPECT_NE(manifest.find(">true</longPathAware>"), std::string::npos);
+
+    // The About window's pointer: a cursor whose hot spot is the tip of the finger.
+    const auto hand = static_cast<HCURSOR>(LoadImageW(
+        GetModuleHandleW(nullptr), MAKEINTRESOURCEW(2), IMAGE_CURSOR, 0, 0, LR_DEFAULTSIZE));
+    ASSERT_NE(hand, nullptr);
+    ICONINFO info{};
+    ASSERT_TRUE(GetIconInfo(hand, &info));
+    EXPECT_EQ(info.xHotspot, 13u);
+    EXPECT_EQ(info.yHotspot, 9u);
+    BITMAP mask{};
+    GetObjectW(info.hbmMask, sizeof mask, &mask);
+    EXPECT_EQ(mask.bmWidth, 32);
+    EXPECT_EQ(mask.bmHeight, 64) << "two colours: the AND mask above the XOR mask";
+    DeleteObject(info.hbmMask);
+    if (info.hbmColor != nullptr)
+        DeleteObject(info.hbmColor);
+    DestroyCursor(hand);
 }
 
 } // namespace

@@ -1,0 +1,164 @@
+#!/usr/bin/env bash
+# Starts the real echorift.exe under Wine on a virtual screen (Xvfb) in the Japanese locale and
+# saves a picture of every window and state: the main window, each message, the confirmation,
+# the progress window during a run, the About window and both choosers.
+# Usage: scripts/windows-screenshots.sh [FOLDER]   (default build/screenshots/win32; the mingw
+#        preset is built into build/mingw when needed)
+set -euo pipefail
+cd "$(dirname "$0")/.."
+root=$PWD
+shots=${1:-$root/build/screenshots/win32}
+
+scripts/install-deps.sh windows screenshots
+cmake --preset mingw >/dev/null
+cmake --build build/mingw -j 2 --target echorift echorift-screen-driver >/dev/null
+program=$root/build/mingw/windows/win32/echorift.exe
+driver=$root/build/mingw/tests/windows/win32/echorift-screen-driver.exe
+
+work=$(mktemp -d "${TMPDIR:-/tmp}/echorift-shots.XXXXXX")
+mkdir -p "$shots"
+rm -f "$shots"/*.png
+
+display=:$((90 + RANDOM % 100))
+Xvfb "$display" -screen 0 1280x1024x24 -nolisten tcp >"$work/xvfb.log" 2>&1 &
+xvfb=$!
+export DISPLAY=$display WINEPREFIX=$work/prefix WINEDEBUG=-all LANG=ja_JP.UTF-8 LC_ALL=ja_JP.UTF-8
+wine=/usr/lib/wine/wine64
+[ -x "$wine" ] || wine=$(command -v wine64 || command -v wine)
+wineserver=$(dirname "$wine")/wineserver
+[ -x "$wineserver" ] || wineserver=$(command -v wineserver)
+finish() {
+    "$wineserver" -k 2>/dev/null || true
+    kill "$xvfb" 2>/dev/null || true
+    rm -rf "$work"
+}
+trap finish EXIT
+
+# Windows as the program's users see them: without a window manager on the virtual screen,
+# Wine draws the title bars itself.
+"$wine" wineboot -i >/dev/null 2>&1
+"$wine" reg add 'HKCU\Software\Wine\X11 Driver' /v Decorated /d N /f >/dev/null 2>&1
+# Its title-bar buttons are drawn with its own Marlett font, which this Wine does not find where
+# Debian puts it.
+[ -f /usr/share/wine/fonts/marlett.ttf ] &&
+    cp /usr/share/wine/fonts/marlett.ttf "$WINEPREFIX/drive_c/windows/Fonts/"
+"$wineserver" -w
+
+# The packs: a small one, an empty one and one big enough to watch its progress.
+windows_path() { echo "Z:${1//\//\\}"; }
+python3 - "$work" <<'PY'
+import os, struct, sys
+work = sys.argv[1]
+def pack(path, entries):
+    offset = 4 + 24 * len(entries)
+    with open(path, "wb") as out:
+        out.write(struct.pack("<i", len(entries)))
+        for name, body in entries:
+            out.write(struct.pack("<ii", offset, len(body)) + name.encode("cp932").ljust(16, b"\0"))
+            offset += len(body)
+        for name, body in entries:
+            out.write(body)
+def riff(size, seed):
+    body = bytes((seed * 131 + i * 7) & 0xFF for i in range(256)) * (size // 256 + 1)
+    return b"RIFF" + struct.pack("<i", size - 8) + body[: size - 8]
+bodies = [riff(1 << 16, seed) for seed in range(7)]
+pack(os.path.join(work, "音声サンプル.fpk"),
+     [("声_%02d.wav" % i, riff(4000, i)) for i in range(1, 6)])
+open(os.path.join(work, "空.fpk"), "wb").close()
+pack(os.path.join(work, "大きなパック.fpk"),
+     [("効果音_%04d.wav" % i, bodies[i % 7]) for i in range(1, 4001)])
+PY
+mkdir -p "$work/出力"
+
+drive() { "$wine" "$driver" "$@"; }
+# Saves the named window, with a margin of the screen around it, as $shots/NAME.png.
+shot() {
+    local name=$1 class=$2 left top width height
+    sleep 0.5
+    read -r left top width height < <(drive rect "$class" | tr -d '\r')
+    import -window root "$work/screen.png"
+    convert "$work/screen.png" -crop "$((width + 24))x$((height + 24))+$((left - 12))+$((top - 12))" \
+        +repage "$shots/$name.png"
+    echo "saved $shots/$name.png"
+}
+# Shows a message of the main window's extract button, saves it, and answers it.
+message() {
+    local name=$1 answer=$2
+    drive click Command1
+    drive wait '#32770'
+    shot "$name" '#32770'
+    drive press '#32770' "$answer"
+    drive wait '#32770' gone
+}
+
+"$wine" "$program" "$(windows_path "$work/音声サンプル.fpk")" &
+program_pid=$!
+drive wait EchoriftForm1
+shot 01-main EchoriftForm1
+drive click Check1 # the skip count can be typed
+drive set Text3 12
+shot 02-main-skip-enabled EchoriftForm1
+drive click Check1
+drive set Text3 0
+
+# The menus with their access keys.
+for menu in f h; do
+    drive menu $menu
+    drive wait '#32768'
+    shot "01-main-menu-$menu" EchoriftForm1
+    drive escape
+    drive escape
+    drive wait '#32768' gone
+done
+
+drive set Text1 ""
+message 03-message-no-path OK
+drive set Text1 "$(windows_path "$work/ない.fpk")"
+message 04-message-missing OK
+drive set Text1 "$(windows_path "$work/空.fpk")"
+message 05-message-no-data OK
+drive set Text1 "$(windows_path "$work/大きなパック.fpk")"
+drive set Text2 "$(windows_path "$work/出力")"
+message 06-confirmation Cancel
+
+drive click Command1
+drive wait '#32770'
+drive press '#32770' OK
+drive wait EchoriftForm2
+shot 07-progress EchoriftForm2
+drive wait EchoriftForm2 gone
+sleep 1
+shot 08-main-after-run EchoriftForm1
+
+# A run whose output folder does not exist ends with the run's own message.
+drive set Text1 "$(windows_path "$work/音声サンプル.fpk")"
+drive set Text2 "$(windows_path "$work/ない出力先")"
+drive click Command1
+drive wait '#32770'
+drive press '#32770' OK
+drive wait EchoriftForm2
+drive wait '#32770'
+shot 09-message-run-failed '#32770'
+drive press '#32770' OK
+drive wait EchoriftForm2 gone
+
+drive command mnuVer
+drive wait EchoriftAbout
+shot 10-about EchoriftAbout
+drive close EchoriftAbout
+drive wait EchoriftAbout gone
+
+drive click Command3
+drive wait '#32770'
+shot 11-open-file-chooser '#32770'
+drive press '#32770' Cancel
+drive wait '#32770' gone
+drive click Command2
+drive wait '#32770'
+shot 12-folder-chooser '#32770'
+drive press '#32770' Cancel
+drive wait '#32770' gone
+
+drive command mnuEnd
+wait "$program_pid"
+echo "windows-screenshots: $(ls "$shots" | wc -l) pictures in $shots"

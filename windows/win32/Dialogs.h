@@ -1,0 +1,34 @@
+#pragma once
+
+#include "DialogRequests.h"
+
+#include <string>
+#include <string_view>
+
+#include <windows.h>
+
+namespace echorift {
+
+/// Every modal dialog, message box and shell launch of the program goes through here,
+/// so that tests can answer them without a modal loop.
+class Dialogs {
+public:
+    virtual ~Dialogs() = default;
+    /// Shows a modal message box titled "Echorift" over `owner` and returns the button pressed
+    /// (Cancel when closed).
+    virtual MessageAnswer showMessage(HWND owner, MessageKind kind, std::wstring_view text) = 0;
+    /// The chosen existing file's full path, or empty when cancelled or failed.
+    virtual std::wstring chooseOpenFile(HWND owner, const OpenFileRequest& request) = 0;
+    /// The chosen file-system folder, or empty when cancelled or when it has no path; nothing
+    /// is preselected.
+    virtual std::wstring chooseFolder(HWND owner, std::wstring_view title) = 0;
+    /// Asks the shell to open `url` (such as a "mailto:" address); the result is not reported.
+    virtual void openUrl(std::wstring_view url) = 0;
+};
+
+/// The dialogs in use: the system's unless a test installed others.
+Dialogs& dialogs();
+/// Installs `replacement` (null restores the system's dialogs); the caller keeps ownership.
+void setDialogs(Dialogs* replacement);
+
+} // namespace echorift

@@ -1,0 +1,140 @@
+#include "Form2.h"
+
+#include "Dialogs.h"
+#include "ExtractEntries.h"
+#include "WideText.h"
+#include "WindowHelpers.h"
+#include "WindowTexts.h"
+
+#include <algorithm>
+
+namespace echorift {
+namespace {
+
+constexpr int ClientWidth = 288;
+constexpr int ClientHeight = 94;
+constexpr PixelBox Command1Box{88, 56, 121, 25};
+constexpr PixelBox Label1Box{8, 16, 273, 25};
+constexpr PixelBox Label2Box{232, 64, 41, 17};
+// The widest percentage the run writes.
+constexpr const wchar_t* WidestPercent = L"100.0%";
+
+} // namespace
+
+Form2::Form2() {
+    registerWindowClass(ClassName, forwardToObject<Form2>, false,
+                        reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1));
+    // A caption without system menu: no close box, no minimise or maximise box.
+    const std::wstring title = toWide(texts::ProgressTitle);
+    CreateWindowExW(0, ClassName, title.c_str(), WS_OVERLAPPED | WS_CAPTION, CW_USEDEFAULT,
+                    CW_USEDEFAULT, 0, 0, nullptr, nullptr, GetModuleHandleW(nullptr), this);
+    const std::wstring abort = toWide(texts::AbortButton);
+    m_Command1 =
+        createControl(m_window, L"BUTTON", abort.c_str(), WS_TABSTOP | BS_PUSHBUTTON, Command1);
+    // Entry names come from the pack: an ampersand in one is shown, never taken as a mnemonic.
+    m_Label1 = createControl(m_window, L"STATIC", L"Label1",
+                             SS_CENTER | SS_CENTERIMAGE | SS_NOPREFIX, Label1);
+    m_Label2 = createControl(m_window, L"STATIC", L"Label2", SS_RIGHT | SS_NOPREFIX, Label2);
+    applyDpi(GetDpiForWindow(m_window));
+    Form_Load();
+}
+
+Form2::~Form2() {
+    if (m_window != nullptr)
+        DestroyWindow(m_window);
+}
+
+void Form2::Main(const ExtractionRequest& request, FileSystem& fileSystem) {
+    Form2 window;
+    window.m_cancelRequested = false;
+    ShowWindow(window.m_window, SW_SHOW);
+    SetForegroundWindow(window.m_window);
+    SetFocus(window.m_Command1);
+    window.m_running = true;
+    ExtractEntries(request, window, fileSystem);
+    window.m_running = false;
+}
+
+void Form2::applyDpi(UINT dpi) {
+    m_entryFont = japaneseFont(12, false, false, dpi);
+    m_font = userInterfaceFont(dpi);
+    SendMessageW(m_Command1, WM_SETFONT, reinterpret_cast<WPARAM>(m_font.get()), TRUE);
+    SendMessageW(m_Label1, WM_SETFONT, reinterpret_cast<WPARAM>(m_entryFont.get()), TRUE);
+    SendMessageW(m_Label2, WM_SETFONT, reinterpret_cast<WPARAM>(m_font.get()), TRUE);
+    sizeForClient(m_window, scaledToDpi(ClientWidth, dpi), scaledToDpi(ClientHeight, dpi));
+    placeControl(m_Command1, atDpi(Command1Box, dpi));
+    placeControl(m_Label1, atDpi(Label1Box, dpi));
+    // Right-aligned: a font too wide for "100.0%" grows the label to the left only.
+    const int width = std::max(scaledToDpi(Label2Box.width, dpi),
+                               textWidth(m_font.get(), WidestPercent) + scaledToDpi(2, dpi));
+    const int height = std::max(scaledToDpi(Label2Box.height, dpi), lineHeight(m_font.get()));
+    SetWindowPos(m_Label2, nullptr, scaledToDpi(Label2Box.left + Label2Box.width, dpi) - width,
+                 scaledToDpi(Label2Box.top, dpi), width, height, SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
+void Form2::Form_Load() {
+    SetWindowTextW(m_Label1, L"");
+    SetWindowTextW(m_Label2, L"");
+    centreOnScreen(m_window);
+}
+
+void Form2::Command1_Click() {
+    m_cancelRequested = true;
+}
+
+void Form2::setEntryLine(const std::string& text) {
+    SetWindowTextW(m_Label1, wideFromUtf8(text).c_str());
+}
+
+void Form2::setPercent(const std::string& text) {
+    SetWindowTextW(m_Label2, wideFromUtf8(text).c_str());
+}
+
+void Form2::pumpEvents() {
+    pumpPendingMessages();
+}
+
+bool Form2::cancelRequested() const {
+    return m_cancelRequested;
+}
+
+void Form2::showError(const std::string& message) {
+    dialogs().showMessage(m_window, MessageKind::Error, wideFromUtf8(message));
+}
+
+LRESULT Form2::handleMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+    switch (message) {
+    case WM_NCCREATE:
+        m_window = window;
+        break;
+    case WM_COMMAND:
+        if (LOWORD(wParam) == Command1 && HIWORD(wParam) == BN_CLICKED)
+            Command1_Click();
+        // Enter and Esc reach here as IDOK and IDCANCEL; neither does anything.
+        return 0;
+    case WM_SYSCOMMAND:
+        // The run needs its window until it returns; Alt+F4 must not take it away.
+        if ((wParam & 0xFFF0) == SC_CLOSE && m_running)
+            return 0;
+        break;
+    case WM_CLOSE:
+        if (m_running)
+            return 0;
+        break;
+    case WM_DPICHANGED: {
+        applyDpi(HIWORD(wParam));
+        const auto* suggested = reinterpret_cast<const RECT*>(lParam);
+        SetWindowPos(window, nullptr, suggested->left, suggested->top, 0, 0,
+                     SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+        return 0;
+    }
+    case WM_NCDESTROY:
+        m_window = nullptr;
+        break;
+    default:
+        break;
+    }
+    return DefWindowProcW(window, message, wParam, lParam);
+}
+
+} // namespace echorift

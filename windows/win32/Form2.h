@@ -1,0 +1,53 @@
+#pragma once
+
+#include "ExtractionRequest.h"
+#include "FileSystem.h"
+#include "RunWindow.h"
+#include "WindowFonts.h"
+
+#include <windows.h>
+
+namespace echorift {
+
+/// The progress window: shown while one extraction runs, with the entry in hand, the percentage
+/// reached and an abort button. It has no close command of its own.
+class Form2 final : public RunWindow {
+public:
+    /// Identifiers of the controls.
+    enum Control : int { Command1 = 201, Label1, Label2 };
+    static constexpr const wchar_t* ClassName = L"EchoriftForm2";
+
+    /// Shows a new progress window, runs the extraction of `request` to its end, however it ends,
+    /// and destroys the window again before returning.
+    static void Main(const ExtractionRequest& request, FileSystem& fileSystem = localFileSystem());
+
+    void setEntryLine(const std::string& text) override;
+    void setPercent(const std::string& text) override;
+    void pumpEvents() override;
+    bool cancelRequested() const override;
+    void showError(const std::string& message) override;
+
+    /// The window procedure's work for this window.
+    LRESULT handleMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+
+    Form2(const Form2&) = delete;
+    Form2& operator=(const Form2&) = delete;
+
+private:
+    Form2();
+    ~Form2() override;
+    void applyDpi(UINT dpi);
+    void Form_Load();
+    void Command1_Click();
+
+    HWND m_window = nullptr;
+    HWND m_Command1 = nullptr;
+    HWND m_Label1 = nullptr;
+    HWND m_Label2 = nullptr;
+    FontHandle m_entryFont;
+    FontHandle m_font;
+    bool m_cancelRequested = false;
+    bool m_running = false;
+};
+
+} // namespace echorift

@@ -1,0 +1,43 @@
+#include "Module1.h"
+
+#include "Dialogs.h"
+#include "Form1.h"
+#include "ProcessInfo.h"
+#include "SingleInstance.h"
+#include "WideText.h"
+#include "WindowHelpers.h"
+
+#include <commctrl.h>
+#include <objbase.h>
+
+namespace echorift::Module1 {
+
+int Main(int showCommand) {
+    SingleInstance instance;
+    if (!instance.acquire())
+        return 0;
+
+    // The folder browser needs COM on this thread; the tooltips need the common controls.
+    const HRESULT com = CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED | COINIT_DISABLE_OLE1DDE);
+    INITCOMMONCONTROLSEX controls{sizeof controls, ICC_STANDARD_CLASSES | ICC_BAR_CLASSES};
+    InitCommonControlsEx(&controls);
+
+    int exitCode = 0;
+    {
+        Form1 form(programArgumentText());
+        form.show(showCommand);
+        exitCode = runMessageLoop();
+    }
+    if (SUCCEEDED(com))
+        CoUninitialize();
+    return exitCode;
+}
+
+std::wstring ShowOpenFileDialog(HWND owner, const std::vector<FileFilter>& filter,
+                                std::wstring_view initialDirectory) {
+    OpenFileRequest request = packFileRequest(toU16(initialDirectory));
+    request.filters = filter;
+    return dialogs().chooseOpenFile(owner, request);
+}
+
+} // namespace echorift::Module1

@@ -1,0 +1,9 @@
+#pragma once
+
+namespace echorift {
+
+// The numbers the resource script (packaging/windows/echorift.rc.in) gives its resources.
+inline constexpr int ProgramIconId = 1;
+inline constexpr int HandCursorId = 2;
+
+} // namespace echorift

@@ -1,0 +1,16 @@
+#pragma once
+
+#include "Dialogs.h"
+
+namespace echorift {
+
+/// The system's own message boxes, open-file dialog, folder browser and shell.
+class Win32Dialogs final : public Dialogs {
+public:
+    MessageAnswer showMessage(HWND owner, MessageKind kind, std::wstring_view text) override;
+    std::wstring chooseOpenFile(HWND owner, const OpenFileRequest& request) override;
+    std::wstring chooseFolder(HWND owner, std::wstring_view title) override;
+    void openUrl(std::wstring_view url) override;
+};
+
+} // namespace echorift
