@@ -51,7 +51,7 @@ inline constexpr std::u16string_view AbortButton = u"中断";
 inline constexpr std::u16string_view AbortingButton = u"中断中...";
 
 // The contents window.
-inline constexpr std::u16string_view ContentsItem = u"内容一覧...";
+inline constexpr std::u16string_view ContentsItem = u"内容一覧(&L)...";
 inline constexpr std::u16string_view ContentsTitle = u"内容一覧";
 inline constexpr std::u16string_view IndexColumn = u"番号";
 inline constexpr std::u16string_view NameColumn = u"名前";

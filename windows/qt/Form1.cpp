@@ -14,6 +14,7 @@
 #include "ScreenCentring.h"
 #include "WindowTexts.h"
 #include "frmAbout.h"
+#include "frmContents.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -173,6 +174,9 @@ void Form1::buildMenus() {
     connect(m_mnuOpenOut, &QAction::triggered, this, &Form1::mnuOpenOut_Click);
     // The folder may have been made or removed since the menu was last opened.
     connect(mnuFile, &QMenu::aboutToShow, this, &Form1::updateOpenOutputItem);
+    QAction* mnuContents = mnuFile->addAction(toQString(texts::ContentsItem));
+    mnuContents->setObjectName(QStringLiteral("mnuContents"));
+    connect(mnuContents, &QAction::triggered, this, &Form1::mnuContents_Click);
     mnuFile->addSeparator();
     QAction* mnuEnd = mnuFile->addAction(toQString(texts::ExitItem));
     mnuEnd->setObjectName(QStringLiteral("mnuEnd"));
@@ -208,32 +212,53 @@ void Form1::Command1_Click() {
     std::int32_t nSkip = 0;
     if (m_Check1->isChecked())
         nSkip = skipCountFromText(toU16(m_Text3->text())).value_or(0);
+    extract(nSkip, EntrySelection(), this);
+}
 
+/// The extract command from its pack check on, for the entries chosen; its messages show over
+/// `over`, the window it was given from.
+void Form1::extract(std::int32_t nSkip, const EntrySelection& entries, QWidget* over) {
     // Not trimmed here: the field was trimmed when it lost the focus.
     const QString src = m_Text1->text();
     if (const PackCheck check = checkPack(toU16(src)); check != PackCheck::Ready) {
-        dialogs().showMessage(this, MessageKind::Error, toQString(packCheckMessage(check)));
+        dialogs().showMessage(over, MessageKind::Error, toQString(packCheckMessage(check)));
         m_Text1->setFocus();
         return;
     }
     const QString OutDir =
         toQString(normaliseOutputFolder(toU16(m_Text2->text()), toU16(initialOutputFolder())));
 
-    if (dialogs().showMessage(this, MessageKind::Confirm, toQString(texts::ConfirmMessage)) !=
+    if (dialogs().showMessage(over, MessageKind::Confirm, toQString(texts::ConfirmMessage)) !=
         MessageAnswer::Ok)
         return;
 
     // The run pumps events; a disabled window keeps every input, close included, out meanwhile.
     m_Command1->setEnabled(false);
     setEnabled(false);
+    over->setEnabled(false);
     m_running = true;
-    m_startRun(ExtractionRequest{src.toStdString(), OutDir.toStdString(), nSkip});
+    m_startRun(ExtractionRequest{src.toStdString(), OutDir.toStdString(), nSkip, entries});
     m_running = false;
+    over->setEnabled(true);
     setEnabled(true);
     m_Command1->setEnabled(true);
     updateOpenOutputItem();
-    raise();
-    activateWindow();
+    over->raise();
+    over->activateWindow();
+}
+
+void Form1::mnuContents_Click() {
+    const QString src = m_Text1->text();
+    if (const PackCheck check = checkPack(toU16(src)); check != PackCheck::Ready) {
+        dialogs().showMessage(this, MessageKind::Error, toQString(packCheckMessage(check)));
+        m_Text1->setFocus();
+        return;
+    }
+    frmContents contents(
+        src, [this, &contents](const EntrySelection& entries) { extract(0, entries, &contents); },
+        this);
+    if (contents.hasContents())
+        contents.exec();
 }
 
 void Form1::Command2_Click() {

@@ -41,6 +41,7 @@ private:
     void Form_Load(const QString& arguments);
     void Check1_Click();
     void Command1_Click();
+    void extract(std::int32_t nSkip, const EntrySelection& entries, QWidget* over);
     void Command2_Click();
     void Command3_Click();
     void Text_LostFocus(QLineEdit* field);
@@ -50,6 +51,7 @@ private:
     bool focusLeftForControlHere(const QFocusEvent& event) const;
     void updateOpenOutputItem();
     void mnuOpenOut_Click();
+    void mnuContents_Click();
     void mnuEnd_Click();
     void mnuVer_Click();
 

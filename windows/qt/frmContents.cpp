@@ -27,6 +27,7 @@ frmContents::frmContents(const QString& packPath, ExtractChosen extract, QWidget
     resize(560, 420);
 
     PackContents contents = readPackContents(toU16(packPath));
+    m_hasContents = contents.failure.empty() || !contents.rows.empty();
     if (!contents.failure.empty())
         dialogs().showMessage(parent, MessageKind::Error, toQString(contents.failure));
     m_model = new ContentsModel(std::move(contents.rows), this);
@@ -72,10 +73,6 @@ frmContents::frmContents(const QString& packPath, ExtractChosen extract, QWidget
 
 frmContents::~frmContents() {
     soundOutput().stop();
-}
-
-bool frmContents::hasRows() const {
-    return m_model->rowCount() > 0;
 }
 
 void frmContents::done(int result) {

@@ -27,8 +27,8 @@ public:
     frmContents(const QString& packPath, ExtractChosen extract, QWidget* parent = nullptr);
     ~frmContents() override;
 
-    /// True when the pack held rows to show.
-    bool hasRows() const;
+    /// False when the pack could not be read at all: there is nothing to show.
+    bool hasContents() const { return m_hasContents; }
 
 protected:
     void done(int result) override;
@@ -42,6 +42,7 @@ private:
     QString m_packPath;
     ExtractChosen m_extract;
     ContentsModel* m_model = nullptr;
+    bool m_hasContents = false;
     QTableView* m_lstEntries;
     QPushButton* m_cmdPlay;
     QPushButton* m_cmdStop;

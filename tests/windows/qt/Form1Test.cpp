@@ -1,7 +1,9 @@
 #include "Form1.h"
+#include "PackBuilder.h"
 #include "ProcessInfo.h"
 #include "ScriptedDialogs.h"
 #include "frmAbout.h"
+#include "frmContents.h"
 
 #include <QAction>
 #include <QApplication>
@@ -18,6 +20,7 @@
 #include <QMimeData>
 #include <QPushButton>
 #include <QScreen>
+#include <QTableView>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
@@ -502,6 +505,43 @@ private slots:
         QVERIFY(item->isEnabled());
         item->trigger();
         QCOMPARE(dialogs.urls, QStringList{QUrl::fromLocalFile(folder).toString()});
+    }
+
+    void contentsWindowExtractsTheChosenEntries() {
+        ScriptedDialogs dialogs;
+        RecordedForm recorded;
+        auto* item = control<QAction>(recorded.form, "mnuContents");
+        QCOMPARE(item->text(), QStringLiteral("内容一覧(&L)..."));
+        item->trigger();
+        QCOMPARE(dialogs.messages.size(), 1);
+        QCOMPARE(dialogs.messages[0].text, NoPathMessage);
+
+        QTemporaryDir dir;
+        const QString pack = dir.filePath(QStringLiteral("sounds.fpk"));
+        test::PackBuilder builder;
+        builder.add("a.wav", test::riffData(40, 1));
+        builder.add("b.wav", test::riffData(40, 2));
+        builder.writeTo(pack.toStdString());
+        control<QLineEdit>(recorded.form, "Text1")->setText(pack);
+        bool shown = false;
+        QTimer::singleShot(0, [&] {
+            auto* contents = qobject_cast<frmContents*>(QApplication::activeModalWidget());
+            QVERIFY(contents != nullptr);
+            shown = true;
+            contents->findChild<QTableView*>(QStringLiteral("lstEntries"))->selectRow(1);
+            contents->findChild<QPushButton*>(QStringLiteral("cmdExtract"))->click();
+            QVERIFY(contents->isEnabled());
+            contents->close();
+        });
+        item->trigger();
+
+        QVERIFY(shown);
+        QCOMPARE(dialogs.messages.size(), 2);
+        QCOMPARE(dialogs.messages[1].text, ConfirmMessage);
+        QCOMPARE(recorded.runs.size(), 1u);
+        QCOMPARE(recorded.runs[0].nSkip, 0);
+        QVERIFY(!recorded.runs[0].entries.chooses(1, "a.wav"));
+        QVERIFY(recorded.runs[0].entries.chooses(2, "b.wav"));
     }
 
     void menus() {

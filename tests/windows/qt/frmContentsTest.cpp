@@ -58,7 +58,7 @@ private slots:
     void listsEntriesAndSortsByAnyColumn() {
         ScriptedDialogs dialogs;
         frmContents window(packFile(), [](const EntrySelection&) {});
-        QVERIFY(window.hasRows());
+        QVERIFY(window.hasContents());
         QTableView* list = view(window);
         QAbstractItemModel* model = list->model();
         QCOMPARE(model->rowCount(), 3);
@@ -125,7 +125,7 @@ private slots:
     void aPackThatCannotBeReadSaysSo() {
         ScriptedDialogs dialogs;
         frmContents window(packFile() + QStringLiteral(".missing"), [](const EntrySelection&) {});
-        QVERIFY(!window.hasRows());
+        QVERIFY(!window.hasContents());
         QCOMPARE(dialogs.messages.size(), 1);
         QCOMPARE(dialogs.messages[0].text, QStringLiteral("ファイルがオープンできません。"));
     }
