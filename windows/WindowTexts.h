@@ -64,6 +64,8 @@ inline constexpr std::u16string_view ExtractSelectedButton = u"選択したフ�
 inline constexpr std::u16string_view NotWaveFormat = u"WAVではありません";
 inline constexpr std::u16string_view BrokenHeaderFormat = u"ヘッダーが読めません";
 inline constexpr std::u16string_view CannotPlayMessage = u"この形式は再生できません。";
+/// The format plays, but the system's sound output would not start.
+inline constexpr std::u16string_view PlaybackFailedMessage = u"音声を再生できません。";
 
 // The About window.
 inline constexpr std::u16string_view AboutTitle = u"バージョン情報";

@@ -24,7 +24,7 @@ frmContents::frmContents(const QString& packPath, ExtractChosen extract, QWidget
       m_cmdExtract(new QPushButton(toQString(texts::ExtractSelectedButton))) {
     setObjectName(QStringLiteral("frmContents"));
     setWindowTitle(toQString(texts::ContentsTitle) + QStringLiteral(" - ") + packPath);
-    resize(560, 420);
+    resize(640, 420);
 
     PackContents contents = readPackContents(toU16(packPath));
     m_hasContents = contents.failure.empty() || !contents.rows.empty();
@@ -41,17 +41,23 @@ frmContents::frmContents(const QString& packPath, ExtractChosen extract, QWidget
     m_lstEntries->sortByColumn(0, Qt::AscendingOrder);
     m_lstEntries->verticalHeader()->hide();
     m_lstEntries->verticalHeader()->setDefaultSectionSize(fontMetrics().height() + 4);
-    m_lstEntries->horizontalHeader()->setStretchLastSection(true);
-    m_lstEntries->setColumnWidth(0, 56);
-    m_lstEntries->setColumnWidth(1, 150);
-    m_lstEntries->setColumnWidth(2, 80);
-    m_lstEntries->setColumnWidth(3, 170);
+    // The name takes what room is left; no column runs past the window's edge.
+    m_lstEntries->horizontalHeader()->setSectionResizeMode(1, QHeaderView::Stretch);
+    // Fixed widths: measuring 20,000 rows' contents would cost more than the listing itself.
+    const int digit = fontMetrics().horizontalAdvance(QLatin1Char('0'));
+    m_lstEntries->setColumnWidth(0, 7 * digit);
+    m_lstEntries->setColumnWidth(2, 11 * digit);
+    m_lstEntries->setColumnWidth(
+        3, fontMetrics().horizontalAdvance(QStringLiteral("IEEE float 192000Hz 32bit 8ch")) +
+               2 * digit);
 
     m_cmdPlay->setObjectName(QStringLiteral("cmdPlay"));
     m_cmdStop->setObjectName(QStringLiteral("cmdStop"));
     m_cmdExtract->setObjectName(QStringLiteral("cmdExtract"));
-    for (QPushButton* button : {m_cmdPlay, m_cmdStop, m_cmdExtract})
+    for (QPushButton* button : {m_cmdPlay, m_cmdStop, m_cmdExtract}) {
         button->setAutoDefault(false);
+        button->setMinimumWidth(button->sizeHint().width() + fontMetrics().height());
+    }
 
     auto* buttons = new QHBoxLayout;
     buttons->addWidget(m_cmdPlay);
@@ -93,8 +99,10 @@ void frmContents::cmdPlay_Click() {
         return;
     const std::optional<EntrySound> sound =
         playableSound(toU16(m_packPath), m_model->row(rows.front().row()));
-    if (!sound || !soundOutput().play(*sound))
+    if (!sound)
         dialogs().showMessage(this, MessageKind::Error, toQString(texts::CannotPlayMessage));
+    else if (!soundOutput().play(*sound))
+        dialogs().showMessage(this, MessageKind::Error, toQString(texts::PlaybackFailedMessage));
 }
 
 void frmContents::cmdStop_Click() {
