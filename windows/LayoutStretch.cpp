@@ -8,8 +8,8 @@ namespace echorift {
 double stretchFactor(std::span<const LengthNeed> needs) {
     double factor = 1;
     for (const LengthNeed& need : needs) {
-        if (need.designed > 0)
-            factor = std::max(factor, static_cast<double>(need.needed) / need.designed);
+        if (need.laidOut > 0)
+            factor = std::max(factor, static_cast<double>(need.needed) / need.laidOut);
     }
     return factor;
 }

@@ -13,18 +13,18 @@ struct LayoutStretch {
     double down = 1;
 };
 
-/// One length the font in use needs, and the length the design gives that place.
+/// One length the font in use needs, and the length the layout gives that place.
 struct LengthNeed {
     int needed = 0;
-    int designed = 0;
+    int laidOut = 0;
 };
 
-/// The largest needed-to-designed ratio, never below 1: a larger font stretches the layout, a
-/// smaller one leaves it as designed.
+/// The largest needed-to-laid-out ratio, never below 1: a larger font stretches the layout, a
+/// smaller one leaves it as laid out.
 double stretchFactor(std::span<const LengthNeed> needs);
 
 /// `box` stretched. Its edges are stretched, not its size, so that boxes which meet in the
-/// design still meet and boxes which are apart never overlap.
+/// layout still meet and boxes which are apart never overlap.
 PixelBox stretchedBox(const PixelBox& box, LayoutStretch stretch);
 
 } // namespace echorift

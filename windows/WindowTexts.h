@@ -70,7 +70,7 @@ inline constexpr std::u16string_view PlaybackFailedMessage = u"音声を再生�
 // The About window.
 inline constexpr std::u16string_view AboutTitle = u"バージョン情報";
 
-/// The Japanese Windows font the design names, then the same font's Latin name.
+/// The Japanese Windows font the windows are laid out for, then the same font's Latin name.
 inline constexpr std::u16string_view JapaneseFont = u"ＭＳ Ｐゴシック";
 inline constexpr std::u16string_view JapaneseFontLatinName = u"MS PGothic";
 

@@ -166,27 +166,27 @@ void Form1::applyDpi(UINT dpi) {
                                       IMAGE_ICON, iconSize, iconSize, 0));
     const HFONT font = m_font.get();
     const int line = lineHeight(font);
-    const auto designed = [dpi](int pixels) { return scaledToDpi(pixels, dpi); };
+    const auto scaled = [dpi](int pixels) { return scaledToDpi(pixels, dpi); };
     const auto width = [font](std::u16string_view text) { return textWidth(font, toWide(text)); };
 
-    // The design was laid out for a smaller Japanese font than most systems' own: where the
+    // The layout was made for a smaller Japanese font than most systems' own: where the
     // font in use needs more room, the whole layout grows by the same factor, so that nothing
     // is clipped and nothing overlaps.
-    const int buttonMargin = designed(8);
+    const int buttonMargin = scaled(8);
     const LengthNeed across[] = {
-        {width(texts::PackLabel), designed(Label1_0Box.width)},
-        {width(texts::FolderLabel), designed(Label1_2Box.width)},
-        {width(texts::SkipBefore), designed(Label1_4Box.width)},
-        {width(texts::SkipAfter), designed(Label1_3Box.width)},
-        {width(texts::BrowseButton) + buttonMargin, designed(Command3Box.width)},
-        {width(texts::ExtractButton) + buttonMargin, designed(Command1Box.width)},
+        {width(texts::PackLabel), scaled(Label1_0Box.width)},
+        {width(texts::FolderLabel), scaled(Label1_2Box.width)},
+        {width(texts::SkipBefore), scaled(Label1_4Box.width)},
+        {width(texts::SkipAfter), scaled(Label1_3Box.width)},
+        {width(texts::BrowseButton) + buttonMargin, scaled(Command3Box.width)},
+        {width(texts::ExtractButton) + buttonMargin, scaled(Command1Box.width)},
     };
-    const int fieldBorders = 2 * GetSystemMetricsForDpi(SM_CYEDGE, dpi) + designed(2);
+    const int fieldBorders = 2 * GetSystemMetricsForDpi(SM_CYEDGE, dpi) + scaled(2);
     const LengthNeed down[] = {
-        {line, designed(Label1_0Box.height)},
-        {line + fieldBorders, designed(Text1Box.height)},
-        {line + designed(4), designed(Command3Box.height)},
-        {designed(IconSize) + designed(2) + line + designed(8), designed(Command1Box.height)},
+        {line, scaled(Label1_0Box.height)},
+        {line + fieldBorders, scaled(Text1Box.height)},
+        {line + scaled(4), scaled(Command3Box.height)},
+        {scaled(IconSize) + scaled(2) + line + scaled(8), scaled(Command1Box.height)},
     };
     const LayoutStretch stretch{stretchFactor(across), stretchFactor(down)};
     const auto place = [dpi, stretch](HWND control, const PixelBox& box) {
@@ -205,7 +205,7 @@ void Form1::applyDpi(UINT dpi) {
     place(m_Command1, Command1Box);
     // The etched rule keeps its thickness.
     const PixelBox rule = stretchedBox(atDpi(Frame1Box, dpi), stretch);
-    SetWindowPos(m_Frame1, nullptr, rule.left, rule.top, rule.width, designed(Frame1Box.height),
+    SetWindowPos(m_Frame1, nullptr, rule.left, rule.top, rule.width, scaled(Frame1Box.height),
                  SWP_NOZORDER | SWP_NOACTIVATE);
 
     for (const HWND control : {m_Text1, m_Text2, m_Text3, m_Command1, m_Command2, m_Command3,

@@ -97,7 +97,7 @@ private slots:
                                 << "";
         QTest::newRow("Label1_0") << "Label1_0" << QRect(8, 16, 105, 17)
                                   << QStringLiteral("ターゲットファイル名") << "";
-        // The Browse buttons sit 2 pixels above the design's place, clear of the boxes below.
+        // The Browse buttons sit 2 pixels above their first place, clear of the boxes below.
         QTest::newRow("Command3") << "Command3" << QRect(128, 14, 50, 18)
                                   << QStringLiteral("参照...")
                                   << QStringLiteral("ターゲットファイル選択");

@@ -64,7 +64,7 @@ std::wstring wide(const std::filesystem::path& path) {
     return path.wstring();
 }
 
-TEST(Form1Load, FieldsStartAsTheDesignSaysAndTheWindowIsCentred) {
+TEST(Form1Load, FieldsStartFilledInAndTheWindowIsCentred) {
     const std::wstring arguments = L"\"C:\\my packs\\a.fpk\" ";
     RecordedForm f(arguments);
     EXPECT_EQ(f.text(Form1::Text1), arguments);
