@@ -6,6 +6,7 @@
 #include "RunMessages.h"
 #include "Utf8Path.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <memory>
 #include <vector>
@@ -46,7 +47,7 @@ public:
             } else {
                 m_window.setEntryLine(takenUpLine(index, name.utf8));
                 m_window.setPercent(percentText(index, *entryCount));
-                switch (walk.readEntryData(step.record)) {
+                switch (readEntryData(walk, step.record)) {
                 case EntryData::Unreadable:
                     return fail(FileAccessErrorMessage);
                 case EntryData::NotWav:
@@ -67,8 +68,21 @@ public:
     }
 
 private:
-    /// Copies one RIFF entry out; the pack stands just behind its prefix.
-    /// Returns the failure message, or null when the output is in place.
+    /// Tells what the entry's data is. An entry that fits in one chunk is read whole, prefix
+    /// included, with one read; of a larger one only the prefix is read.
+    EntryData readEntryData(DirectoryWalk& walk, const PackDirectoryEntry& entry) {
+        m_entryInHand = false;
+        m_chunk.resize(WaveHeaderPrefixSize + CopyChunkSize);
+        const std::optional<EntryData> whole = walk.readWholeEntry(
+            entry, {reinterpret_cast<unsigned char*>(m_chunk.data()), m_chunk.size()});
+        if (!whole)
+            return walk.readEntryData(entry);
+        m_entryInHand = *whole == EntryData::Riff;
+        return *whole;
+    }
+
+    /// Copies one RIFF entry out; the pack stands just behind its prefix, or behind the whole
+    /// entry when it is in hand. Returns the failure message, or null when the output is in place.
     const char* writeOutput(const PackDirectoryEntry& entry, const DisplayName& name) {
         if (!outputNameRefusal(name.utf8, name.valid).empty())
             return OutputOpenFailedMessage;
@@ -77,45 +91,69 @@ private:
             pathFromUtf8(m_request.OutDir +
                          static_cast<char>(std::filesystem::path::preferred_separator) + name.utf8);
 
+        m_output = m_fileSystem.createOutput(outputPath.parent_path());
+        if (!m_output)
+            return OutputOpenFailedMessage;
+        const auto prefix = outputPrefix(entry.size);
+        const std::int64_t owed =
+            static_cast<std::int64_t>(entry.size) - static_cast<std::int64_t>(WaveHeaderPrefixSize);
+        if (m_entryInHand) {
+            // Prefix and data in one write; the prefix's part of it is still the opening phase.
+            std::copy(prefix.begin(), prefix.end(), m_chunk.begin());
+            if (owed > 0)
+                m_window.pumpEvents();
+            const auto size = static_cast<std::size_t>(entry.size);
+            const std::size_t written = m_output->write(m_chunk.data(), size);
+            if (written < WaveHeaderPrefixSize)
+                return OutputOpenFailedMessage;
+            if (written < size)
+                return FileAccessErrorMessage;
+        } else {
+            if (m_output->write(prefix.data(), prefix.size()) != prefix.size())
+                return OutputOpenFailedMessage;
+            const auto chunkSize = static_cast<std::int64_t>(CopyChunkSize);
+            for (std::int64_t total = 0; total < owed;) {
+                m_window.pumpEvents();
+                total += chunkSize;
+                const auto size =
+                    static_cast<std::size_t>(total > owed ? owed % chunkSize : chunkSize);
+                if (!m_output->copyFrom(*m_pack, {m_chunk.data(), size}))
+                    return FileAccessErrorMessage;
+            }
+        }
+
+        // Whatever lies at the name is only looked at when the name is taken.
+        switch (m_output->placeNew(outputPath)) {
+        case Placement::Placed:
+            break;
+        case Placement::Failed:
+            return FileAccessErrorMessage;
+        case Placement::NameTaken:
+            if (const char* refusal = replacementRefusal(outputPath))
+                return refusal;
+            if (!m_output->placeOver(outputPath))
+                return FileAccessErrorMessage;
+            break;
+        }
+        m_output.reset();
+        return nullptr;
+    }
+
+    /// Why the file at `outputPath` must not be replaced, or null.
+    const char* replacementRefusal(const std::filesystem::path& outputPath) {
         const PathKind existing = m_fileSystem.inspect(outputPath);
         if (existing != PathKind::Missing && m_fileSystem.isSameFile(outputPath, m_packPath))
             return FileAccessErrorMessage;
-        if (existing != PathKind::Missing && existing != PathKind::Link &&
-            existing != PathKind::RegularFile)
+        if (existing != PathKind::Link && existing != PathKind::RegularFile)
             return FileAccessErrorMessage;
-
-        CreatedFile output = m_fileSystem.createTemporary(outputPath.parent_path());
-        if (!output.file)
-            return OutputOpenFailedMessage;
-        m_temporaryPath = output.path;
-        const auto prefix = outputPrefix(entry.size);
-        if (!output.file->write(prefix.data(), prefix.size()))
-            return OutputOpenFailedMessage;
-
-        const std::int64_t owed =
-            static_cast<std::int64_t>(entry.size) - static_cast<std::int64_t>(WaveHeaderPrefixSize);
-        const auto chunkSize = static_cast<std::int64_t>(CopyChunkSize);
-        m_chunk.resize(CopyChunkSize);
-        for (std::int64_t total = 0; total < owed;) {
-            m_window.pumpEvents();
-            total += chunkSize;
-            const auto size = static_cast<std::size_t>(total > owed ? owed % chunkSize : chunkSize);
-            if (!m_pack->readExact(m_chunk.data(), size) ||
-                !output.file->write(m_chunk.data(), size))
-                return FileAccessErrorMessage;
-        }
-
-        if (!output.file->close() || !m_fileSystem.replace(output.path, outputPath))
-            return FileAccessErrorMessage;
-        m_temporaryPath.clear();
         return nullptr;
     }
 
     RunOutcome finish(RunOutcome outcome) {
         m_pack.reset();
-        if (!m_temporaryPath.empty()) {
-            m_fileSystem.remove(m_temporaryPath);
-            m_temporaryPath.clear();
+        if (m_output) {
+            m_output->discard();
+            m_output.reset();
         }
         return outcome;
     }
@@ -131,8 +169,9 @@ private:
     FileSystem& m_fileSystem;
     const std::filesystem::path m_packPath;
     std::unique_ptr<InputFile> m_pack;
-    std::filesystem::path m_temporaryPath;
+    std::unique_ptr<OutputFile> m_output;
     std::vector<char> m_chunk;
+    bool m_entryInHand = false;
 };
 
 } // namespace
