@@ -92,16 +92,42 @@ void Form2::Command1_Click() {
     m_cancelRequested = true;
 }
 
+// Thousands of entries a second: the labels keep the latest texts until the screen can show a
+// new picture.
 void Form2::setEntryLine(const std::string& text) {
-    m_Label1->setText(QString::fromStdString(text));
+    m_entryLine = text;
+    m_labelsChanged = true;
 }
 
 void Form2::setPercent(const std::string& text) {
-    m_Label2->setText(QString::fromStdString(text));
+    m_percent = text;
+    m_labelsChanged = true;
 }
 
+// The window system is asked for its events at most once per picture the screen shows; between
+// those a pump only hands out what this program itself posted, which costs next to nothing. A
+// click on the abort button waits no longer than one picture and is never lost.
 void Form2::pumpEvents() {
+    if (m_pumpClock.isValid() && !m_pumpClock.hasExpired(frameMilliseconds())) {
+        QCoreApplication::sendPostedEvents();
+        return;
+    }
+    m_pumpClock.start();
+    showLabels();
     QCoreApplication::processEvents();
+}
+
+void Form2::showLabels() {
+    if (!m_labelsChanged)
+        return;
+    m_Label1->setText(QString::fromStdString(m_entryLine));
+    m_Label2->setText(QString::fromStdString(m_percent));
+    m_labelsChanged = false;
+}
+
+qint64 Form2::frameMilliseconds() const {
+    const qreal rate = screen() ? screen()->refreshRate() : 0;
+    return rate >= 1 ? static_cast<qint64>(1000 / rate) : 16;
 }
 
 bool Form2::cancelRequested() const {
@@ -109,6 +135,8 @@ bool Form2::cancelRequested() const {
 }
 
 void Form2::showError(const std::string& message) {
+    // Behind the message, the entry that failed.
+    showLabels();
     dialogs().showMessage(this, MessageKind::Error, QString::fromStdString(message));
 }
 

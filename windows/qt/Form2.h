@@ -4,7 +4,10 @@
 #include "FileSystem.h"
 #include "RunWindow.h"
 
+#include <QElapsedTimer>
 #include <QWidget>
+
+#include <string>
 
 class QCloseEvent;
 class QLabel;
@@ -36,12 +39,20 @@ private:
     Form2();
     void Form_Load();
     void Command1_Click();
+    /// How long the screen shows one picture.
+    qint64 frameMilliseconds() const;
+    /// Puts the latest texts of the run into the labels.
+    void showLabels();
 
     QPushButton* m_Command1;
     QLabel* m_Label1;
     QLabel* m_Label2;
     bool m_cancelRequested = false;
     bool m_running = false;
+    std::string m_entryLine;
+    std::string m_percent;
+    bool m_labelsChanged = false;
+    QElapsedTimer m_pumpClock;
 };
 
 } // namespace echorift

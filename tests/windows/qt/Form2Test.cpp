@@ -164,6 +164,30 @@ private slots:
         QCOMPARE(dialogs.messages[0].owner, static_cast<QWidget*>(shown));
         QVERIFY(progressWindow() == nullptr);
     }
+
+    void failureShownOverTheEntryThatFailed() {
+        TempDir dir;
+        std::filesystem::create_directory(dir / "out");
+        PackBuilder pack;
+        for (int i = 0; i < 200; ++i)
+            pack.add("ok" + std::to_string(i) + ".wav", riffData(100, i));
+        pack.add("folder.wav", riffData(100));
+        pack.writeTo(dir / "voice.fpk");
+        std::filesystem::create_directory(dir / "out" / "folder.wav");
+        ScriptedDialogs dialogs;
+        QString line;
+        QString percent;
+        dialogs.onMessage = [&](QWidget* owner) {
+            line = owner->findChild<QLabel*>(QStringLiteral("Label1"))->text();
+            percent = owner->findChild<QLabel*>(QStringLiteral("Label2"))->text();
+        };
+
+        Form2::Main(requestFor(dir));
+
+        QCOMPARE(dialogs.messages.size(), 1);
+        QCOMPARE(line, QStringLiteral("201... folder.wav"));
+        QCOMPARE(percent, QStringLiteral("100.0%"));
+    }
 };
 
 QTEST_MAIN(Form2Test)
