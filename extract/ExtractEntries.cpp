@@ -122,30 +122,38 @@ private:
             }
         }
 
-        // Whatever lies at the name is only looked at when the name is taken.
+        // Whatever lies at the name is only looked at when the name is taken. Names come in runs:
+        // once one was taken, the next is looked at first, which saves a failing attempt when a
+        // folder of earlier outputs is overwritten.
+        if (m_lastNameTaken) {
+            const PathKind existing = m_fileSystem.inspect(outputPath);
+            if (existing != PathKind::Missing)
+                return replaceOutput(outputPath, existing);
+        }
         switch (m_output->placeNew(outputPath)) {
         case Placement::Placed:
+            m_lastNameTaken = false;
             break;
         case Placement::Failed:
             return FileAccessErrorMessage;
         case Placement::NameTaken:
-            if (const char* refusal = replacementRefusal(outputPath))
-                return refusal;
-            if (!m_output->placeOver(outputPath))
-                return FileAccessErrorMessage;
-            break;
+            return replaceOutput(outputPath, m_fileSystem.inspect(outputPath));
         }
         m_output.reset();
         return nullptr;
     }
 
-    /// Why the file at `outputPath` must not be replaced, or null.
-    const char* replacementRefusal(const std::filesystem::path& outputPath) {
-        const PathKind existing = m_fileSystem.inspect(outputPath);
-        if (existing != PathKind::Missing && m_fileSystem.isSameFile(outputPath, m_packPath))
-            return FileAccessErrorMessage;
+    /// Puts the output in place of `existing`, unless that is the pack, a read-only file, a
+    /// folder or anything else that is no plain file or link.
+    const char* replaceOutput(const std::filesystem::path& outputPath, PathKind existing) {
+        m_lastNameTaken = true;
         if (existing != PathKind::Link && existing != PathKind::RegularFile)
             return FileAccessErrorMessage;
+        if (m_fileSystem.isSameFile(outputPath, m_packPath))
+            return FileAccessErrorMessage;
+        if (!m_output->placeOver(outputPath))
+            return FileAccessErrorMessage;
+        m_output.reset();
         return nullptr;
     }
 
@@ -172,6 +180,7 @@ private:
     std::unique_ptr<OutputFile> m_output;
     std::vector<char> m_chunk;
     bool m_entryInHand = false;
+    bool m_lastNameTaken = false;
 };
 
 } // namespace

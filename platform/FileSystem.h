@@ -40,8 +40,8 @@ public:
     virtual bool copyFrom(InputFile& source, std::span<char> buffer);
     /// Closes the complete file and gives it the name `path`, unless something lies there.
     virtual Placement placeNew(const std::filesystem::path& path) = 0;
-    /// After `placeNew` found the name taken: puts the file at `path` in place of the file or
-    /// link there, in one step; false leaves both as they were.
+    /// Closes the complete file and puts it at `path` in place of the file or link there, in one
+    /// step; false leaves both as they were.
     virtual bool placeOver(const std::filesystem::path& path) = 0;
     /// Closes an unplaced file and removes its temporary name; false when a name stays.
     virtual bool discard() = 0;

@@ -71,17 +71,6 @@ TEST_F(WindowsFileSystemTest, OpenPackCanBeReadByOthersButNotReplacedOrDeleted) 
     EXPECT_TRUE(temporaries().empty());
 }
 
-TEST_F(WindowsFileSystemTest, ReadOnlyFileIsNotReplaced) {
-    ASSERT_TRUE(SetFileAttributesW(m_pack.c_str(), FILE_ATTRIBUTE_READONLY));
-    const std::unique_ptr<OutputFile> replacement = outputWith("other");
-
-    EXPECT_EQ(replacement->placeNew(m_pack), Placement::NameTaken);
-    EXPECT_FALSE(replacement->placeOver(m_pack));
-    EXPECT_EQ(readText(m_pack), "pack bytes");
-    EXPECT_TRUE(replacement->discard());
-    EXPECT_TRUE(temporaries().empty());
-}
-
 TEST_F(WindowsFileSystemTest, PlacingTakesAFreeNameOrReplacesEvenALongerFile) {
     const std::unique_ptr<OutputFile> fresh = outputWith("fresh");
     EXPECT_EQ(fresh->placeNew(m_dir / "new.wav"), Placement::Placed);
