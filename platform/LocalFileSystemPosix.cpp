@@ -56,6 +56,7 @@ private:
 /// unknown or unsupported, and the run goes on with the plain call.
 struct Abilities {
     bool namelessFiles = false;
+    bool linkOpenFiles = false;
     bool renameFlags = false;
     bool hardLinks = false;
     bool fileToFileCopy = false;
@@ -137,8 +138,7 @@ public:
 
     Placement placeNew(const std::filesystem::path& path) override {
         if (m_temporary.empty()) {
-            if (::linkat(AT_FDCWD, procPath().c_str(), AT_FDCWD, path.c_str(), AT_SYMLINK_FOLLOW) !=
-                0)
+            if (!link(path))
                 return errno == EEXIST ? Placement::NameTaken : Placement::Failed;
             if (!closeFile()) {
                 ::unlink(path.c_str());
@@ -197,16 +197,30 @@ private:
         return ::close(fd) == 0;
     }
 
-    std::string procPath() const {
-        return "/proc/self/fd/" + std::to_string(m_fd);
+    /// Gives the file without a name the name `path`; errno tells why not. Straight from the open
+    /// file where the system lets this process, else through the file's entry under /proc.
+    bool link(const std::filesystem::path& path) {
+#ifdef AT_EMPTY_PATH
+        if (m_abilities.linkOpenFiles) {
+            if (::linkat(m_fd, "", AT_FDCWD, path.c_str(), AT_EMPTY_PATH) == 0)
+                return true;
+            if (errno != ENOENT && errno != EPERM)
+                return false;
+        }
+#endif
+        const std::string proc = "/proc/self/fd/" + std::to_string(m_fd);
+        if (::linkat(AT_FDCWD, proc.c_str(), AT_FDCWD, path.c_str(), AT_SYMLINK_FOLLOW) != 0)
+            return false;
+        // The open file could not be linked directly, but through /proc it could.
+        m_abilities.linkOpenFiles = false;
+        return true;
     }
 
     /// Gives a file without a name a fresh temporary one.
     bool nameTemporary() {
         for (int attempt = 0; attempt < 100; ++attempt) {
             std::filesystem::path path = m_folder / temporaryName();
-            if (::linkat(AT_FDCWD, procPath().c_str(), AT_FDCWD, path.c_str(), AT_SYMLINK_FOLLOW) ==
-                0) {
+            if (link(path)) {
                 m_temporary = std::move(path);
                 return true;
             }
@@ -323,10 +337,10 @@ private:
 
 Abilities quickestAbilities() {
 #ifdef __linux__
-    // A file without a name is given one through its entry under /proc.
-    return {::access("/proc/self/fd", X_OK) == 0, true, true, true};
+    // A file without a name is given one directly or, failing that, through /proc.
+    return {::access("/proc/self/fd", X_OK) == 0, true, true, true, true};
 #else
-    return {false, false, true, false};
+    return {false, false, false, true, false};
 #endif
 }
 
