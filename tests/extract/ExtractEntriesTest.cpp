@@ -274,9 +274,11 @@ TEST_F(ExtractEntriesTest, RefusesRightAfterReplacingAFile) {
             std::filesystem::create_hard_link(m_pack, path);
         }
     };
+    int cases = 0;
     for (FileSystem* fileSystem : {&localFileSystem(), &basicLocalFileSystem()}) {
         for (const std::string trap : {"locked.wav", "folder.wav", "pack.wav"}) {
-            std::filesystem::remove_all(m_out);
+            // A folder of its own for each case: a read-only file stays behind.
+            m_out = m_dir / ("out" + std::to_string(++cases));
             std::filesystem::create_directory(m_out);
             std::ofstream(m_out / "old.wav") << "old";
             PackBuilder pack;
