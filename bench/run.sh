@@ -1,9 +1,15 @@
 #!/usr/bin/env bash
-# Times `echorift-cli extract` against cp and tar -x of the same entries, and shows its peak
-# memory. Usage: bench/run.sh [BUILD_DIR]
-#   BUILD_DIR: a Release build holding cli/echorift-cli and bench/make-bench-data;
-#   without it, build/bench is configured and built here.
-# Environment: BENCH_REPEATS (runs per timing, the best counts; 5), BENCH_DIR (scratch parent).
+# Times `echorift-cli extract` against tar -x and cp -r of the same entries, and the progress
+# windows against echorift-cli, and shows every run's peak memory.
+# Usage: bench/run.sh [BUILD_DIR]
+#   BUILD_DIR: a Release build holding cli/echorift-cli, bench/make-bench-data and, for the Qt
+#   windows' rows, bench/bench-qt-run; without it, build/bench is configured and built here.
+# Environment: BENCH_REPEATS (pairs per row, the median counts; 5), BENCH_DIR (scratch parent),
+#   BENCH_QT=OFF (no Qt rows).
+#
+# Every row alternates the two programs, run after run, and starts each timed run after `sync`,
+# outside the timing, so that neither pays for the other's data still being written back. The
+# one exception is the row that overwrites a run made just before, which is its point.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 
@@ -11,62 +17,140 @@ if [ $# -ge 1 ]; then
     build=$(cd "$1" && pwd)
 else
     build=$root/build/bench
-    cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DECHORIFT_BUILD_QT=OFF \
-          -DECHORIFT_BUILD_TESTS=OFF >/dev/null
-    cmake --build "$build" -j 2 --target echorift-cli make-bench-data >/dev/null
+    cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release \
+          -DECHORIFT_BUILD_QT="${BENCH_QT:-ON}" -DECHORIFT_BUILD_TESTS=OFF >/dev/null
+    targets=(echorift-cli make-bench-data)
+    [ "${BENCH_QT:-ON}" = OFF ] || targets+=(bench-qt-run)
+    cmake --build "$build" -j 2 --target "${targets[@]}" >/dev/null
 fi
 cli=$build/cli/echorift-cli
 maker=$build/bench/make-bench-data
+qt=$build/bench/bench-qt-run
 for program in "$cli" "$maker"; do
     [ -x "$program" ] || { echo "bench: $program is missing" >&2; exit 2; }
 done
+[ -x /usr/bin/time ] || { echo "bench: /usr/bin/time is missing (apt package time)" >&2; exit 2; }
 repeats=${BENCH_REPEATS:-5}
 
 work=$(mktemp -d "${BENCH_DIR:-${TMPDIR:-/tmp}}/echorift-bench.XXXXXX")
-trap 'rm -rf "$work"' EXIT
-
-# Best wall time in seconds of `"$@"` over $repeats runs, each into an empty $work/out.
-best_time() {
-    local best="" start end took
-    for _ in $(seq "$repeats"); do
-        rm -rf "$work/out" && mkdir "$work/out" && sync
-        start=$(date +%s%N)
-        "$@" >/dev/null
-        end=$(date +%s%N)
-        took=$(( end - start ))
-        if [ -z "$best" ] || [ "$took" -lt "$best" ]; then best=$took; fi
-    done
-    awk -v ns="$best" 'BEGIN { printf "%.3f", ns / 1e9 }'
+display_pid=""
+cleanup() {
+    [ -z "$display_pid" ] || kill "$display_pid" 2>/dev/null || true
+    rm -rf "$work"
 }
+trap cleanup EXIT
 
-# Peak resident memory in KiB of one extraction into an empty $work/out.
-peak_kib() {
-    rm -rf "$work/out" && mkdir "$work/out"
-    if [ -x /usr/bin/time ]; then
-        /usr/bin/time -f %M -o "$work/rss" "$cli" extract "$1" -o "$work/out" >/dev/null
-        cat "$work/rss"
-    else
-        echo "?"
+# The Qt windows run on a display of their own where Xvfb is there, else off screen.
+if [ -x "$qt" ] && [ "${BENCH_QT:-ON}" != OFF ]; then
+    if command -v Xvfb >/dev/null; then
+        for number in $(seq 90 130); do
+            [ -e "/tmp/.X11-unix/X$number" ] || [ -e "/tmp/.X$number-lock" ] && continue
+            Xvfb ":$number" -screen 0 1280x1024x24 >/dev/null 2>&1 &
+            display_pid=$!
+            export DISPLAY=":$number"
+            for _ in $(seq 50); do [ -e "/tmp/.X11-unix/X$number" ] && break; sleep 0.1; done
+            break
+        done
     fi
+    [ -n "$display_pid" ] || export QT_QPA_PLATFORM=offscreen
+    export XDG_RUNTIME_DIR=${XDG_RUNTIME_DIR:-$work/runtime}
+    mkdir -p "$XDG_RUNTIME_DIR" && chmod 700 "$XDG_RUNTIME_DIR"
+else
+    qt=""
+fi
+
+out=$work/out
+
+# The output folder before a timed run: empty, or holding the files of an earlier run.
+prepare() { # state data-folder
+    rm -rf "$out" && mkdir "$out"
+    if [ "$1" != empty ]; then tar -xf "$2/files.tar" -C "$out"; fi
 }
 
-ratio() { awk -v a="$1" -v b="$2" 'BEGIN { printf "%.2f", a / b }'; }
-
-printf '%-22s %10s %10s %7s %10s %7s %10s\n' case echorift cp ratio "tar -x" ratio "peak RSS"
-run_case() { # label entry-size entry-count
-    local label=$1 data=$work/$2x$3
-    "$maker" "$data" "$2" "$3"
-    tar -cf "$data/files.tar" -C "$data/files" .
-    local ours cp_time tar_time peak
-    ours=$(best_time "$cli" extract "$data/pack.fpk" -o "$work/out")
-    cp_time=$(best_time cp -r "$data/files/." "$work/out/")
-    tar_time=$(best_time tar -xf "$data/files.tar" -C "$work/out")
-    peak=$(peak_kib "$data/pack.fpk")
-    printf '%-22s %9ss %9ss %7s %9ss %7s %7s KiB\n' "$label" "$ours" "$cp_time" \
-           "$(ratio "$ours" "$cp_time")" "$tar_time" "$(ratio "$ours" "$tar_time")" "$peak"
-    rm -rf "$data"
+# Runs one program, appends its seconds to $work/times.<tool> and its peak memory in KiB to
+# $work/peak.<tool>. The Qt windows' program tells the seconds of its run itself, without its
+# start-up; every other time is the whole process, start-up included.
+timed() { # tool command...
+    local tool=$1 start end sink=/dev/null
+    shift
+    [ "$tool" != qt ] || sink=$work/said
+    start=$(date +%s%N)
+    /usr/bin/time -f %M -o "$work/rss" "$@" >"$sink" 2>/dev/null ||
+        { echo "bench: $* failed" >&2; exit 1; }
+    end=$(date +%s%N)
+    if [ "$tool" = qt ]; then
+        cat "$work/said" >>"$work/times.$tool"
+    else
+        awk -v ns=$((end - start)) 'BEGIN { printf "%.4f\n", ns / 1e9 }' >>"$work/times.$tool"
+    fi
+    tail -n 1 "$work/rss" >>"$work/peak.$tool"
 }
 
-run_case "large: 50 x 6 MiB" $((6 << 20)) 50
-run_case "small: 20000 x 2 KiB" 2048 20000
-echo "ratios are echorift / other; goals: large within 1.20 of cp, small at most 1.00 of tar -x"
+command_of() { # tool data-folder
+    case $1 in
+    echorift) echo "$cli extract $2/pack.fpk -o $out" ;;
+    qt) echo "$qt $2/pack.fpk $out" ;;
+    tar) echo "tar -xf $2/files.tar -C $out" ;;
+    cp) echo "cp -r $2/files/. $out/" ;;
+    esac
+}
+
+# One timed run of `tool` into an output folder in `state`:
+#   empty, over (the files of an earlier run, written back), just (this tool's own run just
+#   before, not yet written back).
+run_once() { # tool state data-folder
+    local command
+    command=$(command_of "$1" "$3")
+    prepare "$2" "$3"
+    sync
+    # shellcheck disable=SC2086
+    if [ "$2" = just ]; then $command >/dev/null 2>&1; fi
+    # shellcheck disable=SC2086
+    timed "$1" $command
+}
+
+median() { sort -g "$1" | awk '{ v[NR] = $1 } END { printf "%.3f", v[int((NR + 1) / 2)] }'; }
+peak() { sort -g "$1" | tail -n 1 | awk '{ printf "%.1f", $1 / 1024 }'; }
+
+printf '%-46s %9s %9s %7s %6s %10s %10s\n' row ours other ratio goal "ours MiB" "other MiB"
+row() { # label ours-tool other-tool state data-folder goal
+    rm -f "$work"/times.* "$work"/peak.*
+    for _ in $(seq "$repeats"); do
+        run_once "$2" "$4" "$5"
+        run_once "$3" "$4" "$5"
+    done
+    local ours other
+    ours=$(median "$work/times.$2")
+    other=$(median "$work/times.$3")
+    printf '%-46s %8ss %8ss %7s %6s %10s %10s\n' "$1" "$ours" "$other" \
+           "$(awk -v a="$ours" -v b="$other" 'BEGIN { printf "%.2f", a / b }')" "$6" \
+           "$(peak "$work/peak.$2")" "$(peak "$work/peak.$3")"
+}
+
+make_data() { # folder entry-size entry-count
+    "$maker" "$1" "$2" "$3"
+    tar -cf "$1/files.tar" -C "$1/files" .
+}
+
+small=$work/small
+make_data "$small" 2048 20000
+row "20000 x 2 KiB, empty folder, vs tar -x" echorift tar empty "$small" "<=1.00"
+row "20000 x 2 KiB, over written-back files, vs tar" echorift tar over "$small" "<=1.00"
+row "20000 x 2 KiB, over the run just before, vs tar" echorift tar just "$small" "<=1.00"
+if [ -n "$qt" ]; then
+    row "20000 x 2 KiB, Qt windows vs echorift-cli" qt echorift empty "$small" "<=1.30"
+fi
+# Win32 windows under Wine vs echorift-cli: a row here, once that front end has a bench program.
+rm -rf "$small"
+
+large=$work/large
+make_data "$large" $((8 << 20)) 64
+row "64 x 8 MiB, empty folder, vs cp -r" echorift cp empty "$large" "<=1.10"
+row "64 x 8 MiB, empty folder, vs tar -x" echorift tar empty "$large" "-"
+if [ -n "$qt" ]; then
+    row "64 x 8 MiB, Qt windows vs echorift-cli" qt echorift empty "$large" "<=1.30"
+fi
+rm -rf "$large"
+
+echo "medians of $repeats alternating runs; ratio = ours / other; peak = largest resident size"
+echo "of any run; the Qt windows' time is their run from showing to closing, without start-up"

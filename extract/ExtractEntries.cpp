@@ -6,6 +6,7 @@
 #include "RunMessages.h"
 #include "Utf8Path.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <memory>
 #include <vector>
@@ -18,7 +19,7 @@ public:
     Run(const ExtractionRequest& request, RunWindow& window, FileSystem& fileSystem)
         : m_request(request), m_window(window), m_fileSystem(fileSystem),
           m_packPath(pathFromUtf8(request.src)) {}
-    ~Run() { removeTemporary(); }
+    ~Run() { dropOutput(); }
     Run(const Run&) = delete;
     Run& operator=(const Run&) = delete;
 
@@ -50,7 +51,7 @@ public:
             } else {
                 m_window.setEntryLine(takenUpLine(index, name.utf8));
                 m_window.setPercent(percentText(index, *entryCount));
-                switch (walk.readEntryData(step.record)) {
+                switch (readEntryData(walk, step.record)) {
                 case EntryData::Unreadable:
                     return fail(FileAccessErrorMessage);
                 case EntryData::NotWav:
@@ -81,68 +82,113 @@ private:
         return !m_stopped;
     }
 
-    /// Copies one RIFF entry out; the pack stands just behind its prefix.
-    /// Returns the failure message, or null when the output is in place or a stop came first.
+    /// Tells what the entry's data is. An entry that fits in one chunk is read whole, prefix
+    /// included, with one read; of a larger one only the prefix is read.
+    EntryData readEntryData(DirectoryWalk& walk, const PackDirectoryEntry& entry) {
+        m_entryInHand = false;
+        m_chunk.resize(WaveHeaderPrefixSize + CopyChunkSize);
+        const std::optional<EntryData> whole = walk.readWholeEntry(
+            entry, {reinterpret_cast<unsigned char*>(m_chunk.data()), m_chunk.size()});
+        if (!whole)
+            return walk.readEntryData(entry);
+        m_entryInHand = *whole == EntryData::Riff;
+        return *whole;
+    }
+
+    /// Copies one RIFF entry out; the pack stands just behind its prefix, or behind the whole
+    /// entry when it is in hand. Returns the failure message, or null when the output is in
+    /// place or a stop came first.
     const char* writeOutput(const PackDirectoryEntry& entry, const DisplayName& name) {
         m_failedFile = m_request.OutDir +
                        static_cast<char>(std::filesystem::path::preferred_separator) + name.utf8;
         if (!outputNameRefusal(name.utf8, name.valid).empty())
             return OutputOpenFailedMessage;
         // Joined as text, so that a folder such as "D:" or "" (the root) keeps its meaning.
-        const std::filesystem::path outputPath =
-            pathFromUtf8(m_request.OutDir +
-                         static_cast<char>(std::filesystem::path::preferred_separator) + name.utf8);
+        const std::filesystem::path outputPath = pathFromUtf8(m_failedFile);
 
-        const PathKind existing = m_fileSystem.inspect(outputPath);
-        if (existing != PathKind::Missing && m_fileSystem.isSameFile(outputPath, m_packPath))
-            return FileAccessErrorMessage;
-        if (existing != PathKind::Missing && existing != PathKind::Link &&
-            existing != PathKind::RegularFile)
-            return FileAccessErrorMessage;
-
-        CreatedFile output = m_fileSystem.createTemporary(outputPath.parent_path());
-        if (!output.file)
+        m_output = m_fileSystem.createOutput(outputPath.parent_path());
+        if (!m_output)
             return OutputOpenFailedMessage;
-        m_temporaryPath = output.path;
         const auto prefix = outputPrefix(entry.size);
-        if (!output.file->write(prefix.data(), prefix.size()))
-            return OutputOpenFailedMessage;
-
         const std::int64_t owed =
             static_cast<std::int64_t>(entry.size) - static_cast<std::int64_t>(WaveHeaderPrefixSize);
-        const auto chunkSize = static_cast<std::int64_t>(CopyChunkSize);
-        m_chunk.resize(CopyChunkSize);
-        for (std::int64_t total = 0; total < owed;) {
-            if (!pump())
-                return nullptr; // the output stays unfinished; the caller removes it
-            total += chunkSize;
-            const auto size = static_cast<std::size_t>(total > owed ? owed % chunkSize : chunkSize);
-            if (!m_pack->readExact(m_chunk.data(), size)) {
-                m_failedFile = m_request.src;
+        if (m_entryInHand) {
+            // Prefix and data in one write; the prefix's part of it is still the opening phase.
+            std::copy(prefix.begin(), prefix.end(), m_chunk.begin());
+            if (owed > 0 && !pump())
+                return nullptr; // the output stays unplaced; finishing the run drops it
+            const auto size = static_cast<std::size_t>(entry.size);
+            const std::size_t written = m_output->write(m_chunk.data(), size);
+            if (written < WaveHeaderPrefixSize)
+                return OutputOpenFailedMessage;
+            if (written < size)
                 return FileAccessErrorMessage;
+            if (owed > 0)
+                m_window.entryProgress(owed, owed);
+        } else {
+            if (m_output->write(prefix.data(), prefix.size()) != prefix.size())
+                return OutputOpenFailedMessage;
+            const auto chunkSize = static_cast<std::int64_t>(CopyChunkSize);
+            for (std::int64_t total = 0; total < owed;) {
+                if (!pump())
+                    return nullptr;
+                total += chunkSize;
+                const auto size =
+                    static_cast<std::size_t>(total > owed ? owed % chunkSize : chunkSize);
+                if (!m_output->copyFrom(*m_pack, {m_chunk.data(), size}))
+                    return FileAccessErrorMessage;
+                m_window.entryProgress(total > owed ? owed : total, owed);
             }
-            if (!output.file->write(m_chunk.data(), size))
-                return FileAccessErrorMessage;
-            m_window.entryProgress(total > owed ? owed : total, owed);
         }
 
-        if (!output.file->close() || !m_fileSystem.replace(output.path, outputPath))
+        // Whatever lies at the name is only looked at when the name is taken. Names come in runs:
+        // once one was taken, the next is looked at first, which saves a failing attempt when a
+        // folder of earlier outputs is overwritten.
+        if (m_lastNameTaken) {
+            const PathKind existing = m_fileSystem.inspect(outputPath);
+            if (existing != PathKind::Missing)
+                return replaceOutput(outputPath, existing);
+        }
+        switch (m_output->placeNew(outputPath)) {
+        case Placement::Placed:
+            m_lastNameTaken = false;
+            break;
+        case Placement::Failed:
             return FileAccessErrorMessage;
-        m_temporaryPath.clear();
+        case Placement::NameTaken:
+            return replaceOutput(outputPath, m_fileSystem.inspect(outputPath));
+        }
+        m_output.reset();
+        m_failedFile = m_request.src;
+        return nullptr;
+    }
+
+    /// Puts the output in place of `existing`, unless that is the pack, a read-only file, a
+    /// folder or anything else that is no plain file or link.
+    const char* replaceOutput(const std::filesystem::path& outputPath, PathKind existing) {
+        m_lastNameTaken = true;
+        if (existing != PathKind::Link && existing != PathKind::RegularFile)
+            return FileAccessErrorMessage;
+        if (m_fileSystem.isSameFile(outputPath, m_packPath))
+            return FileAccessErrorMessage;
+        if (!m_output->placeOver(outputPath))
+            return FileAccessErrorMessage;
+        m_output.reset();
         m_failedFile = m_request.src;
         return nullptr;
     }
 
     RunOutcome finish(RunOutcome outcome) {
         m_pack.reset();
-        removeTemporary();
+        dropOutput();
         return outcome;
     }
 
-    void removeTemporary() {
-        if (!m_temporaryPath.empty()) {
-            m_fileSystem.remove(m_temporaryPath);
-            m_temporaryPath.clear();
+    /// Drops an output that was not put in place, temporary name and all.
+    void dropOutput() {
+        if (m_output) {
+            m_output->discard();
+            m_output.reset();
         }
     }
 
@@ -159,9 +205,11 @@ private:
     /// The file a failure concerns: the pack, or the output in hand.
     std::string m_failedFile = m_request.src;
     std::unique_ptr<InputFile> m_pack;
-    std::filesystem::path m_temporaryPath;
+    std::unique_ptr<OutputFile> m_output;
     std::vector<char> m_chunk;
     bool m_stopped = false;
+    bool m_entryInHand = false;
+    bool m_lastNameTaken = false;
 };
 
 } // namespace

@@ -1,5 +1,7 @@
 #include "DirectoryWalk.h"
 
+#include <algorithm>
+
 namespace echorift {
 
 std::optional<std::int32_t> DirectoryWalk::start() {
@@ -39,6 +41,18 @@ EntryData DirectoryWalk::readEntryData(const PackDirectoryEntry& entry) {
     if (!prefix)
         return EntryData::Unreadable;
     return prefix->isRiff() ? EntryData::Riff : EntryData::NotWav;
+}
+
+std::optional<EntryData> DirectoryWalk::readWholeEntry(const PackDirectoryEntry& entry,
+                                                       std::span<unsigned char> room) {
+    if (entry.size < static_cast<std::int32_t>(WaveHeaderPrefixSize))
+        return EntryData::NotWav;
+    const auto size = static_cast<std::size_t>(entry.size);
+    if (size > room.size() || !m_reader.readEntryStart(entry, room.first(size)))
+        return std::nullopt;
+    unsigned char bytes[WaveHeaderPrefixSize];
+    std::copy_n(room.begin(), WaveHeaderPrefixSize, bytes);
+    return parseWaveHeaderPrefix(bytes).isRiff() ? EntryData::Riff : EntryData::NotWav;
 }
 
 } // namespace echorift

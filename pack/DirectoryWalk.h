@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <optional>
+#include <span>
 
 namespace echorift {
 
@@ -41,6 +42,10 @@ public:
     DirectoryStep next();
     /// Reads the entry's prefix to tell whether its data is a RIFF file.
     EntryData readEntryData(const PackDirectoryEntry& entry);
+    /// Reads the whole entry, prefix included, into the front of `room` in one read, where it
+    /// fits there and lies inside the pack; nothing otherwise, and then `readEntryData` tells.
+    std::optional<EntryData> readWholeEntry(const PackDirectoryEntry& entry,
+                                            std::span<unsigned char> room);
 
 private:
     PackReader m_reader;

@@ -55,4 +55,8 @@ std::optional<WaveHeaderPrefix> PackReader::readPrefix(const PackDirectoryEntry&
     return parseWaveHeaderPrefix(bytes);
 }
 
+bool PackReader::readEntryStart(const PackDirectoryEntry& entry, std::span<unsigned char> bytes) {
+    return m_file.seek(entry.offset) && m_file.readExact(bytes.data(), bytes.size());
+}
+
 } // namespace echorift

@@ -4,6 +4,7 @@
 #include "PackFormat.h"
 
 #include <optional>
+#include <span>
 #include <vector>
 
 namespace echorift {
@@ -21,6 +22,9 @@ public:
     std::optional<PackDirectoryEntry> readDirectoryEntry(std::int32_t index);
     /// The entry's prefix; afterwards the file stands just behind it.
     std::optional<WaveHeaderPrefix> readPrefix(const PackDirectoryEntry& entry);
+    /// The entry's first `bytes.size()` bytes, prefix included, in one read; false when they do
+    /// not all lie inside the pack. Afterwards the file stands just behind them.
+    bool readEntryStart(const PackDirectoryEntry& entry, std::span<unsigned char> bytes);
 
 private:
     /// Reads the records from `index` on into the block; false when not even one is there.

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <memory>
+#include <span>
 
 namespace echorift {
 
@@ -17,24 +18,37 @@ public:
     virtual bool seek(std::int64_t position) = 0;
 };
 
-/// A file open for writing; everything written goes to its end.
+/// What came of giving a finished output its name.
+enum class Placement {
+    Placed,    ///< The file bears the name now.
+    NameTaken, ///< Something lies at that name already; the file is as it was.
+    Failed,    ///< The file could not be finished or named.
+};
+
+/// A new output file, written to its end. Until it is placed it bears no name that anyone could
+/// take for an output: either no name at all, or a temporary one.
 class OutputFile {
 public:
+    /// Closes the file if still open. An unplaced file without a name vanishes; a temporary name
+    /// stays unless `discard` removed it.
     virtual ~OutputFile() = default;
-    /// Writes all `size` bytes; false when any of them could not be written.
-    virtual bool write(const void* data, std::size_t size) = 0;
-    /// Flushes and closes the file; false when that failed. Called at most once.
-    virtual bool close() = 0;
+    /// Writes `size` bytes; returns how many of them were written before a failure.
+    virtual std::size_t write(const void* data, std::size_t size) = 0;
+    /// Appends the next `buffer.size()` bytes of `source`, whose position moves past them;
+    /// false on any failure, also when the source ends first. `buffer` is room to copy through
+    /// where the platform cannot copy from file to file.
+    virtual bool copyFrom(InputFile& source, std::span<char> buffer);
+    /// Closes the complete file and gives it the name `path`, unless something lies there.
+    virtual Placement placeNew(const std::filesystem::path& path) = 0;
+    /// Closes the complete file and puts it at `path` in place of the file or link there, in one
+    /// step; false leaves both as they were.
+    virtual bool placeOver(const std::filesystem::path& path) = 0;
+    /// Closes an unplaced file and removes its temporary name; false when a name stays.
+    virtual bool discard() = 0;
 };
 
 /// What lies at exactly one path, the last link not followed.
 enum class PathKind { Missing, RegularFile, ReadOnlyFile, Directory, Link, Other, Unknown };
-
-/// A new file under a name nobody else used, and that name.
-struct CreatedFile {
-    std::unique_ptr<OutputFile> file;
-    std::filesystem::path path;
-};
 
 /// Everything the extraction does to the disk; abstract so tests can fake it and make it fail.
 class FileSystem {
@@ -42,20 +56,20 @@ public:
     virtual ~FileSystem() = default;
     /// Opens an existing file for reading; null when it cannot be opened.
     virtual std::unique_ptr<InputFile> openForReading(const std::filesystem::path& path) = 0;
-    /// Creates a new, empty file with a fresh temporary name in `folder`; `file` is null on
-    /// failure.
-    virtual CreatedFile createTemporary(const std::filesystem::path& folder) = 0;
+    /// Creates a new, empty output file in `folder`; null on failure.
+    virtual std::unique_ptr<OutputFile> createOutput(const std::filesystem::path& folder) = 0;
     /// Tells what lies at `path` without following a final link.
     virtual PathKind inspect(const std::filesystem::path& path) = 0;
     /// True when both paths, links followed, name one and the same existing file.
     virtual bool isSameFile(const std::filesystem::path& a, const std::filesystem::path& b) = 0;
-    /// Renames `from` to `to`, replacing a file or link at `to` in one step.
-    virtual bool replace(const std::filesystem::path& from, const std::filesystem::path& to) = 0;
-    /// Deletes a file; false when it could not be deleted.
-    virtual bool remove(const std::filesystem::path& path) = 0;
 };
 
-/// The machine's own file system.
+/// The machine's own file system, with the quickest calls it offers.
 FileSystem& localFileSystem();
+
+/// The machine's own file system through the calls every system has: each output under a
+/// temporary name of its own, renamed into place. Where the quicker calls are missing,
+/// `localFileSystem` falls back to these.
+FileSystem& basicLocalFileSystem();
 
 } // namespace echorift

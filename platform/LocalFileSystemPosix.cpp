@@ -43,44 +43,29 @@ public:
         return true;
     }
 
+    int descriptor() const { return m_fd; }
+    std::int64_t position() const { return m_position; }
+    void advance(std::int64_t count) { m_position += count; }
+
 private:
     int m_fd;
     std::int64_t m_position = 0;
 };
 
-class PosixOutputFile final : public OutputFile {
-public:
-    explicit PosixOutputFile(int fd) : m_fd(fd) {}
-    ~PosixOutputFile() override {
-        if (m_fd >= 0)
-            ::close(m_fd);
-    }
-    PosixOutputFile(const PosixOutputFile&) = delete;
-    PosixOutputFile& operator=(const PosixOutputFile&) = delete;
-
-    bool write(const void* data, std::size_t size) override {
-        const auto* in = static_cast<const char*>(data);
-        while (size > 0) {
-            const ssize_t put = ::write(m_fd, in, size);
-            if (put < 0 && errno == EINTR)
-                continue;
-            if (put <= 0)
-                return false;
-            in += put;
-            size -= static_cast<std::size_t>(put);
-        }
-        return true;
-    }
-
-    bool close() override {
-        const int fd = m_fd;
-        m_fd = -1;
-        return ::close(fd) == 0;
-    }
-
-private:
-    int m_fd;
+/// Which of the quicker calls the machine has; each is dropped for good once it is refused as
+/// unknown or unsupported, and the run goes on with the plain call.
+struct Abilities {
+    bool namelessFiles = false;
+    bool linkOpenFiles = false;
+    bool renameFlags = false;
+    bool hardLinks = false;
+    bool fileToFileCopy = false;
 };
+
+bool isUnsupported(int error) {
+    return error == EINVAL || error == ENOSYS || error == EOPNOTSUPP || error == ENOTSUP ||
+           error == EXDEV || error == EPERM;
+}
 
 std::string temporaryName() {
     static std::mt19937_64 generator{std::random_device{}()};
@@ -90,8 +75,206 @@ std::string temporaryName() {
     return text;
 }
 
+/// True unless nothing at all lies at `path`.
+bool isTaken(const char* path) {
+    struct stat facts {};
+    return ::lstat(path, &facts) == 0 || errno != ENOENT;
+}
+
+// Names are taken with calls that never replace what lies there: a link that succeeds proves the
+// name was free, and a taken name is only ever swapped whole with the complete file.
+class PosixOutputFile final : public OutputFile {
+public:
+    /// `temporary` is empty for a file without a name.
+    PosixOutputFile(int fd, std::filesystem::path folder, std::filesystem::path temporary,
+                    Abilities& abilities)
+        : m_fd(fd), m_folder(std::move(folder)), m_temporary(std::move(temporary)),
+          m_abilities(abilities) {}
+    ~PosixOutputFile() override { closeFile(); }
+    PosixOutputFile(const PosixOutputFile&) = delete;
+    PosixOutputFile& operator=(const PosixOutputFile&) = delete;
+
+    std::size_t write(const void* data, std::size_t size) override {
+        const auto* in = static_cast<const char*>(data);
+        std::size_t done = 0;
+        while (done < size) {
+            const ssize_t put = ::write(m_fd, in + done, size - done);
+            if (put < 0 && errno == EINTR)
+                continue;
+            if (put <= 0)
+                break;
+            done += static_cast<std::size_t>(put);
+        }
+        return done;
+    }
+
+    bool copyFrom(InputFile& source, std::span<char> buffer) override {
+        auto* input = dynamic_cast<PosixInputFile*>(&source);
+        if (!m_abilities.fileToFileCopy || input == nullptr)
+            return OutputFile::copyFrom(source, buffer);
+#ifdef __linux__
+        // Straight from the pack's pages to the output's, never through the buffer.
+        std::size_t done = 0;
+        while (done < buffer.size()) {
+            off64_t from = input->position();
+            const ssize_t put = ::copy_file_range(input->descriptor(), &from, m_fd, nullptr,
+                                                  buffer.size() - done, 0);
+            if (put < 0 && errno == EINTR)
+                continue;
+            if (put < 0 && done == 0 && isUnsupported(errno)) {
+                m_abilities.fileToFileCopy = false;
+                return OutputFile::copyFrom(source, buffer);
+            }
+            if (put <= 0)
+                return false;
+            input->advance(put);
+            done += static_cast<std::size_t>(put);
+        }
+        return true;
+#else
+        return OutputFile::copyFrom(source, buffer);
+#endif
+    }
+
+    Placement placeNew(const std::filesystem::path& path) override {
+        if (m_temporary.empty()) {
+            if (!link(path))
+                return errno == EEXIST ? Placement::NameTaken : Placement::Failed;
+            if (!closeFile()) {
+                ::unlink(path.c_str());
+                return Placement::Failed;
+            }
+            return Placement::Placed;
+        }
+        if (!closeFile())
+            return Placement::Failed;
+        return renameNew(path);
+    }
+
+    bool placeOver(const std::filesystem::path& path) override {
+        if (m_temporary.empty() && !nameTemporary())
+            return false;
+        if (!closeFile())
+            return false;
+#ifdef __linux__
+        if (m_abilities.renameFlags) {
+            // The old file leaves the name in the same step as the new one takes it; the old one
+            // is then deleted under the temporary name. A plain rename over a file would also
+            // make the file system write the new data out first.
+            if (::renameat2(AT_FDCWD, m_temporary.c_str(), AT_FDCWD, path.c_str(),
+                            RENAME_EXCHANGE) == 0) {
+                ::unlink(m_temporary.c_str());
+                m_temporary.clear();
+                return true;
+            }
+            if (!isUnsupported(errno))
+                return false;
+            m_abilities.renameFlags = false;
+        }
+#endif
+        if (std::rename(m_temporary.c_str(), path.c_str()) != 0)
+            return false;
+        m_temporary.clear();
+        return true;
+    }
+
+    bool discard() override {
+        closeFile();
+        if (m_temporary.empty())
+            return true;
+        if (::unlink(m_temporary.c_str()) != 0)
+            return false;
+        m_temporary.clear();
+        return true;
+    }
+
+private:
+    bool closeFile() {
+        if (m_fd < 0)
+            return true;
+        const int fd = m_fd;
+        m_fd = -1;
+        return ::close(fd) == 0;
+    }
+
+    /// Gives the file without a name the name `path`; errno tells why not. Straight from the open
+    /// file where the system lets this process, else through the file's entry under /proc.
+    bool link(const std::filesystem::path& path) {
+#ifdef AT_EMPTY_PATH
+        if (m_abilities.linkOpenFiles) {
+            if (::linkat(m_fd, "", AT_FDCWD, path.c_str(), AT_EMPTY_PATH) == 0)
+                return true;
+            if (errno != ENOENT && errno != EPERM)
+                return false;
+        }
+#endif
+        const std::string proc = "/proc/self/fd/" + std::to_string(m_fd);
+        if (::linkat(AT_FDCWD, proc.c_str(), AT_FDCWD, path.c_str(), AT_SYMLINK_FOLLOW) != 0)
+            return false;
+        // The open file could not be linked directly, but through /proc it could.
+        m_abilities.linkOpenFiles = false;
+        return true;
+    }
+
+    /// Gives a file without a name a fresh temporary one.
+    bool nameTemporary() {
+        for (int attempt = 0; attempt < 100; ++attempt) {
+            std::filesystem::path path = m_folder / temporaryName();
+            if (link(path)) {
+                m_temporary = std::move(path);
+                return true;
+            }
+            if (errno != EEXIST)
+                return false;
+        }
+        return false;
+    }
+
+    /// Renames the closed temporary to `path` unless something lies there.
+    Placement renameNew(const std::filesystem::path& path) {
+#ifdef __linux__
+        if (m_abilities.renameFlags) {
+            if (::renameat2(AT_FDCWD, m_temporary.c_str(), AT_FDCWD, path.c_str(),
+                            RENAME_NOREPLACE) == 0)
+                return placed();
+            if (errno == EEXIST)
+                return Placement::NameTaken;
+            if (!isUnsupported(errno))
+                return Placement::Failed;
+            m_abilities.renameFlags = false;
+        }
+#endif
+        if (m_abilities.hardLinks) {
+            if (::link(m_temporary.c_str(), path.c_str()) == 0) {
+                ::unlink(m_temporary.c_str());
+                return placed();
+            }
+            if (errno == EEXIST)
+                return Placement::NameTaken;
+            if (!isUnsupported(errno))
+                return Placement::Failed;
+            m_abilities.hardLinks = false;
+        }
+        if (isTaken(path.c_str()))
+            return Placement::NameTaken;
+        return std::rename(m_temporary.c_str(), path.c_str()) == 0 ? placed() : Placement::Failed;
+    }
+
+    Placement placed() {
+        m_temporary.clear();
+        return Placement::Placed;
+    }
+
+    int m_fd;
+    std::filesystem::path m_folder;
+    std::filesystem::path m_temporary;
+    Abilities& m_abilities;
+};
+
 class PosixFileSystem final : public FileSystem {
 public:
+    explicit PosixFileSystem(const Abilities& abilities) : m_abilities(abilities) {}
+
     std::unique_ptr<InputFile> openForReading(const std::filesystem::path& path) override {
         // Without O_NONBLOCK a FIFO would wait here for a writer. A regular file ignores the
         // flag; it is cleared all the same once the file is known to be one.
@@ -108,17 +291,29 @@ public:
         return std::make_unique<PosixInputFile>(fd);
     }
 
-    CreatedFile createTemporary(const std::filesystem::path& folder) override {
+    std::unique_ptr<OutputFile> createOutput(const std::filesystem::path& folder) override {
+#ifdef O_TMPFILE
+        if (m_abilities.namelessFiles) {
+            // Never seen by anyone until it is linked to its name; gone with the process.
+            const int fd = ::open(folder.c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0666);
+            if (fd >= 0)
+                return std::make_unique<PosixOutputFile>(fd, folder, std::filesystem::path(),
+                                                         m_abilities);
+            if (!isUnsupported(errno) && errno != EISDIR)
+                return nullptr;
+            m_abilities.namelessFiles = false;
+        }
+#endif
         for (int attempt = 0; attempt < 100; ++attempt) {
             std::filesystem::path path = folder / temporaryName();
             const int fd =
                 ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0666);
             if (fd >= 0)
-                return {std::make_unique<PosixOutputFile>(fd), std::move(path)};
+                return std::make_unique<PosixOutputFile>(fd, folder, std::move(path), m_abilities);
             if (errno != EEXIST)
                 break;
         }
-        return {};
+        return nullptr;
     }
 
     PathKind inspect(const std::filesystem::path& path) override {
@@ -140,17 +335,28 @@ public:
         return std::filesystem::equivalent(a, b, error) && !error;
     }
 
-    bool replace(const std::filesystem::path& from, const std::filesystem::path& to) override {
-        return std::rename(from.c_str(), to.c_str()) == 0;
-    }
-
-    bool remove(const std::filesystem::path& path) override { return ::unlink(path.c_str()) == 0; }
+private:
+    Abilities m_abilities;
 };
+
+Abilities quickestAbilities() {
+#ifdef __linux__
+    // A file without a name is given one directly or, failing that, through /proc.
+    return {::access("/proc/self/fd", X_OK) == 0, true, true, true, true};
+#else
+    return {false, false, false, true, false};
+#endif
+}
 
 } // namespace
 
 FileSystem& localFileSystem() {
-    static PosixFileSystem fileSystem;
+    static PosixFileSystem fileSystem(quickestAbilities());
+    return fileSystem;
+}
+
+FileSystem& basicLocalFileSystem() {
+    static PosixFileSystem fileSystem(Abilities{});
     return fileSystem;
 }
 

@@ -65,29 +65,6 @@ private:
     HandleOwner m_handle;
 };
 
-class WindowsOutputFile final : public OutputFile {
-public:
-    explicit WindowsOutputFile(HANDLE handle) : m_handle(handle) {}
-
-    bool write(const void* data, std::size_t size) override {
-        const auto* in = static_cast<const char*>(data);
-        while (size > 0) {
-            DWORD put = 0;
-            const auto wanted = static_cast<DWORD>(std::min(size, LargestTransfer));
-            if (!WriteFile(m_handle.get(), in, wanted, &put, nullptr) || put == 0)
-                return false;
-            in += put;
-            size -= put;
-        }
-        return true;
-    }
-
-    bool close() override { return m_handle.closeHandle(); }
-
-private:
-    HandleOwner m_handle;
-};
-
 std::wstring temporaryName() {
     static std::mt19937_64 generator{std::random_device{}()};
     wchar_t text[40];
@@ -95,6 +72,63 @@ std::wstring temporaryName() {
                   static_cast<unsigned long long>(generator()));
     return text;
 }
+
+// The output is written under a temporary name and closed before it is renamed: Windows renames
+// no file that is open without delete sharing.
+class WindowsOutputFile final : public OutputFile {
+public:
+    WindowsOutputFile(HANDLE handle, std::filesystem::path temporary)
+        : m_handle(handle), m_temporary(std::move(temporary)) {}
+
+    std::size_t write(const void* data, std::size_t size) override {
+        const auto* in = static_cast<const char*>(data);
+        std::size_t done = 0;
+        while (done < size) {
+            DWORD put = 0;
+            const auto wanted = static_cast<DWORD>(std::min(size - done, LargestTransfer));
+            if (!WriteFile(m_handle.get(), in + done, wanted, &put, nullptr) || put == 0)
+                break;
+            done += put;
+        }
+        return done;
+    }
+
+    Placement placeNew(const std::filesystem::path& path) override {
+        if (!m_handle.closeHandle())
+            return Placement::Failed;
+        if (MoveFileExW(m_temporary.c_str(), path.c_str(), 0) != 0) {
+            m_temporary.clear();
+            return Placement::Placed;
+        }
+        const DWORD error = GetLastError();
+        return error == ERROR_ALREADY_EXISTS || error == ERROR_FILE_EXISTS ||
+                       GetFileAttributesW(path.c_str()) != INVALID_FILE_ATTRIBUTES
+                   ? Placement::NameTaken
+                   : Placement::Failed;
+    }
+
+    bool placeOver(const std::filesystem::path& path) override {
+        m_handle.closeHandle();
+        if (MoveFileExW(m_temporary.c_str(), path.c_str(), MOVEFILE_REPLACE_EXISTING) == 0)
+            return false;
+        m_temporary.clear();
+        return true;
+    }
+
+    bool discard() override {
+        m_handle.closeHandle();
+        if (m_temporary.empty())
+            return true;
+        if (DeleteFileW(m_temporary.c_str()) == 0)
+            return false;
+        m_temporary.clear();
+        return true;
+    }
+
+private:
+    HandleOwner m_handle;
+    std::filesystem::path m_temporary;
+};
 
 class WindowsFileSystem final : public FileSystem {
 public:
@@ -111,17 +145,17 @@ public:
         return file;
     }
 
-    CreatedFile createTemporary(const std::filesystem::path& folder) override {
+    std::unique_ptr<OutputFile> createOutput(const std::filesystem::path& folder) override {
         for (int attempt = 0; attempt < 100; ++attempt) {
             std::filesystem::path path = folder / temporaryName();
             const HANDLE handle = CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
                                               FILE_ATTRIBUTE_NORMAL, nullptr);
             if (handle != INVALID_HANDLE_VALUE)
-                return {std::make_unique<WindowsOutputFile>(handle), std::move(path)};
+                return std::make_unique<WindowsOutputFile>(handle, std::move(path));
             if (GetLastError() != ERROR_FILE_EXISTS)
                 break;
         }
-        return {};
+        return nullptr;
     }
 
     PathKind inspect(const std::filesystem::path& path) override {
@@ -154,14 +188,6 @@ public:
         return first && second && *first == *second;
     }
 
-    bool replace(const std::filesystem::path& from, const std::filesystem::path& to) override {
-        return MoveFileExW(from.c_str(), to.c_str(), MOVEFILE_REPLACE_EXISTING) != 0;
-    }
-
-    bool remove(const std::filesystem::path& path) override {
-        return DeleteFileW(path.c_str()) != 0;
-    }
-
 private:
     struct FileIdentity {
         DWORD volume = 0;
@@ -188,6 +214,10 @@ private:
 FileSystem& localFileSystem() {
     static WindowsFileSystem fileSystem;
     return fileSystem;
+}
+
+FileSystem& basicLocalFileSystem() {
+    return localFileSystem();
 }
 
 } // namespace echorift

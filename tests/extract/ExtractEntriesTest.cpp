@@ -14,6 +14,7 @@ using test::PackBuilder;
 using test::readFileBytes;
 using ::testing::ElementsAre;
 using ::testing::IsEmpty;
+using ::testing::UnorderedElementsAre;
 using Bytes = std::vector<unsigned char>;
 
 using ExtractEntriesTest = test::RunFixture;
@@ -295,6 +296,48 @@ TEST_F(ExtractEntriesTest, ExistingOutputsThatMustNotBeReplaced) {
 
     EXPECT_THAT(m_window.errors, ElementsAre(FileAccessErrorMessage, FileAccessErrorMessage));
     EXPECT_THAT(outputNames(), ElementsAre("folder.wav", "locked.wav"));
+}
+
+// Right after replacing a file the run looks at the next name before writing there: the same
+// refusals hold on that road, with the quickest calls and with the calls every system has.
+TEST_F(ExtractEntriesTest, RefusesRightAfterReplacingAFile) {
+    const auto makeTrap = [&](const std::string& name) {
+        const auto path = m_out / name;
+        if (name == "locked.wav") {
+            std::ofstream(path) << "keep";
+            std::filesystem::permissions(path, std::filesystem::perms::owner_read);
+        } else if (name == "folder.wav") {
+            std::filesystem::create_directory(path);
+        } else {
+            std::filesystem::create_hard_link(m_pack, path);
+        }
+    };
+    int cases = 0;
+    for (FileSystem* fileSystem : {&localFileSystem(), &basicLocalFileSystem()}) {
+        for (const std::string trap : {"locked.wav", "folder.wav", "pack.wav"}) {
+            // A folder of its own for each case: a read-only file stays behind.
+            m_out = m_dir / ("out" + std::to_string(++cases));
+            std::filesystem::create_directory(m_out);
+            std::ofstream(m_out / "old.wav") << "old";
+            PackBuilder pack;
+            const Bytes data = test::riffData(40);
+            pack.add("old.wav", data);
+            pack.add(trap, test::riffData(40));
+            pack.writeTo(m_pack);
+            makeTrap(trap);
+            m_window = {};
+
+            EXPECT_EQ(ExtractEntries({utf8FromPath(m_pack), utf8FromPath(m_out), 0}, m_window,
+                                     *fileSystem),
+                      RunOutcome::Failed)
+                << trap;
+            EXPECT_THAT(m_window.errors, ElementsAre(FileAccessErrorMessage)) << trap;
+            EXPECT_EQ(*readFileBytes(m_out / "old.wav"), test::expectedOutput(data));
+            EXPECT_THAT(outputNames(), UnorderedElementsAre(trap, "old.wav"))
+                << "no temporary left";
+            EXPECT_EQ(*readFileBytes(m_pack), pack.bytes());
+        }
+    }
 }
 
 TEST_F(ExtractEntriesTest, NeverReplacesThePackItself) {

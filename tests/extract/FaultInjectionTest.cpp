@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <fstream>
 #include <functional>
+#include <tuple>
 
 namespace echorift {
 namespace {
@@ -42,6 +43,14 @@ protected:
     PackBuilder m_builder;
 };
 
+/// The machine's quickest calls, and the calls every system has where those differ.
+std::vector<FileSystem*> fileSystemsOfThisMachine() {
+    std::vector<FileSystem*> all{&localFileSystem()};
+    if (&basicLocalFileSystem() != &localFileSystem())
+        all.push_back(&basicLocalFileSystem());
+    return all;
+}
+
 struct FaultCase {
     const char* name;
     std::function<void(FaultyFileSystem&, const PackBuilder&)> arm;
@@ -53,19 +62,22 @@ void PrintTo(const FaultCase& value, std::ostream* out) {
     *out << value.name;
 }
 
+/// Each case on the quickest calls of the machine and on the calls every system has.
 class EndsTheRunCleanly : public FaultInjectionTest,
-                          public ::testing::WithParamInterface<FaultCase> {};
+                          public ::testing::WithParamInterface<std::tuple<FaultCase, FileSystem*>> {
+};
 
 TEST_P(EndsTheRunCleanly, WithThePhaseMessageAndNoPartialFile) {
-    FaultyFileSystem fileSystem;
-    GetParam().arm(fileSystem, m_builder);
+    const FaultCase& fault = std::get<0>(GetParam());
+    FaultyFileSystem fileSystem(*std::get<1>(GetParam()));
+    fault.arm(fileSystem, m_builder);
 
     EXPECT_EQ(run(fileSystem), RunOutcome::Failed);
 
-    EXPECT_THAT(m_window.errors, ElementsAre(GetParam().message));
+    EXPECT_THAT(m_window.errors, ElementsAre(fault.message));
     EXPECT_EQ(readFileBytes(m_out / "a.wav"), test::expectedOutput(m_a)) << "finished earlier";
     EXPECT_EQ(readFileBytes(m_out / "b.wav"),
-              GetParam().secondReplaced ? test::expectedOutput(m_b) : oldOutput);
+              fault.secondReplaced ? test::expectedOutput(m_b) : oldOutput);
     EXPECT_THAT(outputNames(), ElementsAre("a.wav", "b.wav")) << "no temporary, no c.wav";
     EXPECT_EQ(readFileBytes(m_pack), m_builder.bytes());
 }
@@ -74,62 +86,85 @@ constexpr std::uint64_t aSize = 100;
 
 INSTANTIATE_TEST_SUITE_P(
     Run, EndsTheRunCleanly,
-    ::testing::Values(
-        FaultCase{"CreateFails", [](auto& fs, auto&) { fs.failCreate = 2; },
-                  OutputOpenFailedMessage, false},
-        FaultCase{"DiskFullBeforePrefix", [](auto& fs, auto&) { fs.spaceLeft = aSize; },
-                  OutputOpenFailedMessage, false},
-        FaultCase{"ShortPrefixWrite",
-                  [](auto& fs, auto&) {
-                      fs.shortWrite = {2, 1, 3};
-                  },
-                  OutputOpenFailedMessage, false},
-        FaultCase{"DiskFullInSecondChunk",
-                  [](auto& fs, auto&) { fs.spaceLeft = aSize + 8 + 45000; }, FileAccessErrorMessage,
-                  false},
-        FaultCase{"ShortLastChunkWrite",
-                  [](auto& fs, auto&) {
-                      fs.shortWrite = {2, 4, 10};
-                  },
-                  FileAccessErrorMessage, false},
-        FaultCase{"PackUnreadableInChunk",
-                  [](auto& fs, auto& pack) { fs.unreadableAt = pack.dataOffset(2) + 40000; },
-                  FileAccessErrorMessage, false},
-        FaultCase{"CloseFails", [](auto& fs, auto&) { fs.failClose = 2; }, FileAccessErrorMessage,
-                  false},
-        FaultCase{"ReplaceFails", [](auto& fs, auto&) { fs.failReplace = 2; },
-                  FileAccessErrorMessage, false},
-        FaultCase{"PackUnreadableInNextRecord",
-                  [](auto& fs, auto&) { fs.unreadableAt = directoryRecordPosition(3) + 5; },
-                  FileAccessErrorMessage, true},
-        FaultCase{"PackUnreadableInNextPrefix",
-                  [](auto& fs, auto& pack) { fs.unreadableAt = pack.dataOffset(3) + 2; },
-                  FileAccessErrorMessage, true}),
-    [](const auto& info) { return std::string(info.param.name); });
+    ::testing::
+        Combine(
+            ::testing::Values(
+                FaultCase{"CreateFails", [](auto& fs, auto&) { fs.failCreate = 2; },
+                          OutputOpenFailedMessage, false},
+                FaultCase{"DiskFullBeforePrefix", [](auto& fs, auto&) { fs.spaceLeft = aSize; },
+                          OutputOpenFailedMessage, false},
+                FaultCase{"ShortPrefixWrite",
+                          [](auto& fs, auto&) {
+                              fs.shortWrite = {2, 1, 3};
+                          },
+                          OutputOpenFailedMessage, false},
+                FaultCase{"DiskFullInSecondChunk",
+                          [](auto& fs, auto&) { fs.spaceLeft = aSize + 8 + 45000; },
+                          FileAccessErrorMessage, false},
+                FaultCase{
+                    "ShortLastChunkWrite",
+                    [](auto& fs, auto&) {
+                        fs.shortWrite = {2, 4, 10};
+                    },
+                    FileAccessErrorMessage, false},
+                FaultCase{
+                    "PackUnreadableInChunk",
+                    [](auto& fs, auto& pack) { fs.unreadableAt = pack.dataOffset(2) + 40000; },
+                    FileAccessErrorMessage, false},
+                FaultCase{"CloseFails", [](auto& fs, auto&) { fs.failClose = 2; },
+                          FileAccessErrorMessage, false},
+                FaultCase{"PlacingFails", [](auto& fs, auto&) { fs.failPlace = 2; },
+                          FileAccessErrorMessage, false},
+                FaultCase{"PackUnreadableInNextRecord",
+                          [](auto& fs, auto&) { fs.unreadableAt = directoryRecordPosition(3) + 5; },
+                          FileAccessErrorMessage, true},
+                FaultCase{"PackUnreadableInNextPrefix",
+                          [](auto& fs, auto& pack) { fs.unreadableAt = pack.dataOffset(3) + 2; },
+                          FileAccessErrorMessage, true}),
+            ::testing::ValuesIn(fileSystemsOfThisMachine())),
+    [](const auto& info) {
+        return std::string(std::get<0>(info.param).name) +
+               (std::get<1>(info.param) == &localFileSystem() ? "" : "_BasicCalls");
+    });
 
 // A temporary file that cannot be deleted keeps its temporary name: it is never renamed to
 // the output name, so nobody takes it for a finished output, and the next run picks a fresh
-// name beside it and replaces the output as usual.
+// name beside it and replaces the output as usual. On Linux the quickest calls make an output
+// without any name, and a failed one leaves nothing at all.
 TEST_F(FaultInjectionTest, UndeletableTemporaryStaysUnderItsOwnName) {
-    FaultyFileSystem fileSystem;
-    fileSystem.spaceLeft = aSize + 8 + 45000;
-    fileSystem.failRemove = true;
+    for (FileSystem* inner : fileSystemsOfThisMachine()) {
+        const std::set<std::string> before = outputNames();
+        FaultyFileSystem fileSystem(*inner);
+        fileSystem.spaceLeft = aSize + 8 + 45000;
+        fileSystem.failRemove = true;
 
-    EXPECT_EQ(run(fileSystem), RunOutcome::Failed);
+        EXPECT_EQ(run(fileSystem), RunOutcome::Failed);
 
-    EXPECT_THAT(m_window.errors, ElementsAre(FileAccessErrorMessage));
-    ASSERT_EQ(fileSystem.created.size(), 2u);
-    const std::filesystem::path leftover = fileSystem.created[1];
-    EXPECT_EQ(leftover.parent_path(), m_out);
-    EXPECT_THAT(utf8FromPath(leftover.filename()), StartsWith(".echorift-"));
-    EXPECT_EQ(std::filesystem::file_size(leftover), 8u + 45000u);
-    EXPECT_EQ(readFileBytes(m_out / "b.wav"), oldOutput);
+        EXPECT_THAT(m_window.errors, ElementsAre(FileAccessErrorMessage));
+        EXPECT_EQ(readFileBytes(m_out / "b.wav"), oldOutput);
+        std::vector<std::string> leftovers;
+        for (const std::string& name : outputNames())
+            if (before.count(name) == 0 && name != "a.wav")
+                leftovers.push_back(name);
+#ifdef __linux__
+        const std::size_t named = inner == &localFileSystem() ? 0 : 1;
+#else
+        const std::size_t named = 1;
+#endif
+        ASSERT_EQ(leftovers.size(), named);
+        for (const std::string& leftover : leftovers) {
+            EXPECT_THAT(leftover, StartsWith(".echorift-"));
+            EXPECT_EQ(std::filesystem::file_size(m_out / leftover), 8u + 45000u);
+        }
 
-    FaultyFileSystem healthy;
-    EXPECT_EQ(run(healthy), RunOutcome::Finished);
-    EXPECT_EQ(readFileBytes(m_out / "b.wav"), test::expectedOutput(m_b));
-    EXPECT_EQ(readFileBytes(m_out / "c.wav"), test::expectedOutput(m_c));
-    EXPECT_EQ(outputNames().size(), 4u) << "a.wav, b.wav, c.wav and the old temporary";
+        FaultyFileSystem healthy(*inner);
+        EXPECT_EQ(run(healthy), RunOutcome::Finished);
+        EXPECT_EQ(readFileBytes(m_out / "b.wav"), test::expectedOutput(m_b));
+        EXPECT_EQ(readFileBytes(m_out / "c.wav"), test::expectedOutput(m_c));
+        std::filesystem::remove(m_out / "c.wav");
+        std::ofstream(m_out / "b.wav", std::ios::binary) << "old";
+        m_window = {};
+    }
 }
 
 } // namespace

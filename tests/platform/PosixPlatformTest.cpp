@@ -1,5 +1,6 @@
 // The POSIX side of the platform layer against the real system calls.
 #include "FileSystem.h"
+#include "PackBuilder.h"
 #include "TempDir.h"
 
 #include <gtest/gtest.h>
@@ -9,6 +10,7 @@
 #include <fstream>
 #include <future>
 #include <iterator>
+#include <set>
 #include <string>
 
 #include <fcntl.h>
@@ -64,30 +66,45 @@ TEST_F(PosixFileSystemTest, InspectTellsWhatLiesAtAPathWithoutFollowingALastLink
     EXPECT_EQ(m_files.inspect(m_dir / "fifo.wav"), PathKind::Other);
 }
 
-TEST_F(PosixFileSystemTest, TemporariesAreNewEmptyFilesAndReplaceALinkNotItsTarget) {
-    writeBytes(m_dir / "target.wav", "target");
-    fs::create_symlink(m_dir / "target.wav", m_dir / "out.wav");
+TEST_F(PosixFileSystemTest, OutputsTakeTheirNameOnlyWhenPlacedAndReplaceALinkNotItsTarget) {
+    for (FileSystem* files : {&localFileSystem(), &basicLocalFileSystem()}) {
+        test::TempDir dir;
+        writeBytes(dir / "target.wav", "target");
+        fs::create_symlink(dir / "target.wav", dir / "link.wav");
 
-    CreatedFile first = m_files.createTemporary(m_dir.path());
-    CreatedFile second = m_files.createTemporary(m_dir.path());
-    ASSERT_TRUE(first.file && second.file);
-    EXPECT_NE(first.path, second.path);
-    EXPECT_EQ(first.path.parent_path(), m_dir.path());
-    EXPECT_EQ(fs::file_size(first.path), 0u);
-    ASSERT_TRUE(first.file->write("new", 3) && first.file->close());
-    ASSERT_TRUE(second.file->close());
+        std::unique_ptr<OutputFile> fresh = files->createOutput(dir.path());
+        ASSERT_TRUE(fresh);
+        ASSERT_EQ(fresh->write("new", 3), 3u);
+        EXPECT_FALSE(fs::exists(dir / "fresh.wav"));
+        EXPECT_EQ(fresh->placeNew(dir / "fresh.wav"), Placement::Placed);
+        EXPECT_EQ(readText(dir / "fresh.wav"), "new");
 
-    ASSERT_TRUE(m_files.replace(first.path, m_dir / "out.wav"));
-    EXPECT_FALSE(fs::is_symlink(m_dir / "out.wav"));
-    EXPECT_EQ(readText(m_dir / "out.wav"), "new");
-    EXPECT_EQ(readText(m_dir / "target.wav"), "target");
-    EXPECT_TRUE(m_files.remove(second.path));
-    EXPECT_FALSE(fs::exists(second.path));
+        std::unique_ptr<OutputFile> again = files->createOutput(dir.path());
+        ASSERT_TRUE(again);
+        again->write("two", 3);
+        EXPECT_EQ(again->placeNew(dir / "fresh.wav"), Placement::NameTaken);
+        EXPECT_EQ(readText(dir / "fresh.wav"), "new") << "a taken name is left alone";
+        ASSERT_TRUE(again->placeOver(dir / "link.wav"));
+        EXPECT_FALSE(fs::is_symlink(dir / "link.wav"));
+        EXPECT_EQ(readText(dir / "link.wav"), "two");
+        EXPECT_EQ(readText(dir / "target.wav"), "target");
+
+        std::unique_ptr<OutputFile> dropped = files->createOutput(dir.path());
+        ASSERT_TRUE(dropped);
+        dropped->write("gone", 4);
+        EXPECT_TRUE(dropped->discard());
+        dropped.reset();
+        EXPECT_EQ(test::fileNamesIn(dir.path()),
+                  (std::set<std::string>{"fresh.wav", "link.wav", "target.wav"}))
+            << "nothing of a dropped output stays";
+    }
 }
 
-TEST_F(PosixFileSystemTest, TemporariesFailInAFolderThatIsNotThere) {
-    EXPECT_FALSE(m_files.createTemporary(m_dir / "missing").file);
-    EXPECT_FALSE(m_files.createTemporary(m_pack).file) << "a file is no folder";
+TEST_F(PosixFileSystemTest, OutputsFailInAFolderThatIsNotThere) {
+    for (FileSystem* files : {&localFileSystem(), &basicLocalFileSystem()}) {
+        EXPECT_FALSE(files->createOutput(m_dir / "missing"));
+        EXPECT_FALSE(files->createOutput(m_pack)) << "a file is no folder";
+    }
 }
 
 TEST_F(PosixFileSystemTest, SameFileThroughLinksButNotThroughACopy) {

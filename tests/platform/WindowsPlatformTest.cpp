@@ -29,12 +29,20 @@ class WindowsFileSystemTest : public ::testing::Test {
 protected:
     WindowsFileSystemTest() { writeBytes(m_pack, "pack bytes"); }
 
-    /// A finished file with a temporary name, ready to be renamed.
-    std::filesystem::path temporaryWith(const std::string& text) {
-        CreatedFile created = m_files.createTemporary(m_dir.path());
-        EXPECT_TRUE(created.file && created.file->write(text.data(), text.size()));
-        EXPECT_TRUE(created.file && created.file->close());
-        return created.path;
+    /// A finished output, ready to be placed.
+    std::unique_ptr<OutputFile> outputWith(const std::string& text) {
+        std::unique_ptr<OutputFile> file = m_files.createOutput(m_dir.path());
+        EXPECT_TRUE(file && file->write(text.data(), text.size()) == text.size());
+        return file;
+    }
+
+    /// Names in the folder that hold temporaries.
+    std::vector<std::filesystem::path> temporaries() const {
+        std::vector<std::filesystem::path> found;
+        for (const auto& entry : std::filesystem::directory_iterator(m_dir.path()))
+            if (entry.path().filename().wstring().starts_with(L".echorift-"))
+                found.push_back(entry.path());
+        return found;
     }
 
     FileSystem& m_files = localFileSystem();
@@ -47,9 +55,10 @@ TEST_F(WindowsFileSystemTest, OpenPackCanBeReadByOthersButNotReplacedOrDeleted) 
     ASSERT_TRUE(pack);
     EXPECT_TRUE(m_files.openForReading(m_pack)) << "a second reader is welcome";
 
-    const std::filesystem::path replacement = temporaryWith("other");
-    EXPECT_FALSE(m_files.replace(replacement, m_pack));
-    EXPECT_FALSE(m_files.remove(m_pack));
+    const std::unique_ptr<OutputFile> replacement = outputWith("other");
+    EXPECT_EQ(replacement->placeNew(m_pack), Placement::NameTaken);
+    EXPECT_FALSE(replacement->placeOver(m_pack));
+    EXPECT_FALSE(DeleteFileW(m_pack.c_str()));
     EXPECT_FALSE(std::ofstream(m_pack, std::ios::binary | std::ios::app).is_open());
     char start[4];
     EXPECT_TRUE(pack->seek(5) && pack->readExact(start, 4));
@@ -57,36 +66,35 @@ TEST_F(WindowsFileSystemTest, OpenPackCanBeReadByOthersButNotReplacedOrDeleted) 
 
     pack.reset();
     EXPECT_EQ(readText(m_pack), "pack bytes");
-    EXPECT_TRUE(m_files.replace(replacement, m_pack)) << "closed, it can be replaced";
+    EXPECT_TRUE(replacement->placeOver(m_pack)) << "closed, it can be replaced";
     EXPECT_EQ(readText(m_pack), "other");
+    EXPECT_TRUE(temporaries().empty());
 }
 
-TEST_F(WindowsFileSystemTest, ReadOnlyFileIsNotDeleted) {
-    ASSERT_TRUE(SetFileAttributesW(m_pack.c_str(), FILE_ATTRIBUTE_READONLY));
+TEST_F(WindowsFileSystemTest, PlacingTakesAFreeNameOrReplacesEvenALongerFile) {
+    const std::unique_ptr<OutputFile> fresh = outputWith("fresh");
+    EXPECT_EQ(fresh->placeNew(m_dir / "new.wav"), Placement::Placed);
+    EXPECT_EQ(readText(m_dir / "new.wav"), "fresh");
 
-    EXPECT_FALSE(m_files.remove(m_pack));
-    EXPECT_EQ(readText(m_pack), "pack bytes");
-}
-
-TEST_F(WindowsFileSystemTest, ReplaceTakesTheNewBytesEvenOverALongerFile) {
     writeBytes(m_dir / "out.wav", std::string(5000, 'x'));
-    const std::filesystem::path replacement = temporaryWith("new");
-
-    EXPECT_TRUE(m_files.replace(replacement, m_dir / "out.wav"));
+    const std::unique_ptr<OutputFile> replacement = outputWith("new");
+    EXPECT_EQ(replacement->placeNew(m_dir / "out.wav"), Placement::NameTaken);
+    EXPECT_EQ(readText(m_dir / "out.wav"), std::string(5000, 'x'));
+    EXPECT_TRUE(replacement->placeOver(m_dir / "out.wav"));
     EXPECT_EQ(readText(m_dir / "out.wav"), "new");
-    EXPECT_FALSE(std::filesystem::exists(replacement));
+    EXPECT_TRUE(temporaries().empty());
 }
 
-TEST_F(WindowsFileSystemTest, TemporariesAreFreshNamesInTheFolder) {
-    CreatedFile first = m_files.createTemporary(m_dir.path());
-    CreatedFile second = m_files.createTemporary(m_dir.path());
-    ASSERT_TRUE(first.file && second.file);
-    EXPECT_NE(first.path, second.path);
-    EXPECT_EQ(first.path.parent_path(), m_dir.path());
-    EXPECT_TRUE(first.file->close() && second.file->close());
-    EXPECT_EQ(std::filesystem::file_size(first.path), 0u);
+TEST_F(WindowsFileSystemTest, TemporariesAreFreshNamesInTheFolderUntilDiscarded) {
+    const std::unique_ptr<OutputFile> first = m_files.createOutput(m_dir.path());
+    const std::unique_ptr<OutputFile> second = m_files.createOutput(m_dir.path());
+    ASSERT_TRUE(first && second);
+    ASSERT_EQ(temporaries().size(), 2u);
+    EXPECT_EQ(std::filesystem::file_size(temporaries().front()), 0u);
+    EXPECT_TRUE(first->discard() && second->discard());
+    EXPECT_TRUE(temporaries().empty());
 
-    EXPECT_FALSE(m_files.createTemporary(m_dir / "missing").file);
+    EXPECT_FALSE(m_files.createOutput(m_dir / "missing"));
 }
 
 TEST_F(WindowsFileSystemTest, InspectTellsWhatLiesAtAPath) {
@@ -117,7 +125,7 @@ TEST_F(WindowsFileSystemTest, SymbolicLinkIsALinkAndLeadsToItsTarget) {
 
     EXPECT_EQ(m_files.inspect(link), PathKind::Link);
     EXPECT_TRUE(m_files.isSameFile(link, m_pack));
-    EXPECT_TRUE(m_files.remove(link));
+    EXPECT_TRUE(DeleteFileW(link.c_str()));
     EXPECT_EQ(readText(m_pack), "pack bytes");
 }
 

@@ -47,7 +47,7 @@ public:
     FaultyOutputFile(std::unique_ptr<OutputFile> inner, FaultyFileSystem& owner, int number)
         : m_inner(std::move(inner)), m_owner(owner), m_number(number) {}
 
-    bool write(const void* data, std::size_t size) override {
+    std::size_t write(const void* data, std::size_t size) override {
         ++m_writes;
         std::size_t allowed = size;
         const auto& shortWrite = m_owner.shortWrite;
@@ -58,16 +58,36 @@ public:
                 static_cast<std::size_t>(std::min<std::uint64_t>(allowed, *m_owner.spaceLeft));
             *m_owner.spaceLeft -= allowed;
         }
-        return m_inner->write(data, allowed) && allowed == size;
+        return m_inner->write(data, allowed);
     }
 
-    bool close() override { return m_inner->close() && m_owner.failClose != m_number; }
+    Placement placeNew(const std::filesystem::path& path) override {
+        if (m_owner.failClose == m_number) {
+            // Closed all the same, never named.
+            m_discarded = m_inner->discard();
+            return Placement::Failed;
+        }
+        if (m_owner.failPlace == m_number)
+            return Placement::Failed;
+        return m_inner->placeNew(path);
+    }
+
+    bool placeOver(const std::filesystem::path& path) override {
+        return m_owner.failPlace != m_number && m_inner->placeOver(path);
+    }
+
+    bool discard() override {
+        if (m_owner.failRemove)
+            return false;
+        return m_discarded || m_inner->discard();
+    }
 
 private:
     std::unique_ptr<OutputFile> m_inner;
     FaultyFileSystem& m_owner;
     int m_number;
     int m_writes = 0;
+    bool m_discarded = false;
 };
 
 } // namespace
@@ -79,25 +99,13 @@ std::unique_ptr<InputFile> FaultyFileSystem::openForReading(const std::filesyste
     return std::make_unique<FaultyInputFile>(std::move(file), unreadableAt, onRead);
 }
 
-CreatedFile FaultyFileSystem::createTemporary(const std::filesystem::path& folder) {
+std::unique_ptr<OutputFile> FaultyFileSystem::createOutput(const std::filesystem::path& folder) {
     if (++m_creates == failCreate)
-        return {};
-    CreatedFile created = m_inner.createTemporary(folder);
-    if (!created.file)
-        return created;
-    this->created.push_back(created.path);
-    created.file = std::make_unique<FaultyOutputFile>(std::move(created.file), *this, m_creates);
-    return created;
-}
-
-bool FaultyFileSystem::replace(const std::filesystem::path& from, const std::filesystem::path& to) {
-    if (++m_replaces == failReplace)
-        return false;
-    return m_inner.replace(from, to);
-}
-
-bool FaultyFileSystem::remove(const std::filesystem::path& path) {
-    return !failRemove && m_inner.remove(path);
+        return nullptr;
+    std::unique_ptr<OutputFile> file = m_inner.createOutput(folder);
+    if (!file)
+        return nullptr;
+    return std::make_unique<FaultyOutputFile>(std::move(file), *this, m_creates);
 }
 
 } // namespace echorift::test

@@ -6,14 +6,14 @@
 #include <filesystem>
 #include <functional>
 #include <optional>
-#include <vector>
 
 namespace echorift::test {
 
 /// Another file system (the real one by default) that fails on demand, so that the run can be
 /// seen meeting a full disk, a short write, an unreadable pack or a failing close, rename or
 /// delete while real files are made. Calls are counted from 1, output files by the
-/// createTemporary call that made them; 0 means "never".
+/// createOutput call that made them; 0 means "never". Outputs are copied through memory, so
+/// that every piece passes the faults.
 class FaultyFileSystem final : public FileSystem {
 public:
     explicit FaultyFileSystem(FileSystem& inner = localFileSystem()) : m_inner(inner) {}
@@ -24,7 +24,7 @@ public:
     /// A bad spot in every file opened for reading: a read that covers this position delivers
     /// the bytes before it, then fails.
     std::optional<std::int64_t> unreadableAt;
-    /// Which createTemporary call fails.
+    /// Which createOutput call fails.
     int failCreate = 0;
     /// One short write: output file `file`'s write call `call` puts `partial` bytes and fails.
     struct ShortWrite {
@@ -35,31 +35,26 @@ public:
     std::optional<ShortWrite> shortWrite;
     /// Which output file's close reports failure (the file is closed all the same).
     int failClose = 0;
-    /// Which replace call fails, leaving both paths as they were.
-    int failReplace = 0;
-    /// Every remove fails, leaving the file in place.
+    /// Which output file cannot be put in place: naming it fails, whether the name is free or
+    /// taken, and leaves both the file and the name as they were.
+    int failPlace = 0;
+    /// Every output that is discarded keeps its temporary name, if it has one.
     bool failRemove = false;
 
     /// Called before every read from a pack with the read's size, so that a test can act while
     /// a given piece is in hand.
     std::function<void(std::size_t)> onRead;
 
-    /// Every temporary file created, in order.
-    std::vector<std::filesystem::path> created;
-
     std::unique_ptr<InputFile> openForReading(const std::filesystem::path& path) override;
-    CreatedFile createTemporary(const std::filesystem::path& folder) override;
+    std::unique_ptr<OutputFile> createOutput(const std::filesystem::path& folder) override;
     PathKind inspect(const std::filesystem::path& path) override { return m_inner.inspect(path); }
     bool isSameFile(const std::filesystem::path& a, const std::filesystem::path& b) override {
         return m_inner.isSameFile(a, b);
     }
-    bool replace(const std::filesystem::path& from, const std::filesystem::path& to) override;
-    bool remove(const std::filesystem::path& path) override;
 
 private:
     FileSystem& m_inner;
     int m_creates = 0;
-    int m_replaces = 0;
 };
 
 } // namespace echorift::test

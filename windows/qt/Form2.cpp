@@ -103,26 +103,53 @@ void Form2::Command1_Click() {
     m_Command1->setText(toQString(texts::AbortingButton));
 }
 
+// Thousands of entries a second: the labels keep the latest texts until the screen can show a
+// new picture.
 void Form2::setEntryLine(const std::string& text) {
-    const QString line = QString::fromStdString(text);
+    m_entryLine = text;
+    m_entryCopied = 0;
+    m_labelsChanged = true;
+}
+
+void Form2::setPercent(const std::string& text) {
+    m_percent = text;
+    m_labelsChanged = true;
+}
+
+void Form2::entryProgress(std::int64_t copied, std::int64_t size) {
+    m_entryCopied = size > 0 ? copied * EntrySteps / size : EntrySteps;
+    m_labelsChanged = true;
+}
+
+// The window system is asked for its events at most once per picture the screen shows; between
+// those a pump only hands out what this program itself posted, which costs next to nothing. A
+// click on the abort button waits no longer than one picture and is never lost.
+void Form2::pumpEvents() {
+    if (m_pumpClock.isValid() && !m_pumpClock.hasExpired(frameMilliseconds())) {
+        QCoreApplication::sendPostedEvents();
+        return;
+    }
+    m_pumpClock.start();
+    showLabels();
+    QCoreApplication::processEvents();
+}
+
+void Form2::showLabels() {
+    if (!m_labelsChanged)
+        return;
+    const QString line = QString::fromStdString(m_entryLine);
     // Too long for the label: keep the index at the front and the name's end, drop the middle.
     const int room = m_Label1->contentsRect().width();
     m_Label1->setText(m_Label1->fontMetrics().elidedText(line, Qt::ElideMiddle, room));
     m_Label1->setToolTip(line);
-    m_entryBar->setValue(0);
+    m_Label2->setText(QString::fromStdString(m_percent));
+    m_entryBar->setValue(static_cast<int>(std::clamp<std::int64_t>(m_entryCopied, 0, EntrySteps)));
+    m_labelsChanged = false;
 }
 
-void Form2::setPercent(const std::string& text) {
-    m_Label2->setText(QString::fromStdString(text));
-}
-
-void Form2::entryProgress(std::int64_t copied, std::int64_t size) {
-    const auto steps = size > 0 ? copied * EntrySteps / size : EntrySteps;
-    m_entryBar->setValue(static_cast<int>(std::clamp<std::int64_t>(steps, 0, EntrySteps)));
-}
-
-void Form2::pumpEvents() {
-    QCoreApplication::processEvents();
+qint64 Form2::frameMilliseconds() const {
+    const qreal rate = screen() ? screen()->refreshRate() : 0;
+    return rate >= 1 ? static_cast<qint64>(1000 / rate) : 16;
 }
 
 bool Form2::cancelRequested() const {
@@ -130,10 +157,13 @@ bool Form2::cancelRequested() const {
 }
 
 void Form2::showError(const std::string& message) {
+    // Behind the message, the entry that failed.
+    showLabels();
     dialogs().showMessage(this, MessageKind::Error, QString::fromStdString(message));
 }
 
 void Form2::showFileError(const std::string& message, const std::string& file) {
+    showLabels();
     dialogs().showMessage(this, MessageKind::Error, QString::fromStdString(message),
                           QDir::toNativeSeparators(QString::fromStdString(file)));
 }

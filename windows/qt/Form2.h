@@ -5,6 +5,9 @@
 #include "RunWindow.h"
 
 #include <QDialog>
+#include <QElapsedTimer>
+
+#include <string>
 
 class QCloseEvent;
 class QKeyEvent;
@@ -42,6 +45,10 @@ private:
     explicit Form2(QWidget* owner);
     void Form_Load();
     void Command1_Click();
+    /// How long the screen shows one picture.
+    qint64 frameMilliseconds() const;
+    /// Puts the latest texts of the run into the labels.
+    void showLabels();
 
     QPushButton* m_Command1;
     QLabel* m_Label1;
@@ -49,6 +56,11 @@ private:
     QProgressBar* m_entryBar;
     bool m_cancelRequested = false;
     bool m_running = false;
+    std::string m_entryLine;
+    std::string m_percent;
+    std::int64_t m_entryCopied = 0; ///< Steps of the bar, from 0 to its maximum.
+    bool m_labelsChanged = false;
+    QElapsedTimer m_pumpClock;
 };
 
 } // namespace echorift

@@ -15,9 +15,11 @@
 #include <QTest>
 #include <QTimer>
 
+#include <chrono>
 #include <filesystem>
 #include <functional>
 #include <memory>
+#include <thread>
 
 using namespace echorift;
 using namespace echorift::test;
@@ -137,12 +139,20 @@ private slots:
         bool heard = false;
         int barMidway = 0;
         fileSystem.onRead = [&](std::size_t size) {
-            if (size != CopyChunkSize)
+            // Only the chunks of a.wav: 30000, 30000 and 10000 bytes.
+            if (size < 10000)
                 return;
+            ++chunks;
             // Abort while the first chunk of a three-chunk entry is in hand.
-            if (chunks++ == 0) {
+            if (chunks == 1) {
                 button = progressWindow()->findChild<QPushButton*>(QStringLiteral("Command1"));
                 QTimer::singleShot(0, [&] { QTest::mouseClick(button, Qt::LeftButton); });
+                return;
+            }
+            // The window shows its state once per screen picture: let one pass before the pump
+            // that comes before the last chunk.
+            if (chunks == 2) {
+                std::this_thread::sleep_for(std::chrono::milliseconds(40));
                 return;
             }
             // While the entry is still copied, the window shows the abort was heard, and how far
@@ -153,7 +163,7 @@ private slots:
 
         Form2::Main(requestFor(dir), nullptr, fileSystem);
 
-        QCOMPARE(chunks, 2);
+        QCOMPARE(chunks, 3);
         QVERIFY(heard);
         QVERIFY2(barMidway > 0 && barMidway < 1000, qPrintable(QString::number(barMidway)));
         QCOMPARE(readFileBytes(dir / "out" / "a.wav"), expectedOutput(riffData(70008, 1)));
@@ -186,7 +196,13 @@ private slots:
         atFirstPump([&](Form2& window) {
             auto* entryLine = window.findChild<QLabel*>(QStringLiteral("Label1"));
             const QString line = QStringLiteral("101... Not Wav format (音声音声音声音声)");
-            window.setEntryLine(line.toStdString());
+            // Texts reach the labels at the first pump after a screen picture has passed.
+            const auto show = [&window](const std::string& text) {
+                window.setEntryLine(text);
+                std::this_thread::sleep_for(std::chrono::milliseconds(40));
+                window.pumpEvents();
+            };
+            show(line.toStdString());
             const QString shown = entryLine->text();
             QVERIFY(entryLine->fontMetrics().horizontalAdvance(shown) <=
                     entryLine->contentsRect().width());
@@ -195,7 +211,7 @@ private slots:
                      qPrintable(shown));
             QCOMPARE(entryLine->toolTip(), line);
             // A line that fits is shown whole.
-            window.setEntryLine("7... a.wav");
+            show("7... a.wav");
             QCOMPARE(entryLine->text(), QStringLiteral("7... a.wav"));
             checked = true;
         });
@@ -240,6 +256,30 @@ private slots:
         QVERIFY(shown != nullptr);
         QCOMPARE(dialogs.messages[0].owner, static_cast<QWidget*>(shown));
         QVERIFY(progressWindow() == nullptr);
+    }
+
+    void failureShownOverTheEntryThatFailed() {
+        TempDir dir;
+        std::filesystem::create_directory(dir / "out");
+        PackBuilder pack;
+        for (int i = 0; i < 200; ++i)
+            pack.add("ok" + std::to_string(i) + ".wav", riffData(100, i));
+        pack.add("folder.wav", riffData(100));
+        pack.writeTo(dir / "voice.fpk");
+        std::filesystem::create_directory(dir / "out" / "folder.wav");
+        ScriptedDialogs dialogs;
+        QString line;
+        QString percent;
+        dialogs.onMessage = [&](QWidget* owner) {
+            line = owner->findChild<QLabel*>(QStringLiteral("Label1"))->text();
+            percent = owner->findChild<QLabel*>(QStringLiteral("Label2"))->text();
+        };
+
+        Form2::Main(requestFor(dir));
+
+        QCOMPARE(dialogs.messages.size(), 1);
+        QCOMPARE(line, QStringLiteral("201... folder.wav"));
+        QCOMPARE(percent, QStringLiteral("100.0%"));
     }
 };
 

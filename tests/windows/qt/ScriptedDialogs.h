@@ -6,6 +6,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
+
 namespace echorift::test {
 
 /// Dialogs that never block: they record every call and answer from a script. Installed for as
@@ -43,9 +45,14 @@ public:
     QStringList chosenFiles;
     QStringList chosenFolders;
 
+    /// Called with each message box's owner as it is shown.
+    std::function<void(QWidget*)> onMessage;
+
     MessageAnswer showMessage(QWidget* owner, MessageKind kind, const QString& text,
                               const QString& detail) override {
         messages.append({owner, kind, text, detail});
+        if (onMessage)
+            onMessage(owner);
         return answers.isEmpty() ? MessageAnswer::Ok : answers.takeFirst();
     }
     QString chooseOpenFile(QWidget* owner, const OpenFileRequest& request) override {
