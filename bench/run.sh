@@ -140,7 +140,7 @@ row "20000 x 2 KiB, over the run just before, vs tar" echorift tar just "$small"
 if [ -n "$qt" ]; then
     row "20000 x 2 KiB, Qt windows vs echorift-cli" qt echorift empty "$small" "<=1.30"
 fi
-# Win32 windows under Wine vs echorift-cli: a row here, once that front end has a bench program.
+# The Win32 windows under Wine against echorift-cli: bench/wine-run.sh.
 rm -rf "$small"
 
 large=$work/large
