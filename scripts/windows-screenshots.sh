@@ -151,7 +151,8 @@ drive press '#32770' OK
 drive wait EchoriftForm2
 shot 07-progress EchoriftForm2
 drive wait EchoriftForm2 gone
-sleep 1
+# Wine on a busy machine takes seconds to repaint what the progress window covered.
+sleep 4
 shot 08-main-after-run EchoriftForm1
 
 # Within one entry of 1 GiB the bar moves; an abort shows at once while the entry is finished.
