@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Starts the real echorift.exe under Wine on a virtual screen (Xvfb) in the Japanese locale and
-# saves a picture of every window and state: the main window, each message, the confirmation,
-# the progress window during a run, the About window and both choosers.
+# saves a picture of every window and state: the main window and its menus, each message, the
+# confirmation, the progress window during a run, within a large entry, aborting and with names too
+# long for its line, a failure naming its file, the About window and both choosers.
 # Usage: scripts/windows-screenshots.sh [FOLDER]   (default build/screenshots/win32; the mingw
 #        preset is built into build/mingw when needed)
 set -euo pipefail
@@ -44,7 +45,8 @@ trap finish EXIT
     cp /usr/share/wine/fonts/marlett.ttf "$WINEPREFIX/drive_c/windows/Fonts/"
 "$wineserver" -w
 
-# The packs: a small one, an empty one and one big enough to watch its progress.
+# The packs: a small one, an empty one, one big enough to watch its progress, one with an entry of
+# 1 GiB and one of many entries whose lines are too long for the progress window.
 windows_path() { echo "Z:${1//\//\\}"; }
 python3 - "$work" <<'PY'
 import os, struct, sys
@@ -67,6 +69,20 @@ pack(os.path.join(work, "音声サンプル.fpk"),
 open(os.path.join(work, "空.fpk"), "wb").close()
 pack(os.path.join(work, "大きなパック.fpk"),
      [("効果音_%04d.wav" % i, bodies[i % 7]) for i in range(1, 4001)])
+# Written piece by piece: one entry of 1 GiB, then a small one.
+big, small = 1 << 30, riff(4000, 2)
+with open(os.path.join(work, "大きな音声.fpk"), "wb") as out:
+    out.write(struct.pack("<i", 2))
+    for name, offset, size in (("大きな効果音.wav", 52, big), ("小さな音.wav", 52 + big, len(small))):
+        out.write(struct.pack("<ii", offset, size) + name.encode("cp932").ljust(16, b"\0"))
+    out.write(b"RIFF" + struct.pack("<i", big - 8))
+    piece = bodies[1] * 16
+    for _ in range((big - 8) // len(piece)):
+        out.write(piece)
+    out.write(piece[: (big - 8) % len(piece)])
+    out.write(small)
+pack(os.path.join(work, "長い名前.fpk"),
+     [("音声音声音声音声", b"OggS" + bytes(60)) for i in range(1, 3001)])
 PY
 mkdir -p "$work/出力"
 
@@ -74,7 +90,7 @@ drive() { "$wine" "$driver" "$@"; }
 # Saves the named window, with a margin of the screen around it, as $shots/NAME.png.
 shot() {
     local name=$1 class=$2 left top width height
-    sleep 0.5
+    sleep "${3:-0.5}"
     read -r left top width height < <(drive rect "$class" | tr -d '\r')
     import -window root "$work/screen.png"
     convert "$work/screen.png" -crop "$((width + 24))x$((height + 24))+$((left - 12))+$((top - 12))" \
@@ -110,6 +126,14 @@ for menu in f h; do
     drive escape
     drive wait '#32768' gone
 done
+# Without the output folder there is nothing to open.
+drive set Text2 "$(windows_path "$work/まだない出力先")"
+drive menu f
+drive wait '#32768'
+shot 01-main-menu-f-no-folder EchoriftForm1
+drive escape
+drive escape
+drive wait '#32768' gone
 
 drive set Text1 ""
 message 03-message-no-path OK
@@ -127,8 +151,29 @@ drive press '#32770' OK
 drive wait EchoriftForm2
 shot 07-progress EchoriftForm2
 drive wait EchoriftForm2 gone
-sleep 1
+# Wine on a busy machine takes seconds to repaint what the progress window covered.
+sleep 4
 shot 08-main-after-run EchoriftForm1
+
+# Within one entry of 1 GiB the bar moves; an abort shows at once while the entry is finished.
+drive set Text1 "$(windows_path "$work/大きな音声.fpk")"
+drive click Command1
+drive wait '#32770'
+drive press '#32770' OK
+drive wait EchoriftForm2
+shot 08a-progress-large-entry EchoriftForm2 1
+drive abort
+shot 08b-progress-aborting EchoriftForm2 0.2
+drive wait EchoriftForm2 gone
+
+# Lines too long for the progress window keep their index and the name's end.
+drive set Text1 "$(windows_path "$work/長い名前.fpk")"
+drive click Command1
+drive wait '#32770'
+drive press '#32770' OK
+drive wait EchoriftForm2
+shot 08c-progress-long-line EchoriftForm2 1
+drive wait EchoriftForm2 gone
 
 # A run whose output folder does not exist ends with the run's own message.
 drive set Text1 "$(windows_path "$work/音声サンプル.fpk")"

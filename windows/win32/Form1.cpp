@@ -2,7 +2,9 @@
 
 #include "Dialogs.h"
 #include "FieldText.h"
+#include "FolderToOpen.h"
 #include "Form2.h"
+#include "FullWidthDigits.h"
 #include "LayoutStretch.h"
 #include "Module1.h"
 #include "OutputFolder.h"
@@ -20,6 +22,7 @@
 #include <vsstyle.h>
 
 #include <algorithm>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -69,6 +72,11 @@ std::vector<std::u16string> firstDroppedPath(HDROP Data) {
     return {toU16(path)};
 }
 
+bool folderExists(const std::u16string& path) {
+    const DWORD attributes = GetFileAttributesW(toWide(path).c_str());
+    return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
+}
+
 } // namespace
 
 Form1::Form1(std::wstring_view arguments, RunStarter startRun)
@@ -77,6 +85,9 @@ Form1::Form1(std::wstring_view arguments, RunStarter startRun)
                         reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1));
 
     const HMENU mnuFile = CreatePopupMenu();
+    m_mnuFile = mnuFile;
+    AppendMenuW(mnuFile, MF_STRING, mnuOpenOut, toWide(texts::OpenOutputItem).c_str());
+    AppendMenuW(mnuFile, MF_SEPARATOR, 0, nullptr);
     AppendMenuW(mnuFile, MF_STRING, mnuEnd, toWide(texts::ExitItem).c_str());
     const HMENU mnuHelp = CreatePopupMenu();
     AppendMenuW(mnuHelp, MF_STRING, mnuVer, toWide(texts::VersionItem).c_str());
@@ -224,8 +235,9 @@ void Form1::show(int showCommand) {
 }
 
 void Form1::Form_Load(std::wstring_view arguments) {
+    m_defaultFolder = initialOutputFolder();
     SetWindowTextW(m_Text1, std::wstring(arguments).c_str());
-    SetWindowTextW(m_Text2, programFolder().c_str());
+    SetWindowTextW(m_Text2, m_defaultFolder.c_str());
     SetWindowTextW(m_Text3, L"0");
     EnableWindow(m_Text3, FALSE);
     SendMessageW(m_Check1, BM_SETCHECK, BST_UNCHECKED, 0);
@@ -249,7 +261,7 @@ void Form1::Command1_Click() {
         return;
     }
     const std::wstring OutDir =
-        toWide(normaliseOutputFolder(toU16(windowText(m_Text2)), toU16(programFolder())));
+        toWide(normaliseOutputFolder(toU16(windowText(m_Text2)), toU16(m_defaultFolder)));
 
     if (dialogs().showMessage(m_window, MessageKind::Confirm, toWide(texts::ConfirmMessage)) !=
         MessageAnswer::Ok)
@@ -267,6 +279,8 @@ void Form1::Command1_Click() {
     m_running = false;
     EnableWindow(m_window, TRUE);
     EnableWindow(m_Command1, TRUE);
+    // The run may have made the folder.
+    updateOpenOutputItem();
     SetWindowPos(m_window, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
     SetForegroundWindow(m_window);
     SetFocus(m_Command1);
@@ -310,6 +324,35 @@ void Form1::Text_OLEDragDrop(HWND field, HDROP Data) {
 
 bool Form1::Text3_KeyPress(wchar_t KeyAscii) {
     return isDiscardedKey(static_cast<char16_t>(KeyAscii));
+}
+
+void Form1::Text3_Change() {
+    // An input method types full-width digits, and they may be pasted; the count wants ASCII
+    // ones. Same length, so the caret stays where it was.
+    const std::wstring text = windowText(m_Text3);
+    const std::wstring digits = toWide(withAsciiDigits(toU16(text)));
+    if (digits == text)
+        return;
+    DWORD start = 0;
+    DWORD end = 0;
+    SendMessageW(m_Text3, EM_GETSEL, reinterpret_cast<WPARAM>(&start),
+                 reinterpret_cast<LPARAM>(&end));
+    SetWindowTextW(m_Text3, digits.c_str());
+    SendMessageW(m_Text3, EM_SETSEL, start, end);
+}
+
+void Form1::updateOpenOutputItem() {
+    const bool exists =
+        folderToOpen(toU16(windowText(m_Text2)), toU16(m_defaultFolder), folderExists).has_value();
+    EnableMenuItem(m_mnuFile, mnuOpenOut, MF_BYCOMMAND | (exists ? MF_ENABLED : MF_GRAYED));
+}
+
+void Form1::mnuOpenOut_Click() {
+    const std::optional<std::u16string> folder =
+        folderToOpen(toU16(windowText(m_Text2)), toU16(m_defaultFolder), folderExists);
+    updateOpenOutputItem();
+    if (folder)
+        dialogs().openUrl(toWide(*folder));
 }
 
 void Form1::mnuEnd_Click() {
@@ -379,6 +422,17 @@ void Form1::onCommand(int id, int code) {
         if (code == BN_CLICKED)
             Check1_Click();
         break;
+    case Text2:
+        if (code == EN_CHANGE)
+            updateOpenOutputItem();
+        break;
+    case Text3:
+        if (code == EN_CHANGE)
+            Text3_Change();
+        break;
+    case mnuOpenOut:
+        mnuOpenOut_Click();
+        break;
     case mnuEnd:
         mnuEnd_Click();
         break;
@@ -399,6 +453,11 @@ LRESULT Form1::handleMessage(HWND window, UINT message, WPARAM wParam, LPARAM lP
     case WM_COMMAND:
         onCommand(LOWORD(wParam), HIWORD(wParam));
         return 0;
+    case WM_INITMENUPOPUP:
+        // The folder may have been made or removed since the menu was last opened.
+        if (reinterpret_cast<HMENU>(wParam) == m_mnuFile)
+            updateOpenOutputItem();
+        break;
     case WM_DRAWITEM: {
         const auto& item = *reinterpret_cast<const DRAWITEMSTRUCT*>(lParam);
         if (item.CtlID != static_cast<UINT>(Command1))

@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <string>
 #include <string_view>
 
 #include <windows.h>
@@ -35,7 +36,7 @@ public:
         Command2,
         Command3,
     };
-    enum MenuItem : int { mnuEnd = 301, mnuVer };
+    enum MenuItem : int { mnuEnd = 301, mnuVer, mnuOpenOut };
     static constexpr const wchar_t* ClassName = L"EchoriftForm1";
 
     /// `arguments` is the command line's argument text; `startRun` is the progress window's
@@ -68,10 +69,16 @@ private:
     void Text_LostFocus(HWND field);
     void Text_OLEDragDrop(HWND field, HDROP Data);
     bool Text3_KeyPress(wchar_t KeyAscii);
+    void Text3_Change();
+    void updateOpenOutputItem();
+    void mnuOpenOut_Click();
     void mnuEnd_Click();
     void mnuVer_Click();
 
     RunStarter m_startRun;
+    /// The output folder a run gets while `Text2` is empty; taken once, at load.
+    std::wstring m_defaultFolder;
+    HMENU m_mnuFile = nullptr;
     HWND m_window = nullptr;
     HWND m_Frame1 = nullptr;
     HWND m_Label1_0 = nullptr;

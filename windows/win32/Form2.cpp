@@ -1,10 +1,13 @@
 #include "Form2.h"
 
 #include "Dialogs.h"
+#include "EntryLineFit.h"
 #include "ExtractEntries.h"
 #include "WideText.h"
 #include "WindowHelpers.h"
 #include "WindowTexts.h"
+
+#include <commctrl.h>
 
 #include <algorithm>
 
@@ -16,6 +19,8 @@ constexpr int ClientHeight = 94;
 constexpr PixelBox Command1Box{88, 56, 121, 25};
 constexpr PixelBox Label1Box{8, 16, 273, 25};
 constexpr PixelBox Label2Box{232, 64, 41, 17};
+// A thin bar along the bottom edge, under the button and the percentage.
+constexpr PixelBox EntryProgressBox{8, 86, 273, 5};
 // The widest percentage the run writes.
 constexpr const wchar_t* WidestPercent = L"100.0%";
 
@@ -35,6 +40,7 @@ Form2::Form2() {
     m_Label1 = createControl(m_window, L"STATIC", L"Label1",
                              SS_CENTER | SS_CENTERIMAGE | SS_NOPREFIX, Label1);
     m_Label2 = createControl(m_window, L"STATIC", L"Label2", SS_RIGHT | SS_NOPREFIX, Label2);
+    m_entryBar = createControl(m_window, PROGRESS_CLASSW, L"", PBS_SMOOTH, EntryProgress);
     applyDpi(GetDpiForWindow(m_window));
     Form_Load();
 }
@@ -70,9 +76,22 @@ void Form2::applyDpi(UINT dpi) {
     const int height = std::max(scaledToDpi(Label2Box.height, dpi), lineHeight(m_font.get()));
     SetWindowPos(m_Label2, nullptr, scaledToDpi(Label2Box.left + Label2Box.width, dpi) - width,
                  scaledToDpi(Label2Box.top, dpi), width, height, SWP_NOZORDER | SWP_NOACTIVATE);
+    placeControl(m_entryBar, atDpi(EntryProgressBox, dpi));
+
+    // Set again only when the fill moves by a pixel: a large entry's many chunks repaint no more
+    // often than the eye can tell.
+    RECT bar{};
+    GetClientRect(m_entryBar, &bar);
+    m_entrySteps = std::max<int>(1, bar.right - bar.left);
+    SendMessageW(m_entryBar, PBM_SETRANGE32, 0, m_entrySteps);
+    m_entryStep = -1;
+    showEntryStep(static_cast<int>(m_entryDone * m_entrySteps));
+    if (!m_entryLine.empty())
+        showEntryLine();
 }
 
 void Form2::Form_Load() {
+    m_entryLine.clear();
     SetWindowTextW(m_Label1, L"");
     SetWindowTextW(m_Label2, L"");
     centreOnScreen(m_window);
@@ -80,10 +99,40 @@ void Form2::Form_Load() {
 
 void Form2::Command1_Click() {
     m_cancelRequested = true;
+    // The run stops only after the entry in hand; show at once that the request was heard.
+    EnableWindow(m_Command1, FALSE);
+    SetWindowTextW(m_Command1, toWide(texts::AbortingButton).c_str());
 }
 
 void Form2::setEntryLine(const std::string& text) {
-    SetWindowTextW(m_Label1, wideFromUtf8(text).c_str());
+    m_entryLine = wideFromUtf8(text);
+    showEntryLine();
+    m_entryDone = 0;
+    showEntryStep(0);
+}
+
+void Form2::showEntryLine() {
+    RECT room{};
+    GetClientRect(m_Label1, &room);
+    const HFONT font = m_entryFont.get();
+    const std::u16string fitted =
+        fittedEntryLine(toU16(m_entryLine), room.right - room.left,
+                        [font](std::u16string_view text) { return textWidth(font, toWide(text)); });
+    SetWindowTextW(m_Label1, toWide(fitted).c_str());
+}
+
+void Form2::entryProgress(std::int64_t copied, std::int64_t size) {
+    m_entryDone =
+        size > 0 ? std::clamp(static_cast<double>(copied) / static_cast<double>(size), 0.0, 1.0)
+                 : 1.0;
+    showEntryStep(static_cast<int>(m_entryDone * m_entrySteps));
+}
+
+void Form2::showEntryStep(int step) {
+    if (step == m_entryStep)
+        return;
+    m_entryStep = step;
+    SendMessageW(m_entryBar, PBM_SETPOS, static_cast<WPARAM>(step), 0);
 }
 
 void Form2::setPercent(const std::string& text) {
@@ -100,6 +149,10 @@ bool Form2::cancelRequested() const {
 
 void Form2::showError(const std::string& message) {
     dialogs().showMessage(m_window, MessageKind::Error, wideFromUtf8(message));
+}
+
+void Form2::showFileError(const std::string& message, const std::string& file) {
+    dialogs().showMessage(m_window, MessageKind::Error, wideFromUtf8(message), wideFromUtf8(file));
 }
 
 LRESULT Form2::handleMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {

@@ -11,4 +11,15 @@ std::wstring programArgumentText();
 /// The folder that holds the program, without a trailing backslash except for a drive's root.
 std::wstring programFolder();
 
+/// True when a file can be made in `folder` now: a probe file is made there, new and hidden,
+/// and the system deletes it as its handle closes.
+bool folderIsWritable(const std::wstring& folder);
+
+/// The user's profile folder (C:\Users\name), or empty when the system does not tell it.
+std::wstring userProfileFolder();
+
+/// The output folder offered before the user chooses one: `ownFolder`, the program's folder,
+/// or the user's profile folder where `ownFolder` cannot be written (C:\Program Files).
+std::wstring initialOutputFolder(const std::wstring& ownFolder = programFolder());
+
 } // namespace echorift

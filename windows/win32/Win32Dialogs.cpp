@@ -21,10 +21,15 @@ std::wstring beforeFirstNul(const std::wstring& buffer) {
 
 } // namespace
 
-MessageAnswer Win32Dialogs::showMessage(HWND owner, MessageKind kind, std::wstring_view text) {
+MessageAnswer Win32Dialogs::showMessage(HWND owner, MessageKind kind, std::wstring_view text,
+                                        std::wstring_view detail) {
     const UINT style =
         kind == MessageKind::Error ? MB_ICONHAND | MB_OK : MB_ICONEXCLAMATION | MB_OKCANCEL;
-    const std::wstring message(text);
+    std::wstring message(text);
+    if (!detail.empty()) {
+        message += L'\n';
+        message += detail;
+    }
     const std::wstring title = toWide(texts::MessageTitle);
     return MessageBoxW(owner, message.c_str(), title.c_str(), style) == IDOK
                ? MessageAnswer::Ok

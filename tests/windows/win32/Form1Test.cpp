@@ -13,6 +13,8 @@
 
 #include <commctrl.h>
 
+#include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <functional>
 #include <optional>
@@ -161,8 +163,12 @@ TEST(Form1Controls, MenusWithAccessKeysAndToolTips) {
         return std::wstring(text);
     };
     EXPECT_EQ(caption(bar, 0), L"ファイル(&F)");
-    EXPECT_EQ(caption(GetSubMenu(bar, 0), 0), L"終了(&X)");
-    EXPECT_EQ(GetMenuItemID(GetSubMenu(bar, 0), 0), static_cast<UINT>(Form1::mnuEnd));
+    EXPECT_EQ(caption(GetSubMenu(bar, 0), 0), L"出力先フォルダを開く(&O)");
+    EXPECT_EQ(GetMenuItemID(GetSubMenu(bar, 0), 0), static_cast<UINT>(Form1::mnuOpenOut));
+    EXPECT_EQ(GetMenuState(GetSubMenu(bar, 0), 1, MF_BYPOSITION) & MF_SEPARATOR,
+              static_cast<UINT>(MF_SEPARATOR));
+    EXPECT_EQ(caption(GetSubMenu(bar, 0), 2), L"終了(&X)");
+    EXPECT_EQ(GetMenuItemID(GetSubMenu(bar, 0), 2), static_cast<UINT>(Form1::mnuEnd));
     EXPECT_EQ(caption(bar, 1), L"ヘルプ(&H)");
     EXPECT_EQ(caption(GetSubMenu(bar, 1), 0), L"バージョン情報(A)...");
     EXPECT_EQ(GetMenuItemID(GetSubMenu(bar, 1), 0), static_cast<UINT>(Form1::mnuVer));
@@ -246,10 +252,48 @@ INSTANTIATE_TEST_SUITE_P(Form1, Form1Text3Typing,
                          ::testing::Values(TypedCase{"Letters", L"a1Zb2z", L"12"},
                                            TypedCase{"SignsAndPoints", L"-3.5", L"-3.5"},
                                            TypedCase{"Spaces", L" 7 ", L" 7 "},
-                                           TypedCase{"FullWidthDigits", L"１２", L"１２"},
+                                           TypedCase{"FullWidthDigits", L"１２", L"12"},
+                                           TypedCase{"FullWidthAmongLetters", L"１ａa３", L"1ａ3"},
                                            TypedCase{"FifthCharacter", L"12345", L"1234"},
                                            TypedCase{"BackspacePasses", L"12\b3", L"13"}),
                          [](const auto& info) { return std::string(info.param.name); });
+
+TEST(Form1Text3, FullWidthDigitsTypedOrPastedCountAsTheirAsciiDigits) {
+    const Packs packs;
+    ScriptedDialogs dialogs;
+    RecordedForm f;
+    f.setText(Form1::Text1, wide(packs.ready));
+    f.click(Form1::Check1);
+    const HWND field = f.control(Form1::Text3);
+    SetFocus(field);
+    SendMessageW(field, EM_SETSEL, 0, -1);
+    SendMessageW(field, WM_CHAR, VK_BACK, 0);
+    for (const wchar_t typed : std::wstring(L"１２"))
+        SendMessageW(field, WM_CHAR, typed, 0);
+    // Typed at the caret, which stays after the last digit.
+    DWORD start = 0;
+    DWORD end = 0;
+    SendMessageW(field, EM_GETSEL, reinterpret_cast<WPARAM>(&start),
+                 reinterpret_cast<LPARAM>(&end));
+    EXPECT_EQ(start, 2u);
+    EXPECT_EQ(end, 2u);
+    f.click(Form1::Command1);
+    ASSERT_EQ(f.runs.size(), 1u);
+    EXPECT_EQ(f.runs[0].nSkip, 12);
+
+    // Pasted over the whole text.
+    ASSERT_TRUE(OpenClipboard(f.form.window()));
+    EmptyClipboard();
+    const std::wstring pasted = L"３４";
+    const HGLOBAL memory = GlobalAlloc(GMEM_MOVEABLE, (pasted.size() + 1) * sizeof(wchar_t));
+    std::memcpy(GlobalLock(memory), pasted.c_str(), (pasted.size() + 1) * sizeof(wchar_t));
+    GlobalUnlock(memory);
+    SetClipboardData(CF_UNICODETEXT, memory);
+    CloseClipboard();
+    SendMessageW(field, EM_SETSEL, 0, -1);
+    SendMessageW(field, WM_PASTE, 0, 0);
+    EXPECT_EQ(windowText(field), L"34");
+}
 
 TEST(Form1Trimming, WhenTheFocusMovesToAnotherControlOfTheWindow) {
     RecordedForm f;
@@ -563,6 +607,71 @@ TEST(Form1Menus, ExitAndTheCloseBoxEndTheProgram) {
             SendMessageW(window, WM_SYSCOMMAND, SC_CLOSE, 0);
         EXPECT_FALSE(IsWindow(window));
         EXPECT_TRUE(test::pumpMessages()) << "no quit request";
+    }
+}
+
+TEST(Form1Menus, OpenOutputFolderIsEnabledWhileTheFolderExistsAndAsksTheShell) {
+    test::TempDir folder;
+    const std::filesystem::path out = folder / u8"出力";
+    ScriptedDialogs dialogs;
+    RecordedForm f;
+    const HMENU mnuFile = GetSubMenu(GetMenu(f.form.window()), 0);
+    const auto enabled = [&] {
+        return (GetMenuState(mnuFile, Form1::mnuOpenOut, MF_BYCOMMAND) &
+                (MF_GRAYED | MF_DISABLED)) == 0;
+    };
+    // At load: the program's own folder, which exists.
+    EXPECT_TRUE(enabled());
+
+    f.setText(Form1::Text2, wide(out) + L"\\ ");
+    EXPECT_FALSE(enabled());
+    std::filesystem::create_directory(out);
+    // Found when the menu opens.
+    SendMessageW(f.form.window(), WM_INITMENUPOPUP, reinterpret_cast<WPARAM>(mnuFile), 0);
+    EXPECT_TRUE(enabled());
+    SendMessageW(f.form.window(), WM_COMMAND, Form1::mnuOpenOut, 0);
+    EXPECT_EQ(dialogs.urls, std::vector<std::wstring>{wide(out)});
+
+    // A run that makes the folder enables the item when it returns.
+    const std::filesystem::path later = folder / "later";
+    f.setText(Form1::Text2, wide(later));
+    EXPECT_FALSE(enabled());
+    const Packs packs;
+    f.setText(Form1::Text1, wide(packs.ready));
+    f.duringRun = [&] { std::filesystem::create_directory(later); };
+    f.click(Form1::Command1);
+    ASSERT_EQ(f.runs.size(), 1u);
+    EXPECT_TRUE(enabled());
+
+    // A folder removed since the menu opened is not handed to the shell.
+    std::filesystem::remove(later);
+    SendMessageW(f.form.window(), WM_COMMAND, Form1::mnuOpenOut, 0);
+    EXPECT_EQ(dialogs.urls.size(), 1u);
+    EXPECT_FALSE(enabled());
+    // A drive's root is handed over with its backslash.
+    f.setText(Form1::Text2, L"C:\\");
+    SendMessageW(f.form.window(), WM_COMMAND, Form1::mnuOpenOut, 0);
+    EXPECT_EQ(dialogs.urls.back(), L"C:\\");
+}
+
+TEST(Form1Load, TheOutputFolderIsTheProfileFolderWhereTheProgramsFolderCannotBeWritten) {
+    RecordedForm f;
+    EXPECT_EQ(f.text(Form1::Text2), initialOutputFolder());
+
+    // A folder that can be written is kept, and the probe leaves nothing in it.
+    test::TempDir writable;
+    EXPECT_TRUE(folderIsWritable(writable.path().wstring()));
+    EXPECT_TRUE(std::filesystem::is_empty(writable.path()));
+    EXPECT_EQ(initialOutputFolder(writable.path().wstring()), writable.path().wstring());
+
+    const std::wstring profile = userProfileFolder();
+    ASSERT_FALSE(profile.empty());
+    EXPECT_TRUE(std::filesystem::is_directory(std::filesystem::path(profile)));
+    // Nobody may make a file in the host's /proc, which Wine shows as Z:\proc; nor in a folder
+    // that is not there.
+    for (const std::wstring& unwritable : {std::wstring(L"Z:\\proc"), wide(writable / "missing")}) {
+        EXPECT_FALSE(folderIsWritable(unwritable));
+        EXPECT_EQ(initialOutputFolder(unwritable), profile);
     }
 }
 

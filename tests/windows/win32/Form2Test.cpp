@@ -4,9 +4,15 @@
 #include "TempDir.h"
 #include "Utf8Path.h"
 #include "Win32TestSupport.h"
+#include "WindowFonts.h"
 
 #include <gtest/gtest.h>
 
+#include <commctrl.h>
+
+#include <algorithm>
+#include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -19,38 +25,45 @@ HWND progressWindow() {
     return test::findThreadWindow(Form2::ClassName);
 }
 
-/// Every text the progress window's labels are given, in order, caught on their way in.
-class LabelTexts {
+/// Every text the progress window's labels are given and every position its bar is set to, in
+/// order, caught on their way in.
+class ShownProgress {
 public:
-    LabelTexts() {
+    ShownProgress() {
         s_current = this;
         m_hook = SetWindowsHookExW(WH_CALLWNDPROC, record, nullptr, GetCurrentThreadId());
     }
-    ~LabelTexts() {
+    ~ShownProgress() {
         UnhookWindowsHookEx(m_hook);
         s_current = nullptr;
     }
-    LabelTexts(const LabelTexts&) = delete;
-    LabelTexts& operator=(const LabelTexts&) = delete;
+    ShownProgress(const ShownProgress&) = delete;
+    ShownProgress& operator=(const ShownProgress&) = delete;
 
     std::vector<std::wstring> entryLines;
     std::vector<std::wstring> percents;
+    std::vector<int> barPositions;
 
 private:
     static LRESULT CALLBACK record(int code, WPARAM wParam, LPARAM lParam) {
         const auto& call = *reinterpret_cast<const CWPSTRUCT*>(lParam);
-        if (code == HC_ACTION && call.message == WM_SETTEXT && s_current != nullptr &&
+        if (code == HC_ACTION && s_current != nullptr &&
             GetAncestor(call.hwnd, GA_ROOT) == progressWindow()) {
-            const std::wstring text = reinterpret_cast<const wchar_t*>(call.lParam);
-            if (GetDlgCtrlID(call.hwnd) == Form2::Label1)
-                s_current->entryLines.push_back(text);
-            else if (GetDlgCtrlID(call.hwnd) == Form2::Label2)
-                s_current->percents.push_back(text);
+            const int id = GetDlgCtrlID(call.hwnd);
+            if (call.message == WM_SETTEXT) {
+                const std::wstring text = reinterpret_cast<const wchar_t*>(call.lParam);
+                if (id == Form2::Label1)
+                    s_current->entryLines.push_back(text);
+                else if (id == Form2::Label2)
+                    s_current->percents.push_back(text);
+            } else if (call.message == PBM_SETPOS && id == Form2::EntryProgress) {
+                s_current->barPositions.push_back(static_cast<int>(call.wParam));
+            }
         }
         return CallNextHookEx(nullptr, code, wParam, lParam);
     }
 
-    static inline LabelTexts* s_current = nullptr;
+    static inline ShownProgress* s_current = nullptr;
     HHOOK m_hook = nullptr;
 };
 
@@ -103,6 +116,30 @@ TEST(Form2Window, ShowsCentredWithEmptyLabelsAndNoCloseCommand) {
         EXPECT_EQ(GetWindowLongPtrW(GetDlgItem(window, Form2::Label2), GWL_STYLE) & SS_TYPEMASK,
                   SS_RIGHT);
 
+        // The entry's progress: a thin bar under the button and the percentage, inside the
+        // window, empty at first.
+        const auto boxOf = [window](int id) {
+            RECT box{};
+            GetWindowRect(GetDlgItem(window, id), &box);
+            MapWindowPoints(nullptr, window, reinterpret_cast<POINT*>(&box), 2);
+            return box;
+        };
+        const HWND bar = GetDlgItem(window, Form2::EntryProgress);
+        wchar_t barClass[32] = {};
+        GetClassNameW(bar, barClass, 32);
+        EXPECT_STREQ(barClass, PROGRESS_CLASSW);
+        RECT client{};
+        GetClientRect(window, &client);
+        const RECT barBox = boxOf(Form2::EntryProgress);
+        EXPECT_GE(barBox.top, boxOf(Form2::Command1).bottom);
+        EXPECT_GE(barBox.top, boxOf(Form2::Label2).bottom);
+        EXPECT_GE(barBox.left, 0);
+        EXPECT_LE(barBox.right, client.right);
+        EXPECT_LE(barBox.bottom, client.bottom);
+        EXPECT_LE(barBox.bottom - barBox.top,
+                  MulDiv(6, static_cast<int>(GetDpiForWindow(window)), 96));
+        EXPECT_EQ(SendMessageW(bar, PBM_GETPOS, 0, 0), 0);
+
         MONITORINFO monitor{};
         monitor.cbSize = sizeof monitor;
         GetMonitorInfoW(MonitorFromPoint(POINT{0, 0}, MONITOR_DEFAULTTOPRIMARY), &monitor);
@@ -128,7 +165,7 @@ TEST(Form2Progress, EachEntryShowsItsLineAndPercentage) {
     pack.add("b&c.bin", test::taggedData("OggS", 100));
     pack.add("\x89\xb9.wav", test::riffData(100, 3)); // "音.wav" in code page 932
     pack.writeTo(run.pack);
-    LabelTexts texts;
+    ShownProgress texts;
     run.main(1);
     EXPECT_EQ(texts.entryLines, (std::vector<std::wstring>{
                                     L"", L"1... Skipped (s.wav)", L"2... a.wav", L"3... b&c.bin",
@@ -165,6 +202,50 @@ TEST(Form2Abort, DuringAMultiChunkEntryThatEntryIsFinishedAndNothingAfterIt) {
     EXPECT_EQ(progressWindow(), nullptr);
 }
 
+TEST(Form2Abort, TheBarMovesWithinALargeEntryAndTheAbortShowsAtOnce) {
+    ProgressRun run;
+    test::PackBuilder pack;
+    // More chunks than the bar has pixels.
+    constexpr int Chunks = 400;
+    const std::vector<unsigned char> big = test::riffData(Chunks * 30000 + 8, 5);
+    pack.add("big.wav", big);
+    pack.add("next.wav", test::riffData(100, 6));
+    pack.writeTo(run.pack);
+    ShownProgress shown;
+    int chunks = 0;
+    int heard = 0;
+    std::vector<int> seen;
+    run.files.onRead = [&](std::size_t size) {
+        if (size != 30000)
+            return;
+        const HWND window = progressWindow();
+        const HWND abort = GetDlgItem(window, Form2::Command1);
+        if (chunks++ == 0) {
+            PostMessageW(abort, BM_CLICK, 0, 0);
+            return;
+        }
+        // Taken in at the pump before this chunk: the button says it was heard, while the entry
+        // is still copied.
+        heard += !IsWindowEnabled(abort) && windowText(abort) == L"中断中..." ? 1 : 0;
+        seen.push_back(static_cast<int>(
+            SendMessageW(GetDlgItem(window, Form2::EntryProgress), PBM_GETPOS, 0, 0)));
+    };
+    run.main();
+
+    EXPECT_EQ(chunks, Chunks);
+    EXPECT_EQ(heard, Chunks - 1);
+    EXPECT_EQ(test::readFileBytes(run.out / "big.wav"), test::expectedOutput(big));
+    EXPECT_EQ(test::fileNamesIn(run.out), (std::set<std::string>{"big.wav"}));
+    // The bar fills as the copy goes on, a step for each pixel it grows, never one per chunk.
+    ASSERT_FALSE(seen.empty());
+    EXPECT_GT(seen.back(), seen.front());
+    EXPECT_TRUE(std::is_sorted(seen.begin(), seen.end()));
+    ASSERT_GE(shown.barPositions.size(), 2u);
+    EXPECT_TRUE(std::adjacent_find(shown.barPositions.begin(), shown.barPositions.end(),
+                                   std::greater_equal<>()) == shown.barPositions.end());
+    EXPECT_LT(shown.barPositions.size(), static_cast<std::size_t>(Chunks));
+}
+
 TEST(Form2Abort, ANewRunStartsWithoutTheLastRunsAbortAndWithEmptyLabels) {
     ProgressRun run;
     test::PackBuilder pack;
@@ -182,9 +263,15 @@ TEST(Form2Abort, ANewRunStartsWithoutTheLastRunsAbortAndWithEmptyLabels) {
     // An abort pressed before the first entry still lets that entry be handled.
     EXPECT_EQ(test::fileNamesIn(run.out), (std::set<std::string>{"one.wav"}));
 
-    run.files.onRead = nullptr;
-    LabelTexts texts;
+    std::optional<bool> fresh;
+    run.files.onRead = [&](std::size_t) {
+        const HWND abort = GetDlgItem(progressWindow(), Form2::Command1);
+        if (!fresh)
+            fresh = IsWindowEnabled(abort) && windowText(abort) == L"中断";
+    };
+    ShownProgress texts;
     run.main();
+    EXPECT_EQ(fresh, std::optional<bool>(true));
     EXPECT_EQ(test::fileNamesIn(run.out), (std::set<std::string>{"one.wav", "two.wav"}));
     ASSERT_FALSE(texts.entryLines.empty());
     EXPECT_EQ(texts.entryLines.front(), L"");
@@ -211,6 +298,57 @@ TEST(Form2Close, TheCloseCommandsAreRefusedWhileTheRunLasts) {
     EXPECT_EQ(test::fileNamesIn(run.out), (std::set<std::string>{"one.wav", "two.wav"}));
 }
 
+TEST(Form2EntryLine, ALineTooLongForTheLabelKeepsItsIndexAndTheNamesEnd) {
+    ProgressRun run;
+    test::PackBuilder pack;
+    for (int i = 1; i < 100; ++i)
+        pack.add(std::to_string(i) + ".wav", test::riffData(100, 1));
+    // Names of 16 bytes, eight double-byte characters in code page 932.
+    pack.add("\x89\xb9\x90\xba\x89\xb9\x90\xba\x89\xb9\x90\xba\x89\xb9\x90\xba",
+             test::taggedData("OggS", 100)); // "音声音声音声音声"
+    pack.add("\x8c\xf8\x89\xca\x89\xb9\x8c\xf8\x89\xca\x89\xb9\x8c\xf8\x89\xca",
+             test::riffData(100, 2)); // "効果音効果音効果"
+    pack.writeTo(run.pack);
+    // The label's room and font, taken while the window is there.
+    int room = 0;
+    LOGFONTW labelFont{};
+    run.files.onRead = [&](std::size_t) {
+        if (room != 0)
+            return;
+        const HWND label = GetDlgItem(progressWindow(), Form2::Label1);
+        RECT box{};
+        GetClientRect(label, &box);
+        room = box.right;
+        GetObjectW(reinterpret_cast<HFONT>(SendMessageW(label, WM_GETFONT, 0, 0)), sizeof labelFont,
+                   &labelFont);
+    };
+    ShownProgress shown;
+    run.main(99);
+    const FontHandle fontHandle(CreateFontIndirectW(&labelFont));
+    const HFONT font = fontHandle.get();
+
+    const std::vector<std::wstring> whole = {L"100... 音声音声音声音声",
+                                             L"100... Not Wav format (音声音声音声音声)",
+                                             L"101... 効果音効果音効果"};
+    ASSERT_EQ(shown.entryLines.size(), 103u);
+    ASSERT_GT(textWidth(font, whole[1]), room) << "the fixture's line fits";
+    for (std::size_t i = 0; i < whole.size(); ++i) {
+        const std::wstring& line = shown.entryLines[100 + i];
+        EXPECT_LE(textWidth(font, line), room) << i;
+        if (textWidth(font, whole[i]) <= room) {
+            EXPECT_EQ(line, whole[i]);
+            continue;
+        }
+        const std::size_t cut = line.find(L'\u2026');
+        ASSERT_NE(cut, std::wstring::npos) << i;
+        EXPECT_EQ(line.substr(0, cut), whole[i].substr(0, cut));
+        EXPECT_GE(cut, 7u);
+        const std::wstring end = line.substr(cut + 1);
+        EXPECT_EQ(whole[i].substr(whole[i].size() - end.size()), end);
+        EXPECT_GE(end.size(), 3u);
+    }
+}
+
 TEST(Form2Failure, TheRunsMessageShowsOverTheProgressWindow) {
     ProgressRun run;
     HWND shownOver = nullptr;
@@ -228,6 +366,57 @@ TEST(Form2Failure, TheRunsMessageShowsOverTheProgressWindow) {
     EXPECT_NE(shownOver, nullptr);
     EXPECT_TRUE(visible);
     EXPECT_EQ(progressWindow(), nullptr);
+}
+
+TEST(Form2Failure, TheMessageNamesTheFileItConcerns) {
+    ProgressRun run;
+    // A folder stands where the output should go.
+    std::filesystem::create_directory(run.out / pathFromUtf8("レ.wav"));
+    test::PackBuilder pack;
+    pack.add("\x83\x8c.wav", test::riffData(100)); // "レ.wav" in code page 932
+    pack.writeTo(run.pack);
+    run.main();
+    ASSERT_EQ(run.dialogs.messages.size(), 1u);
+    EXPECT_EQ(run.dialogs.messages[0].text, L"ファイルアクセスエラーです。");
+    EXPECT_EQ(run.dialogs.messages[0].detail, test::widePath(run.out / pathFromUtf8("レ.wav")));
+    EXPECT_EQ(run.dialogs.messages[0].kind, MessageKind::Error);
+}
+
+TEST(Form2Failure, TheSystemsMessageBoxShowsTheFileOnALineBelowTheMessage) {
+    test::TempDir folder;
+    const std::filesystem::path missing = folder / u8"ない.fpk";
+    std::wstring title;
+    std::wstring text;
+    bool stopIcon = false;
+    test::whileModal(
+        [&] {
+            Form2::Main(ExtractionRequest{utf8FromPath(missing), utf8FromPath(folder.path()), 0});
+        },
+        [&] {
+            const HWND box = test::findThreadWindow(L"#32770");
+            title = windowText(box);
+            text = windowText(GetDlgItem(box, 0xFFFF));
+            struct IconSearch {
+                HICON hand;
+                bool found;
+            } search{LoadIconW(nullptr, IDI_HAND), false};
+            EnumChildWindows(
+                box,
+                [](HWND child, LPARAM data) -> BOOL {
+                    auto& wanted = *reinterpret_cast<IconSearch*>(data);
+                    const auto icon =
+                        reinterpret_cast<HICON>(SendMessageW(child, STM_GETICON, 0, 0));
+                    wanted.found = wanted.found || (icon != nullptr && icon == wanted.hand);
+                    return TRUE;
+                },
+                reinterpret_cast<LPARAM>(&search));
+            stopIcon = search.found;
+            SendMessageW(box, WM_COMMAND, IDOK, 0);
+        },
+        L"#32770");
+    EXPECT_EQ(title, L"Echorift");
+    EXPECT_EQ(text, L"ファイルがオープンできません。\n" + test::widePath(missing));
+    EXPECT_TRUE(stopIcon);
 }
 
 } // namespace

@@ -8,12 +8,14 @@
 //   echorift-screen-driver command NAME         sends the main window the menu command NAME
 //   echorift-screen-driver press CLASS OK|Cancel  presses that button of a dialog
 //   echorift-screen-driver close CLASS          asks the window to close
+//   echorift-screen-driver abort                clicks the progress window's abort button
 //   echorift-screen-driver menu LETTER          opens the main window's menu of that access key
 //   echorift-screen-driver escape               presses Esc in the main window (closes a menu)
 // CLASS is a window class: EchoriftForm1, EchoriftForm2, EchoriftAbout, #32770 (the system's
 // message boxes and choosers) or #32768 (an open menu). Only windows of the process that shows the
 // main window count.
 #include "Form1.h"
+#include "Form2.h"
 
 #include <chrono>
 #include <cstdio>
@@ -61,11 +63,17 @@ HWND findVisible(const std::wstring& className) {
 int idOf(const std::wstring& name) {
     using echorift::Form1;
     static const std::map<std::wstring, int> ids = {
-        {L"Text1", Form1::Text1},       {L"Text2", Form1::Text2},
-        {L"Text3", Form1::Text3},       {L"Check1", Form1::Check1},
-        {L"Command1", Form1::Command1}, {L"Command2", Form1::Command2},
-        {L"Command3", Form1::Command3}, {L"mnuEnd", Form1::mnuEnd},
-        {L"mnuVer", Form1::mnuVer},     {L"OK", IDOK},
+        {L"Text1", Form1::Text1},
+        {L"Text2", Form1::Text2},
+        {L"Text3", Form1::Text3},
+        {L"Check1", Form1::Check1},
+        {L"Command1", Form1::Command1},
+        {L"Command2", Form1::Command2},
+        {L"Command3", Form1::Command3},
+        {L"mnuEnd", Form1::mnuEnd},
+        {L"mnuVer", Form1::mnuVer},
+        {L"mnuOpenOut", Form1::mnuOpenOut},
+        {L"OK", IDOK},
         {L"Cancel", IDCANCEL},
     };
     const auto found = ids.find(name);
@@ -80,7 +88,7 @@ HWND control(const wchar_t* name) {
 
 int wmain(int argc, wchar_t** argv) {
     const std::wstring command = argc > 1 ? argv[1] : L"";
-    if (argc < (command == L"escape" ? 2 : 3)) {
+    if (argc < (command == L"escape" || command == L"abort" ? 2 : 3)) {
         std::fprintf(stderr, "usage: echorift-screen-driver COMMAND ARGUMENT...\n");
         return 2;
     }
@@ -127,6 +135,12 @@ int wmain(int argc, wchar_t** argv) {
                                                                                               : 1;
     if (command == L"escape")
         return PostMessageW(main, WM_KEYDOWN, VK_ESCAPE, 0) ? 0 : 1;
+    if (command == L"abort")
+        return PostMessageW(
+                   GetDlgItem(findVisible(echorift::Form2::ClassName), echorift::Form2::Command1),
+                   BM_CLICK, 0, 0)
+                   ? 0
+                   : 1;
     if (command == L"close")
         return PostMessageW(findVisible(argv[2]), WM_CLOSE, 0, 0) ? 0 : 1;
     std::fprintf(stderr, "echorift-screen-driver: unknown command\n");

@@ -10,7 +10,8 @@ namespace {
 class Win32TestEnvironment final : public ::testing::Environment {
 public:
     void SetUp() override {
-        INITCOMMONCONTROLSEX controls{sizeof controls, ICC_STANDARD_CLASSES | ICC_BAR_CLASSES};
+        INITCOMMONCONTROLSEX controls{sizeof controls,
+                                      ICC_STANDARD_CLASSES | ICC_BAR_CLASSES | ICC_PROGRESS_CLASS};
         InitCommonControlsEx(&controls);
     }
 };

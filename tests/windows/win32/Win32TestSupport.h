@@ -25,6 +25,7 @@ public:
         HWND owner;
         MessageKind kind;
         std::wstring text;
+        std::wstring detail;
     };
     struct OpenFile {
         HWND owner;
@@ -53,8 +54,9 @@ public:
     /// Called while a message box would be on the screen.
     std::function<void(const Message&)> whileShown;
 
-    MessageAnswer showMessage(HWND owner, MessageKind kind, std::wstring_view text) override {
-        messages.push_back({owner, kind, std::wstring(text)});
+    MessageAnswer showMessage(HWND owner, MessageKind kind, std::wstring_view text,
+                              std::wstring_view detail) override {
+        messages.push_back({owner, kind, std::wstring(text), std::wstring(detail)});
         if (whileShown)
             whileShown(messages.back());
         return next(answers, MessageAnswer::Ok);
@@ -144,8 +146,8 @@ inline HWND findThreadWindow(const wchar_t* className) {
     return search.found;
 }
 
-/// Runs `act` from a timer once the modal loop that `show` starts is running, then makes sure
-/// the modal window is gone so that `show` returns.
+/// Runs `act` from a timer once a window of `modalClass` is there, in the modal loop that `show`
+/// starts, then makes sure the modal window is gone so that `show` returns.
 inline void whileModal(const std::function<void()>& show, const std::function<void()>& act,
                        const wchar_t* modalClass) {
     struct Script {
@@ -163,6 +165,9 @@ inline void whileModal(const std::function<void()>& show, const std::function<vo
         if (now.acting)
             return;
         if (!now.acted) {
+            // `show` may pump messages of its own before its modal window comes.
+            if (findThreadWindow(now.modalClass) == nullptr)
+                return;
             now.acting = true;
             if (now.act)
                 now.act();
