@@ -3,7 +3,8 @@
 # extracting the same pack, both under Wine in the Japanese locale with Wine's null display
 # driver, as whole processes: each pays Wine's start-up alike.
 # Usage: bench/wine-run.sh [BUILD_DIR]   (a mingw build; default: the mingw preset, built here)
-# Environment: BENCH_REPEATS (pairs per row, the median counts; 5), BENCH_DIR (scratch parent).
+# Environment: BENCH_REPEATS (pairs per row, the median counts; 5), BENCH_DIR (scratch parent),
+#   BENCH_SMALL_COUNT (entries of the small-entry pack; 20000).
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 
@@ -56,8 +57,9 @@ row() { # label data-folder
 }
 
 printf '%-44s %9s %9s %7s %6s\n' row windows cli ratio goal
-"$maker" "$work/small" 2048 20000 >/dev/null
-row "20000 x 2 KiB, Win32 windows vs echorift-cli" "$work/small"
+small=${BENCH_SMALL_COUNT:-20000}
+"$maker" "$work/small" 2048 "$small" >/dev/null
+row "$small x 2 KiB, Win32 windows vs echorift-cli" "$work/small"
 rm -rf "$work/small"
 "$maker" "$work/large" $((6 << 20)) 8 >/dev/null
 row "8 x 6 MiB, Win32 windows vs echorift-cli" "$work/large"

@@ -54,6 +54,12 @@ void centreOnScreen(HWND window) {
                  SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
+void moveToSuggestedPlace(HWND window, LPARAM suggestedRect) {
+    const auto* suggested = reinterpret_cast<const RECT*>(suggestedRect);
+    SetWindowPos(window, nullptr, suggested->left, suggested->top, 0, 0,
+                 SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
 void dispatchWithDialogKeys(MSG& message) {
     const HWND topLevel = message.hwnd != nullptr ? GetAncestor(message.hwnd, GA_ROOT) : nullptr;
     if (topLevel != nullptr && IsDialogMessageW(topLevel, &message))

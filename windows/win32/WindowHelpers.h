@@ -22,6 +22,10 @@ void sizeForClient(HWND window, int clientWidth, int clientHeight);
 /// Moves `window`, its size unchanged, so that its frame is centred on the primary screen.
 void centreOnScreen(HWND window);
 
+/// Moves `window` to where WM_DPICHANGED suggests (its `suggestedRect` argument), keeping its
+/// size, which the window sets for the new DPI itself.
+void moveToSuggestedPlace(HWND window, LPARAM suggestedRect);
+
 /// Hands one message to its window, with the dialog keys (Tab, arrows, access keys) of the
 /// top-level window it belongs to.
 void dispatchWithDialogKeys(MSG& message);

@@ -187,9 +187,7 @@ LRESULT frmAbout::handleMessage(HWND window, UINT message, WPARAM wParam, LPARAM
         return 0;
     case WM_DPICHANGED: {
         applyDpi(HIWORD(wParam));
-        const auto* suggested = reinterpret_cast<const RECT*>(lParam);
-        SetWindowPos(window, nullptr, suggested->left, suggested->top, 0, 0,
-                     SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+        moveToSuggestedPlace(window, lParam);
         return 0;
     }
     case WM_NCDESTROY:
