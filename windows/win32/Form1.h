@@ -1,5 +1,6 @@
 #pragma once
 
+#include "EntrySelection.h"
 #include "ExtractionRequest.h"
 #include "WindowFonts.h"
 
@@ -35,7 +36,7 @@ public:
         Command2,
         Command3,
     };
-    enum MenuItem : int { mnuEnd = 301, mnuVer };
+    enum MenuItem : int { mnuEnd = 301, mnuVer, mnuContents };
     static constexpr const wchar_t* ClassName = L"EchoriftForm1";
 
     /// `arguments` is the command line's argument text; `startRun` is the progress window's
@@ -63,6 +64,7 @@ private:
     void Form_Load(std::wstring_view arguments);
     void Check1_Click();
     void Command1_Click();
+    void extract(std::int32_t nSkip, const EntrySelection& entries, HWND over);
     void Command2_Click();
     void Command3_Click();
     void Text_LostFocus(HWND field);
@@ -70,6 +72,7 @@ private:
     bool Text3_KeyPress(wchar_t KeyAscii);
     void mnuEnd_Click();
     void mnuVer_Click();
+    void mnuContents_Click();
 
     RunStarter m_startRun;
     HWND m_window = nullptr;
