@@ -295,6 +295,17 @@ void frmContents::onNotify(const NMHDR& header, LRESULT& result) {
     case LVN_ODSTATECHANGED:
         updateButtons();
         break;
+    case LVN_KEYDOWN:
+        // Ctrl+A takes every entry, as in the system's file lists.
+        if (reinterpret_cast<const NMLVKEYDOWN&>(header).wVKey == 'A' &&
+            GetKeyState(VK_CONTROL) < 0) {
+            LVITEMW state{};
+            state.state = LVIS_SELECTED;
+            state.stateMask = LVIS_SELECTED;
+            SendMessageW(m_lstEntries, LVM_SETITEMSTATE, static_cast<WPARAM>(-1),
+                         reinterpret_cast<LPARAM>(&state));
+        }
+        break;
     case NM_DBLCLK:
         if (reinterpret_cast<const NMITEMACTIVATE&>(header).iItem >= 0)
             cmdPlay_Click();
