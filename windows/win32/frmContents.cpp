@@ -112,16 +112,20 @@ void frmContents::applyDpi(UINT dpi) {
     const HFONT font = m_font.get();
     for (const HWND control : {m_lstEntries, m_cmdPlay, m_cmdStop, m_cmdExtract})
         SendMessageW(control, WM_SETFONT, reinterpret_cast<WPARAM>(font), TRUE);
-    // Fixed widths: measuring 20,000 rows' texts would cost more than listing them.
+    // Fixed widths: measuring 20,000 rows' texts would cost more than listing them. Each title
+    // keeps room for the sort mark beside it.
     const int digit = textWidth(font, L"0");
     const int padding = 2 * digit;
+    const auto titled = [&](std::size_t column, int content) {
+        return std::max(content + padding, textWidth(font, toWide(Columns[column].title)) +
+                                               padding + scaledToDpi(24, dpi));
+    };
     const int widths[] = {
-        std::max(7 * digit, textWidth(font, toWide(texts::IndexColumn)) + padding),
+        titled(0, textWidth(font, L"00000")),
         0, // the name takes what room is left
-        std::max(11 * digit, textWidth(font, toWide(texts::SizeColumn)) + padding),
-        textWidth(font, L"IEEE float 192000Hz 32bit 8ch") + padding,
-        std::max(textWidth(font, L"000:00.0") + padding,
-                 textWidth(font, toWide(texts::DurationColumn)) + padding),
+        titled(2, textWidth(font, L"000000000")),
+        titled(3, textWidth(font, L"IEEE float 192000Hz 32bit 8ch")),
+        titled(4, textWidth(font, L"000:00.0")),
     };
     for (std::size_t i = 0; i < Columns.size(); ++i)
         if (widths[i] > 0)

@@ -8,6 +8,7 @@
 #include "WaveSoundOutput.h"
 #include "WideText.h"
 #include "Win32TestSupport.h"
+#include "WindowFonts.h"
 
 #include <gtest/gtest.h>
 
@@ -141,6 +142,19 @@ TEST(frmContentsList, RowsWithTheirTextsUnderTheColumnTitles) {
             EXPECT_EQ(c.cell(row, column), rows[row][column]) << row << "," << column;
     EXPECT_TRUE(dialogs.messages.empty());
 
+    // Each column title has room for itself and the sort mark beside it, and together the
+    // columns fit the list, so that nothing needs scrolling sideways.
+    const auto font = reinterpret_cast<HFONT>(SendMessageW(c.list(), WM_GETFONT, 0, 0));
+    RECT listArea{};
+    GetClientRect(c.list(), &listArea);
+    int total = 0;
+    for (int column = 0; column < 5; ++column) {
+        const int width = static_cast<int>(SendMessageW(c.list(), LVM_GETCOLUMNWIDTH, column, 0));
+        EXPECT_GE(width, textWidth(font, titles[column]) + 32) << column;
+        total += width;
+    }
+    EXPECT_LE(total, listArea.right);
+
     // Every button and the list lie inside the window, and no caption is cut.
     RECT client{};
     GetClientRect(c.window.window(), &client);
@@ -152,6 +166,8 @@ TEST(frmContentsList, RowsWithTheirTextsUnderTheColumnTitles) {
         EXPECT_GE(box.left, 0) << id;
         EXPECT_LE(box.right, client.right) << id;
         EXPECT_LE(box.bottom, client.bottom) << id;
+        if (id != frmContents::lstEntries)
+            EXPECT_GE(box.right - box.left, textWidth(font, windowText(c.control(id))) + 8) << id;
     }
 }
 
