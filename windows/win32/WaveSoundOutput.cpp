@@ -60,13 +60,15 @@ WAVEFORMATEXTENSIBLE waveFormatOf(const EntrySound& sound) {
 
 } // namespace
 
+WaveSoundOutput::WaveSoundOutput(FileSystem& fileSystem) : m_fileSystem(fileSystem) {}
+
 WaveSoundOutput::~WaveSoundOutput() {
     stop();
 }
 
 bool WaveSoundOutput::play(const EntrySound& sound) {
     stop();
-    m_reader = std::make_unique<EntrySoundReader>(sound);
+    m_reader = std::make_unique<EntrySoundReader>(sound, m_fileSystem);
     if (!m_reader->isOpen()) {
         m_reader.reset();
         return false;

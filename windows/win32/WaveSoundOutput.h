@@ -2,6 +2,7 @@
 
 #include "EntrySound.h"
 #include "EntrySoundReader.h"
+#include "FileSystem.h"
 
 #include <array>
 #include <memory>
@@ -20,13 +21,16 @@ class WaveSoundOutput final : public SoundOutput {
 public:
     static constexpr const wchar_t* ClassName = L"EchoriftWaveOutput";
 
-    WaveSoundOutput() = default;
+    /// Reads the packs through `fileSystem`.
+    explicit WaveSoundOutput(FileSystem& fileSystem = localFileSystem());
     ~WaveSoundOutput() override;
     WaveSoundOutput(const WaveSoundOutput&) = delete;
     WaveSoundOutput& operator=(const WaveSoundOutput&) = delete;
 
     bool play(const EntrySound& sound) override;
     void stop() override;
+    /// True from a start until the sound has played to its end or was stopped.
+    bool playing() const { return m_device != nullptr; }
 
     /// The window procedure's work for the hidden window that receives the device's notices.
     LRESULT handleMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
@@ -38,6 +42,7 @@ private:
     bool queue(WAVEHDR& header);
     void bufferDone(WAVEHDR& header);
 
+    FileSystem& m_fileSystem;
     HWND m_notices = nullptr;
     HWAVEOUT m_device = nullptr;
     std::unique_ptr<EntrySoundReader> m_reader;

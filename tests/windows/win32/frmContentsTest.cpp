@@ -1,5 +1,6 @@
 #include "frmContents.h"
 #include "EntrySound.h"
+#include "FaultyFileSystem.h"
 #include "Form1.h"
 #include "PackBuilder.h"
 #include "SoundOutputs.h"
@@ -166,8 +167,9 @@ TEST(frmContentsList, RowsWithTheirTextsUnderTheColumnTitles) {
         EXPECT_GE(box.left, 0) << id;
         EXPECT_LE(box.right, client.right) << id;
         EXPECT_LE(box.bottom, client.bottom) << id;
-        if (id != frmContents::lstEntries)
+        if (id != frmContents::lstEntries) {
             EXPECT_GE(box.right - box.left, textWidth(font, windowText(c.control(id))) + 8) << id;
+        }
     }
 }
 
@@ -423,22 +425,26 @@ TEST(Form1ContentsItem, APackWhoseDirectoryCannotBeReadShowsOnlyTheMessage) {
     EXPECT_TRUE(IsWindowEnabled(m.form.window()));
 }
 
-TEST(WaveSoundOutputTest, PlaysOrRefusesEveryPlayableFormatAndStopsCleanly) {
-    // Whether the system has a wave device is not up to the test: what it checks is that each
-    // format either starts or is refused, and that playing ends cleanly either way.
+TEST(WaveSoundOutputTest, EveryPlayableFormatStartsAndALongEntryIsRefilledToItsEnd) {
+    // Under Wine the test's ALSA default is the null device (see CMakeLists.txt): the system's
+    // wave output accepts and consumes the sound at its rate, with nothing to hear.
     test::TempDir folder;
     const auto pack = folder / "formats.fpk";
     struct Format {
         std::uint16_t tag;
         std::uint16_t channels;
         std::uint16_t bits;
+        std::uint32_t tenths; ///< Length of the sound in tenths of a second.
     };
-    const Format formats[] = {{WavePcm, 1, 8},       {WavePcm, 2, 16}, {WavePcm, 2, 24},
-                              {WavePcm, 6, 16},      {WavePcm, 2, 32}, {WaveIeeeFloat, 2, 32},
-                              {WaveIeeeFloat, 1, 32}};
+    const Format formats[] = {
+        {WavePcm, 1, 8, 1},   {WavePcm, 2, 16, 1},       {WavePcm, 6, 16, 1},
+        {WavePcm, 2, 32, 1},  {WaveIeeeFloat, 2, 32, 1}, {WaveIeeeFloat, 1, 32, 1},
+        {WavePcm, 2, 24, 15}, // six quarter-second buffers' worth: refilled from the pack
+    };
     test::PackBuilder builder;
     for (const Format& format : formats) {
-        const std::uint32_t bytes = 8000u * format.channels * format.bits / 8u / 10u;
+        const std::uint32_t bytes =
+            8000u * format.channels * format.bits / 8u * format.tenths / 10u;
         builder.add("s.wav",
                     test::riffOf({test::formatChunk(format.tag, format.channels, 8000, format.bits),
                                   test::dataChunk(bytes, bytes)}));
@@ -447,22 +453,50 @@ TEST(WaveSoundOutputTest, PlaysOrRefusesEveryPlayableFormatAndStopsCleanly) {
     const PackContents contents = readPackContents(pack.u16string());
     ASSERT_EQ(contents.rows.size(), std::size(formats));
 
-    WaveSoundOutput output;
+    test::FaultyFileSystem files;
+    std::vector<std::size_t> reads;
+    files.onRead = [&](std::size_t size) { reads.push_back(size); };
+    WaveSoundOutput output(files);
+    std::vector<EntrySound> sounds;
     for (const ContentsRow& row : contents.rows) {
         const std::optional<EntrySound> sound = playableSound(pack.u16string(), row);
         ASSERT_TRUE(sound) << row.index;
-        output.play(*sound);
-        test::pumpMessages();
-        output.stop();
+        sounds.push_back(*sound);
+    }
+    if (!output.play(sounds.front()))
+        GTEST_SKIP() << "this system has no wave output device";
+    output.stop();
+    EXPECT_FALSE(output.playing());
+
+    for (std::size_t i = 0; i + 1 < sounds.size(); ++i) {
+        EXPECT_TRUE(output.play(sounds[i])) << "format " << i;
+        EXPECT_TRUE(output.playing());
         test::pumpMessages();
     }
-    EntrySound missing;
+    // A new sound takes the place of the one playing.
+    reads.clear();
+    ASSERT_TRUE(output.play(sounds.back()));
+    const DWORD start = GetTickCount();
+    while (output.playing() && GetTickCount() - start < 20000) {
+        MsgWaitForMultipleObjects(0, nullptr, FALSE, 50, QS_ALLINPUT);
+        test::pumpMessages();
+    }
+    EXPECT_FALSE(output.playing()) << "the sound did not come to its end";
+    // All of it came from the pack, a quarter of a second at a time at most, and more than the
+    // buffers hold at once: they were refilled.
+    const std::size_t quarter = 8000 * 2 * 3 / 4;
+    std::size_t total = 0;
+    for (const std::size_t size : reads) {
+        EXPECT_LE(size, quarter);
+        total += size;
+    }
+    EXPECT_GE(total, static_cast<std::size_t>(sounds.back().dataBytes));
+    EXPECT_GT(reads.size(), 4u);
+
+    EntrySound missing = sounds.front();
     missing.packPath = (folder / "missing.fpk").u16string();
-    missing.channels = 1;
-    missing.sampleRate = 8000;
-    missing.bitsPerSample = 8;
-    missing.dataBytes = 100;
     EXPECT_FALSE(output.play(missing));
+    EXPECT_FALSE(output.playing());
 }
 
 } // namespace
