@@ -134,38 +134,60 @@ void frmContents::applyDpi(UINT dpi) {
     layOut();
 }
 
+int frmContents::buttonWidth(HWND button) const {
+    return std::max(scaledToDpi(80, m_dpi),
+                    textWidth(m_font.get(), windowText(button)) + scaledToDpi(24, m_dpi));
+}
+
+int frmContents::fixedColumnsWidth() const {
+    int width = 0;
+    for (int i = 0; i < static_cast<int>(Columns.size()); ++i)
+        if (i != static_cast<int>(ContentsColumn::Name))
+            width += static_cast<int>(SendMessageW(m_lstEntries, LVM_GETCOLUMNWIDTH, i, 0));
+    return width;
+}
+
+int frmContents::minimumClientWidth() const {
+    const int margin = scaledToDpi(Margin, m_dpi);
+    const int gap = scaledToDpi(Gap, m_dpi);
+    // Every column with the shortest name column, beside the list's borders and scroll bar; the
+    // buttons side by side.
+    const int list = fixedColumnsWidth() + nameColumnMinimum() +
+                     GetSystemMetricsForDpi(SM_CXVSCROLL, m_dpi) +
+                     2 * GetSystemMetricsForDpi(SM_CXEDGE, m_dpi);
+    const int buttons =
+        buttonWidth(m_cmdPlay) + buttonWidth(m_cmdStop) + buttonWidth(m_cmdExtract) + 2 * gap;
+    return std::max(
+        {scaledToDpi(MinimumClientWidth, m_dpi), list + 2 * margin, buttons + 2 * margin});
+}
+
+int frmContents::nameColumnMinimum() const {
+    return 16 * textWidth(m_font.get(), L"0");
+}
+
 void frmContents::layOut() {
     RECT client{};
     GetClientRect(m_window, &client);
-    const HFONT font = m_font.get();
     const int margin = scaledToDpi(Margin, m_dpi);
     const int gap = scaledToDpi(Gap, m_dpi);
     const int buttonHeight =
-        std::max(scaledToDpi(25, m_dpi), lineHeight(font) + scaledToDpi(10, m_dpi));
-    const auto buttonWidth = [this, font](HWND button) {
-        return std::max(scaledToDpi(80, m_dpi),
-                        textWidth(font, windowText(button)) + scaledToDpi(24, m_dpi));
-    };
+        std::max(scaledToDpi(25, m_dpi), lineHeight(m_font.get()) + scaledToDpi(10, m_dpi));
     const int buttonTop = client.bottom - margin - buttonHeight;
     const int playWidth = buttonWidth(m_cmdPlay);
     const int stopWidth = buttonWidth(m_cmdStop);
     const int extractWidth = buttonWidth(m_cmdExtract);
-    placeControl(m_lstEntries, {margin, margin, client.right - 2 * margin,
-                                std::max(buttonTop - gap - margin, 0)});
+    const int listWidth = client.right - 2 * margin;
+    placeControl(m_lstEntries, {margin, margin, listWidth, std::max(buttonTop - gap - margin, 0)});
     placeControl(m_cmdPlay, {margin, buttonTop, playWidth, buttonHeight});
     placeControl(m_cmdStop, {margin + playWidth + gap, buttonTop, stopWidth, buttonHeight});
     placeControl(m_cmdExtract,
                  {client.right - margin - extractWidth, buttonTop, extractWidth, buttonHeight});
 
-    // The name column takes the width the other columns leave, so that none runs past the edge.
-    RECT list{};
-    GetClientRect(m_lstEntries, &list);
-    int others = 0;
-    for (int i = 0; i < static_cast<int>(Columns.size()); ++i)
-        if (i != static_cast<int>(ContentsColumn::Name))
-            others += static_cast<int>(SendMessageW(m_lstEntries, LVM_GETCOLUMNWIDTH, i, 0));
-    const int scrollBar = GetSystemMetricsForDpi(SM_CXVSCROLL, m_dpi);
-    const int name = std::max<int>(list.right - others - scrollBar, textWidth(font, L"0") * 16);
+    // The name column takes the width the other columns leave beside a scroll bar, whether one
+    // shows or not, so that no column runs past the edge.
+    const int inside = listWidth - 2 * GetSystemMetricsForDpi(SM_CXEDGE, m_dpi) -
+                       GetSystemMetricsForDpi(SM_CXVSCROLL, m_dpi);
+    const int name = std::max(inside - fixedColumnsWidth(), nameColumnMinimum());
     SendMessageW(m_lstEntries, LVM_SETCOLUMNWIDTH, static_cast<int>(ContentsColumn::Name), name);
 }
 
@@ -354,7 +376,9 @@ LRESULT frmContents::handleMessage(HWND window, UINT message, WPARAM wParam, LPA
         return 0;
     case WM_GETMINMAXINFO: {
         auto& limits = *reinterpret_cast<MINMAXINFO*>(lParam);
-        RECT frame{0, 0, scaledToDpi(MinimumClientWidth, m_dpi),
+        RECT frame{0, 0,
+                   m_lstEntries != nullptr ? minimumClientWidth()
+                                           : scaledToDpi(MinimumClientWidth, m_dpi),
                    scaledToDpi(MinimumClientHeight, m_dpi)};
         AdjustWindowRectExForDpi(&frame, static_cast<DWORD>(GetWindowLongPtrW(window, GWL_STYLE)),
                                  FALSE, 0, m_dpi);

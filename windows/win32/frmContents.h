@@ -48,6 +48,10 @@ public:
 private:
     void createControls();
     void applyDpi(UINT dpi);
+    int buttonWidth(HWND button) const;
+    int fixedColumnsWidth() const;
+    int nameColumnMinimum() const;
+    int minimumClientWidth() const;
     void layOut();
     void onNotify(const NMHDR& header, LRESULT& result);
     void fillItem(LVITEMW& item);

@@ -173,6 +173,36 @@ TEST(frmContentsList, RowsWithTheirTextsUnderTheColumnTitles) {
     }
 }
 
+TEST(frmContentsList, AtAnySizeTheListFillsTheWindowAndItsColumnsFitIt) {
+    ContentsPacks packs;
+    ScriptedDialogs dialogs;
+    ShownContents c(packs.sounds);
+    const HWND window = c.window.window();
+    // Dragged far smaller than allowed, then far larger than it opened.
+    for (const SIZE outer : {SIZE{100, 80}, SIZE{1100, 800}}) {
+        SetWindowPos(window, nullptr, 0, 0, outer.cx, outer.cy, SWP_NOMOVE | SWP_NOZORDER);
+        test::pumpMessages();
+        RECT client{};
+        GetClientRect(window, &client);
+        RECT list{};
+        GetClientRect(c.list(), &list);
+        int total = 0;
+        for (int column = 0; column < 5; ++column)
+            total += static_cast<int>(SendMessageW(c.list(), LVM_GETCOLUMNWIDTH, column, 0));
+        EXPECT_LE(total, list.right) << outer.cx;
+        EXPECT_GE(total, list.right - GetSystemMetrics(SM_CXVSCROLL) - 1) << outer.cx;
+        RECT extract{};
+        GetWindowRect(c.control(frmContents::cmdExtract), &extract);
+        MapWindowPoints(nullptr, window, reinterpret_cast<POINT*>(&extract), 2);
+        EXPECT_LE(extract.right, client.right) << outer.cx;
+        EXPECT_LE(extract.bottom, client.bottom) << outer.cx;
+        RECT stop{};
+        GetWindowRect(c.control(frmContents::cmdStop), &stop);
+        MapWindowPoints(nullptr, window, reinterpret_cast<POINT*>(&stop), 2);
+        EXPECT_LT(stop.right, extract.left) << outer.cx;
+    }
+}
+
 TEST(frmContentsList, AHeaderClickSortsByItsColumnAndASecondOneReverses) {
     ContentsPacks packs;
     ScriptedDialogs dialogs;
