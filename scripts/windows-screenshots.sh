@@ -2,7 +2,8 @@
 # Starts the real echorift.exe under Wine on a virtual screen (Xvfb) in the Japanese locale and
 # saves a picture of every window and state: the main window and its menus, each message, the
 # confirmation, the progress window during a run, within a large entry, aborting and with names too
-# long for its line, a failure naming its file, the About window and both choosers.
+# long for its line, a failure naming its file, the About window, both choosers and the contents
+# window of examples/sample.fpk.
 # Usage: scripts/windows-screenshots.sh [FOLDER]   (default build/screenshots/win32; the mingw
 #        preset is built into build/mingw when needed)
 set -euo pipefail
@@ -203,6 +204,22 @@ drive wait '#32770'
 shot 12-folder-chooser '#32770'
 drive press '#32770' Cancel
 drive wait '#32770' gone
+
+# The contents window of the sample pack, an entry selected, and what 再生 says where the
+# system has no sound device (as under this Wine).
+drive set Text1 "$(windows_path "$root/examples/sample.fpk")"
+drive command mnuContents
+drive wait EchoriftContents
+shot 13-contents EchoriftContents
+drive row 2
+shot 14-contents-selected EchoriftContents
+drive press EchoriftContents cmdPlay
+drive wait '#32770'
+shot 15-contents-playback-message '#32770'
+drive press '#32770' OK
+drive wait '#32770' gone
+drive close EchoriftContents
+drive wait EchoriftContents gone
 
 drive command mnuEnd
 wait "$program_pid"

@@ -15,6 +15,7 @@
 #include "WindowHelpers.h"
 #include "WindowTexts.h"
 #include "frmAbout.h"
+#include "frmContents.h"
 
 #include <commctrl.h>
 #include <shellapi.h>
@@ -87,6 +88,7 @@ Form1::Form1(std::wstring_view arguments, RunStarter startRun)
     const HMENU mnuFile = CreatePopupMenu();
     m_mnuFile = mnuFile;
     AppendMenuW(mnuFile, MF_STRING, mnuOpenOut, toWide(texts::OpenOutputItem).c_str());
+    AppendMenuW(mnuFile, MF_STRING, mnuContents, toWide(texts::ContentsItem).c_str());
     AppendMenuW(mnuFile, MF_SEPARATOR, 0, nullptr);
     AppendMenuW(mnuFile, MF_STRING, mnuEnd, toWide(texts::ExitItem).c_str());
     const HMENU mnuHelp = CreatePopupMenu();
@@ -253,37 +255,47 @@ void Form1::Command1_Click() {
     if (SendMessageW(m_Check1, BM_GETCHECK, 0, 0) == BST_CHECKED)
         nSkip = skipCountFromText(toU16(windowText(m_Text3))).value_or(0);
 
+    extract(nSkip, EntrySelection(), m_window);
+}
+
+/// The extract command from its pack check on, for the entries chosen; its messages show over
+/// `over`, the window it was given from, which takes no input while the run lasts.
+void Form1::extract(std::int32_t nSkip, const EntrySelection& entries, HWND over) {
+    const bool fromHere = over == m_window;
     // Not trimmed here: the field was trimmed when the focus left it.
     const std::wstring src = windowText(m_Text1);
     if (const PackCheck check = checkPack(toU16(src)); check != PackCheck::Ready) {
-        dialogs().showMessage(m_window, MessageKind::Error, toWide(packCheckMessage(check)));
-        SetFocus(m_Text1);
+        dialogs().showMessage(over, MessageKind::Error, toWide(packCheckMessage(check)));
+        if (fromHere)
+            SetFocus(m_Text1);
         return;
     }
     const std::wstring OutDir =
         toWide(normaliseOutputFolder(toU16(windowText(m_Text2)), toU16(m_defaultFolder)));
 
-    if (dialogs().showMessage(m_window, MessageKind::Confirm, toWide(texts::ConfirmMessage)) !=
+    if (dialogs().showMessage(over, MessageKind::Confirm, toWide(texts::ConfirmMessage)) !=
         MessageAnswer::Ok)
         return;
 
     // The run pumps messages; a disabled window keeps every input, close included, out meanwhile.
+    // A window over this one already keeps it disabled.
     EnableWindow(m_Command1, FALSE);
-    EnableWindow(m_window, FALSE);
+    EnableWindow(over, FALSE);
     m_running = true;
     try {
-        m_startRun(ExtractionRequest{utf8FromWide(src), utf8FromWide(OutDir), nSkip});
+        m_startRun(ExtractionRequest{utf8FromWide(src), utf8FromWide(OutDir), nSkip, entries});
     } catch (...) {
         // Whatever went wrong was the run's to tell; the window must come back all the same.
     }
     m_running = false;
-    EnableWindow(m_window, TRUE);
+    EnableWindow(over, TRUE);
     EnableWindow(m_Command1, TRUE);
     // The run may have made the folder.
     updateOpenOutputItem();
-    SetWindowPos(m_window, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
-    SetForegroundWindow(m_window);
-    SetFocus(m_Command1);
+    SetWindowPos(over, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
+    SetForegroundWindow(over);
+    if (fromHere)
+        SetFocus(m_Command1);
 }
 
 void Form1::Command2_Click() {
@@ -363,6 +375,20 @@ void Form1::mnuVer_Click() {
     frmAbout::showModal(m_window);
 }
 
+void Form1::mnuContents_Click() {
+    const std::wstring src = windowText(m_Text1);
+    if (const PackCheck check = checkPack(toU16(src)); check != PackCheck::Ready) {
+        dialogs().showMessage(m_window, MessageKind::Error, toWide(packCheckMessage(check)));
+        SetFocus(m_Text1);
+        return;
+    }
+    frmContents contents(m_window, src, [this](const EntrySelection& entries, HWND over) {
+        extract(0, entries, over);
+    });
+    if (contents.hasContents())
+        contents.showModal();
+}
+
 void Form1::drawCommand1(const DRAWITEMSTRUCT& item) const {
     const HDC dc = item.hDC;
     RECT area = item.rcItem;
@@ -438,6 +464,9 @@ void Form1::onCommand(int id, int code) {
         break;
     case mnuVer:
         mnuVer_Click();
+        break;
+    case mnuContents:
+        mnuContents_Click();
         break;
     default:
         // Enter and Esc arrive as IDOK and IDCANCEL: no button is default or cancel.

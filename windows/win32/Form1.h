@@ -1,5 +1,6 @@
 #pragma once
 
+#include "EntrySelection.h"
 #include "ExtractionRequest.h"
 #include "WindowFonts.h"
 
@@ -36,7 +37,7 @@ public:
         Command2,
         Command3,
     };
-    enum MenuItem : int { mnuEnd = 301, mnuVer, mnuOpenOut };
+    enum MenuItem : int { mnuEnd = 301, mnuVer, mnuOpenOut, mnuContents };
     static constexpr const wchar_t* ClassName = L"EchoriftForm1";
 
     /// `arguments` is the command line's argument text; `startRun` is the progress window's
@@ -64,6 +65,7 @@ private:
     void Form_Load(std::wstring_view arguments);
     void Check1_Click();
     void Command1_Click();
+    void extract(std::int32_t nSkip, const EntrySelection& entries, HWND over);
     void Command2_Click();
     void Command3_Click();
     void Text_LostFocus(HWND field);
@@ -74,6 +76,7 @@ private:
     void mnuOpenOut_Click();
     void mnuEnd_Click();
     void mnuVer_Click();
+    void mnuContents_Click();
 
     RunStarter m_startRun;
     /// The output folder a run gets while `Text2` is empty; taken once, at load.

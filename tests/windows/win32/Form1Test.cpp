@@ -165,10 +165,12 @@ TEST(Form1Controls, MenusWithAccessKeysAndToolTips) {
     EXPECT_EQ(caption(bar, 0), L"ファイル(&F)");
     EXPECT_EQ(caption(GetSubMenu(bar, 0), 0), L"出力先フォルダを開く(&O)");
     EXPECT_EQ(GetMenuItemID(GetSubMenu(bar, 0), 0), static_cast<UINT>(Form1::mnuOpenOut));
-    EXPECT_EQ(GetMenuState(GetSubMenu(bar, 0), 1, MF_BYPOSITION) & MF_SEPARATOR,
+    EXPECT_EQ(caption(GetSubMenu(bar, 0), 1), L"内容一覧(&L)...");
+    EXPECT_EQ(GetMenuItemID(GetSubMenu(bar, 0), 1), static_cast<UINT>(Form1::mnuContents));
+    EXPECT_EQ(GetMenuState(GetSubMenu(bar, 0), 2, MF_BYPOSITION) & MF_SEPARATOR,
               static_cast<UINT>(MF_SEPARATOR));
-    EXPECT_EQ(caption(GetSubMenu(bar, 0), 2), L"終了(&X)");
-    EXPECT_EQ(GetMenuItemID(GetSubMenu(bar, 0), 2), static_cast<UINT>(Form1::mnuEnd));
+    EXPECT_EQ(caption(GetSubMenu(bar, 0), 3), L"終了(&X)");
+    EXPECT_EQ(GetMenuItemID(GetSubMenu(bar, 0), 3), static_cast<UINT>(Form1::mnuEnd));
     EXPECT_EQ(caption(bar, 1), L"ヘルプ(&H)");
     EXPECT_EQ(caption(GetSubMenu(bar, 1), 0), L"バージョン情報(A)...");
     EXPECT_EQ(GetMenuItemID(GetSubMenu(bar, 1), 0), static_cast<UINT>(Form1::mnuVer));

@@ -11,11 +11,13 @@
 //   echorift-screen-driver abort                clicks the progress window's abort button
 //   echorift-screen-driver menu LETTER          opens the main window's menu of that access key
 //   echorift-screen-driver escape               presses Esc in the main window (closes a menu)
-// CLASS is a window class: EchoriftForm1, EchoriftForm2, EchoriftAbout, #32770 (the system's
-// message boxes and choosers) or #32768 (an open menu). Only windows of the process that shows the
-// main window count.
+//   echorift-screen-driver row N                clicks row N (from 0) of the contents window's list
+// CLASS is a window class: EchoriftForm1, EchoriftForm2, EchoriftAbout, EchoriftContents, #32770
+// (the system's message boxes and choosers) or #32768 (an open menu). Only windows of the process
+// that shows the main window count.
 #include "Form1.h"
 #include "Form2.h"
+#include "frmContents.h"
 
 #include <chrono>
 #include <cstdio>
@@ -24,6 +26,8 @@
 #include <thread>
 
 #include <windows.h>
+
+#include <commctrl.h>
 
 namespace {
 
@@ -73,8 +77,12 @@ int idOf(const std::wstring& name) {
         {L"mnuEnd", Form1::mnuEnd},
         {L"mnuVer", Form1::mnuVer},
         {L"mnuOpenOut", Form1::mnuOpenOut},
+        {L"mnuContents", Form1::mnuContents},
         {L"OK", IDOK},
         {L"Cancel", IDCANCEL},
+        {L"cmdPlay", echorift::frmContents::cmdPlay},
+        {L"cmdStop", echorift::frmContents::cmdStop},
+        {L"cmdExtract", echorift::frmContents::cmdExtract},
     };
     const auto found = ids.find(name);
     return found == ids.end() ? 0 : found->second;
@@ -109,6 +117,24 @@ int wmain(int argc, wchar_t** argv) {
         std::printf("%ld %ld %ld %ld\n", box.left, box.top, box.right - box.left,
                     box.bottom - box.top);
         return 0;
+    }
+    if (command == L"row") {
+        // Messages whose answers need no memory of this process: the header's height from its
+        // window, a row's height from the list's own estimate for one and for two rows.
+        const HWND list = GetDlgItem(findVisible(echorift::frmContents::ClassName),
+                                     echorift::frmContents::lstEntries);
+        RECT header{};
+        GetWindowRect(reinterpret_cast<HWND>(SendMessageW(list, LVM_GETHEADER, 0, 0)), &header);
+        const auto height = [list](int rows) {
+            return HIWORD(SendMessageW(list, LVM_APPROXIMATEVIEWRECT, rows, MAKELPARAM(-1, -1)));
+        };
+        const int row = height(2) - height(1);
+        const int y = (header.bottom - header.top) + row * std::stoi(argv[2]) + row / 2;
+        const LPARAM at = MAKELPARAM(40, y);
+        return PostMessageW(list, WM_LBUTTONDOWN, MK_LBUTTON, at) &&
+                       PostMessageW(list, WM_LBUTTONUP, 0, at)
+                   ? 0
+                   : 1;
     }
     if (command == L"set" && argc > 3) {
         DWORD_PTR result = 0;
