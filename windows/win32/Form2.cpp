@@ -106,9 +106,35 @@ void Form2::Command1_Click() {
 
 void Form2::setEntryLine(const std::string& text) {
     m_entryLine = wideFromUtf8(text);
-    showEntryLine();
     m_entryDone = 0;
-    showEntryStep(0);
+    m_lineChanged = true;
+    stateChanged();
+}
+
+// Under Wine each label text costs several calls into the window system, more than extracting a
+// small entry: the window takes the latest texts at a pump once per screen picture, which is all
+// an eye can see. Every pump still hands the abort button its clicks.
+void Form2::stateChanged() {
+    m_stateChanged = true;
+    if (s_showInterval == 0)
+        showRunState();
+}
+
+void Form2::showRunState() {
+    if (!m_stateChanged)
+        return;
+    m_stateChanged = false;
+    m_lastShown = GetTickCount64();
+    if (m_lineChanged)
+        showEntryLine();
+    if (m_percentChanged)
+        SetWindowTextW(m_Label2, m_percent.c_str());
+    m_lineChanged = m_percentChanged = false;
+    showEntryStep(static_cast<int>(m_entryDone * m_entrySteps));
+}
+
+void Form2::setShowInterval(unsigned milliseconds) {
+    s_showInterval = milliseconds;
 }
 
 void Form2::showEntryLine() {
@@ -125,7 +151,7 @@ void Form2::entryProgress(std::int64_t copied, std::int64_t size) {
     m_entryDone =
         size > 0 ? std::clamp(static_cast<double>(copied) / static_cast<double>(size), 0.0, 1.0)
                  : 1.0;
-    showEntryStep(static_cast<int>(m_entryDone * m_entrySteps));
+    stateChanged();
 }
 
 void Form2::showEntryStep(int step) {
@@ -136,10 +162,14 @@ void Form2::showEntryStep(int step) {
 }
 
 void Form2::setPercent(const std::string& text) {
-    SetWindowTextW(m_Label2, wideFromUtf8(text).c_str());
+    m_percent = wideFromUtf8(text);
+    m_percentChanged = true;
+    stateChanged();
 }
 
 void Form2::pumpEvents() {
+    if (m_stateChanged && GetTickCount64() - m_lastShown >= s_showInterval)
+        showRunState();
     pumpPendingMessages();
 }
 
@@ -148,10 +178,13 @@ bool Form2::cancelRequested() const {
 }
 
 void Form2::showError(const std::string& message) {
+    // Behind the message, the entry that failed.
+    showRunState();
     dialogs().showMessage(m_window, MessageKind::Error, wideFromUtf8(message));
 }
 
 void Form2::showFileError(const std::string& message, const std::string& file) {
+    showRunState();
     dialogs().showMessage(m_window, MessageKind::Error, wideFromUtf8(message), wideFromUtf8(file));
 }
 

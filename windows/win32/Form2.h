@@ -25,6 +25,10 @@ public:
     /// and destroys the window again before returning.
     static void Main(const ExtractionRequest& request, FileSystem& fileSystem = localFileSystem());
 
+    /// How long the window waits between taking the run's latest texts, in milliseconds: one
+    /// screen picture unless a test asks for every text at once (0).
+    static void setShowInterval(unsigned milliseconds);
+
     void setEntryLine(const std::string& text) override;
     void setPercent(const std::string& text) override;
     void pumpEvents() override;
@@ -43,6 +47,9 @@ private:
     Form2();
     ~Form2() override;
     void applyDpi(UINT dpi);
+    void stateChanged();
+    /// Puts the run's latest texts and the bar's position into the window.
+    void showRunState();
     void showEntryLine();
     void showEntryStep(int step);
     void Form_Load();
@@ -59,6 +66,13 @@ private:
     double m_entryDone = 0;
     int m_entrySteps = 1;
     int m_entryStep = 0;
+    std::wstring m_percent;
+    bool m_stateChanged = false;
+    bool m_lineChanged = false;
+    bool m_percentChanged = false;
+    /// When the window last took the run's state, in milliseconds.
+    unsigned long long m_lastShown = 0;
+    static inline unsigned s_showInterval = 16;
     FontHandle m_entryFont;
     FontHandle m_font;
     bool m_cancelRequested = false;

@@ -74,7 +74,14 @@ struct ProgressRun {
     test::FaultyFileSystem files;
     ScriptedDialogs dialogs;
 
-    ProgressRun() { std::filesystem::create_directory(out); }
+    // Every text the run gives is shown at once, so that the tests see each of them.
+    ProgressRun() {
+        std::filesystem::create_directory(out);
+        Form2::setShowInterval(0);
+    }
+    ~ProgressRun() { Form2::setShowInterval(16); }
+    ProgressRun(const ProgressRun&) = delete;
+    ProgressRun& operator=(const ProgressRun&) = delete;
     void main(std::int32_t nSkip = 0) {
         Form2::Main(ExtractionRequest{utf8FromPath(pack), utf8FromPath(out), nSkip}, files);
     }
@@ -173,6 +180,22 @@ TEST(Form2Progress, EachEntryShowsItsLineAndPercentage) {
     EXPECT_EQ(texts.percents, (std::vector<std::wstring>{L"", L"50.0%", L"75.0%", L"100.0%"}));
     EXPECT_EQ(test::fileNamesIn(run.out), (std::set<std::string>{"a.wav", "音.wav"}));
     EXPECT_TRUE(run.dialogs.messages.empty());
+}
+
+TEST(Form2Progress, TheWindowTakesTheLatestTextsOncePerScreenPicture) {
+    ProgressRun run;
+    Form2::setShowInterval(16);
+    test::PackBuilder pack;
+    constexpr int Entries = 300;
+    for (int i = 1; i <= Entries; ++i)
+        pack.add(std::to_string(i) + ".wav", test::riffData(100, static_cast<std::uint32_t>(i)));
+    pack.writeTo(run.pack);
+    ShownProgress shown;
+    run.main();
+    EXPECT_EQ(test::fileNamesIn(run.out).size(), static_cast<std::size_t>(Entries));
+    ASSERT_GE(shown.entryLines.size(), 2u) << "the first entry is shown at once";
+    EXPECT_EQ(shown.entryLines[1], L"1... 1.wav");
+    EXPECT_LT(shown.entryLines.size(), static_cast<std::size_t>(Entries / 2));
 }
 
 TEST(Form2Abort, DuringAMultiChunkEntryThatEntryIsFinishedAndNothingAfterIt) {
