@@ -16,6 +16,9 @@ public:
     /// 0, an empty pattern), or an empty string when it was added.
     std::string add(std::string_view spec);
 
+    /// Adds the one entry at `index` (from 1).
+    void addIndex(std::int32_t index) { m_ranges.push_back({index, index}); }
+
     /// True when no choice was added: every entry is taken.
     bool takesEverything() const { return m_ranges.empty() && m_patterns.empty(); }
 

@@ -1,5 +1,7 @@
 #include "EntrySound.h"
 
+#include "WindowTexts.h"
+
 namespace echorift {
 
 std::optional<EntrySound> playableSound(std::u16string_view packPath, const ContentsRow& row) {
@@ -16,6 +18,14 @@ std::optional<EntrySound> playableSound(std::u16string_view packPath, const Cont
     return EntrySound{
         std::u16string(packPath), wave.dataStart,    *wave.dataBytes, floating, wave.channels,
         wave.sampleRate,          wave.bitsPerSample};
+}
+
+std::u16string_view playEntry(std::u16string_view packPath, const ContentsRow& row,
+                              SoundOutput& output) {
+    const std::optional<EntrySound> sound = playableSound(packPath, row);
+    if (!sound)
+        return texts::CannotPlayMessage;
+    return output.play(*sound) ? std::u16string_view() : texts::PlaybackFailedMessage;
 }
 
 } // namespace echorift

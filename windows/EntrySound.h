@@ -25,6 +25,13 @@ struct EntrySound {
 /// of 32 bits, with channels and a rate); nothing otherwise.
 std::optional<EntrySound> playableSound(std::u16string_view packPath, const ContentsRow& row);
 
+class SoundOutput;
+
+/// Starts playing `row`'s sound on `output`; the message to show when it cannot be played or
+/// will not start, or an empty one.
+std::u16string_view playEntry(std::u16string_view packPath, const ContentsRow& row,
+                              SoundOutput& output);
+
 /// Plays one entry's sound at a time. Every front end has its own; tests record instead.
 class SoundOutput {
 public:

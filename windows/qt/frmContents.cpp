@@ -13,8 +13,6 @@
 #include <QTableView>
 #include <QVBoxLayout>
 
-#include <set>
-
 namespace echorift {
 
 frmContents::frmContents(const QString& packPath, ExtractChosen extract, QWidget* parent)
@@ -97,12 +95,10 @@ void frmContents::cmdPlay_Click() {
     const QModelIndexList rows = m_lstEntries->selectionModel()->selectedRows();
     if (rows.size() != 1)
         return;
-    const std::optional<EntrySound> sound =
-        playableSound(toU16(m_packPath), m_model->row(rows.front().row()));
-    if (!sound)
-        dialogs().showMessage(this, MessageKind::Error, toQString(texts::CannotPlayMessage));
-    else if (!soundOutput().play(*sound))
-        dialogs().showMessage(this, MessageKind::Error, toQString(texts::PlaybackFailedMessage));
+    const std::u16string_view failure =
+        playEntry(toU16(m_packPath), m_model->row(rows.front().row()), soundOutput());
+    if (!failure.empty())
+        dialogs().showMessage(this, MessageKind::Error, toQString(failure));
 }
 
 void frmContents::cmdStop_Click() {
@@ -110,14 +106,12 @@ void frmContents::cmdStop_Click() {
 }
 
 void frmContents::cmdExtract_Click() {
-    std::set<std::int32_t> indexes;
-    for (const QModelIndex& index : m_lstEntries->selectionModel()->selectedRows())
-        indexes.insert(m_model->row(index.row()).index);
-    if (indexes.empty())
+    const QModelIndexList rows = m_lstEntries->selectionModel()->selectedRows();
+    if (rows.isEmpty())
         return;
     EntrySelection chosen;
-    for (const std::int32_t index : indexes)
-        chosen.add(std::to_string(index));
+    for (const QModelIndex& index : rows)
+        chosen.addIndex(m_model->row(index.row()).index);
     soundOutput().stop();
     m_extract(chosen);
 }

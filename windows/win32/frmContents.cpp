@@ -268,11 +268,10 @@ void frmContents::cmdPlay_Click() {
     const std::vector<std::size_t> rows = selectedRows();
     if (rows.size() != 1)
         return;
-    const std::optional<EntrySound> sound = playableSound(toU16(m_packPath), m_rows[rows.front()]);
-    if (!sound)
-        dialogs().showMessage(m_window, MessageKind::Error, toWide(texts::CannotPlayMessage));
-    else if (!soundOutput().play(*sound))
-        dialogs().showMessage(m_window, MessageKind::Error, toWide(texts::PlaybackFailedMessage));
+    const std::u16string_view failure =
+        playEntry(toU16(m_packPath), m_rows[rows.front()], soundOutput());
+    if (!failure.empty())
+        dialogs().showMessage(m_window, MessageKind::Error, toWide(failure));
 }
 
 void frmContents::cmdStop_Click() {
@@ -280,14 +279,12 @@ void frmContents::cmdStop_Click() {
 }
 
 void frmContents::cmdExtract_Click() {
-    std::set<std::int32_t> indexes;
-    for (const std::size_t row : selectedRows())
-        indexes.insert(m_rows[row].index);
-    if (indexes.empty())
+    const std::vector<std::size_t> rows = selectedRows();
+    if (rows.empty())
         return;
     EntrySelection chosen;
-    for (const std::int32_t index : indexes)
-        chosen.add(std::to_string(index));
+    for (const std::size_t row : rows)
+        chosen.addIndex(m_rows[row].index);
     soundOutput().stop();
     m_extract(chosen, m_window);
     if (m_window != nullptr)

@@ -1,6 +1,7 @@
 #include "frmContents.h"
 #include "EntrySound.h"
 #include "PackBuilder.h"
+#include "RecordingSoundOutput.h"
 #include "ScriptedDialogs.h"
 #include "SoundOutputs.h"
 #include "TempDir.h"
@@ -16,28 +17,6 @@
 
 using namespace echorift;
 using echorift::test::ScriptedDialogs;
-
-namespace {
-
-/// Records what would be played; CI has no sound device.
-class RecordingSoundOutput final : public SoundOutput {
-public:
-    RecordingSoundOutput() { setSoundOutput(this); }
-    ~RecordingSoundOutput() override { setSoundOutput(nullptr); }
-    RecordingSoundOutput(const RecordingSoundOutput&) = delete;
-    RecordingSoundOutput& operator=(const RecordingSoundOutput&) = delete;
-
-    bool play(const EntrySound& sound) override {
-        played.push_back(sound);
-        return true;
-    }
-    void stop() override { ++stops; }
-
-    std::vector<EntrySound> played;
-    int stops = 0;
-};
-
-} // namespace
 
 class FrmContentsTest : public QObject {
     Q_OBJECT
@@ -83,7 +62,7 @@ private slots:
 
     void playsAndStopsTheSelectedEntry() {
         ScriptedDialogs dialogs;
-        RecordingSoundOutput sound;
+        test::RecordingSoundOutput sound(setSoundOutput);
         frmContents window(packFile(), [](const EntrySelection&) {});
         QTableView* list = view(window);
 

@@ -3,6 +3,7 @@
 #include "FaultyFileSystem.h"
 #include "Form1.h"
 #include "PackBuilder.h"
+#include "RecordingSoundOutput.h"
 #include "SoundOutputs.h"
 #include "TempDir.h"
 #include "WaveBuilder.h"
@@ -24,25 +25,6 @@ namespace echorift {
 namespace {
 
 using test::ScriptedDialogs;
-
-/// Records what would be played; CI has no sound device. Installed for as long as it lives.
-class RecordingSoundOutput final : public SoundOutput {
-public:
-    RecordingSoundOutput() { setSoundOutput(this); }
-    ~RecordingSoundOutput() override { setSoundOutput(nullptr); }
-    RecordingSoundOutput(const RecordingSoundOutput&) = delete;
-    RecordingSoundOutput& operator=(const RecordingSoundOutput&) = delete;
-
-    bool play(const EntrySound& sound) override {
-        played.push_back(sound);
-        return starts;
-    }
-    void stop() override { ++stops; }
-
-    std::vector<EntrySound> played;
-    int stops = 0;
-    bool starts = true;
-};
 
 /// A pack of a PCM entry, an MS ADPCM one and a text, and a file too short to be a pack.
 struct ContentsPacks {
@@ -234,7 +216,7 @@ TEST(frmContentsList, AHeaderClickSortsByItsColumnAndASecondOneReverses) {
 TEST(frmContentsPlayer, PlaysTheSelectedEntryAndStopsOnStopAndOnClose) {
     ContentsPacks packs;
     ScriptedDialogs dialogs;
-    RecordingSoundOutput sound;
+    test::RecordingSoundOutput sound(setSoundOutput);
     std::optional<ShownContents> c(std::in_place, packs.sounds);
     EXPECT_FALSE(IsWindowEnabled(c->control(frmContents::cmdPlay)));
 
@@ -273,7 +255,7 @@ TEST(frmContentsPlayer, PlaysTheSelectedEntryAndStopsOnStopAndOnClose) {
 TEST(frmContentsPlayer, AFormNotPlayedAndAnOutputThatWillNotStartSaySoApart) {
     ContentsPacks packs;
     ScriptedDialogs dialogs;
-    RecordingSoundOutput sound;
+    test::RecordingSoundOutput sound(setSoundOutput);
     ShownContents c(packs.sounds);
 
     c.select({1}); // MS ADPCM
@@ -295,7 +277,7 @@ TEST(frmContentsPlayer, AFormNotPlayedAndAnOutputThatWillNotStartSaySoApart) {
 TEST(frmContentsExtract, TheSelectedEntriesGoToTheExtractCommandAfterPlayingStops) {
     ContentsPacks packs;
     ScriptedDialogs dialogs;
-    RecordingSoundOutput sound;
+    test::RecordingSoundOutput sound(setSoundOutput);
     ShownContents c(packs.sounds);
     EXPECT_FALSE(IsWindowEnabled(c.control(frmContents::cmdExtract)));
 
@@ -363,7 +345,7 @@ struct MainWithContents {
 };
 
 TEST(Form1ContentsItem, ExtractsTheSelectionAfterTheConfirmationWithoutTheSkipCount) {
-    RecordingSoundOutput sound;
+    test::RecordingSoundOutput sound(setSoundOutput);
     for (const MessageAnswer answer : {MessageAnswer::Cancel, MessageAnswer::Ok}) {
         ScriptedDialogs dialogs;
         dialogs.answers = {answer};
