@@ -78,8 +78,18 @@ private:
     /// Pumps window events; false once the window asked the run to stop at once.
     bool pump() {
         m_window.pumpEvents();
+        return !stopRequested();
+    }
+
+    /// The same between two chunks of the entry in hand.
+    bool pumpWithinEntry() {
+        m_window.pumpEventsWithinEntry();
+        return !stopRequested();
+    }
+
+    bool stopRequested() {
         m_stopped = m_stopped || m_window.stopRequested();
-        return !m_stopped;
+        return m_stopped;
     }
 
     /// Tells what the entry's data is. An entry that fits in one chunk is read whole, prefix
@@ -115,7 +125,7 @@ private:
         if (m_entryInHand) {
             // Prefix and data in one write; the prefix's part of it is still the opening phase.
             std::copy(prefix.begin(), prefix.end(), m_chunk.begin());
-            if (owed > 0 && !pump())
+            if (owed > 0 && !pumpWithinEntry())
                 return nullptr; // the output stays unplaced; finishing the run drops it
             const auto size = static_cast<std::size_t>(entry.size);
             const std::size_t written = m_output->write(m_chunk.data(), size);
@@ -130,7 +140,7 @@ private:
                 return OutputOpenFailedMessage;
             const auto chunkSize = static_cast<std::int64_t>(CopyChunkSize);
             for (std::int64_t total = 0; total < owed;) {
-                if (!pump())
+                if (!pumpWithinEntry())
                     return nullptr;
                 total += chunkSize;
                 const auto size =

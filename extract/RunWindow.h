@@ -15,8 +15,12 @@ public:
     virtual void setEntryLine(const std::string& text) = 0;
     /// The percentage reached, as "33.3%".
     virtual void setPercent(const std::string& text) = 0;
-    /// Handles pending window events; lets the abort button be pressed.
+    /// Handles pending window events; lets the abort button be pressed. Called before the first
+    /// entry and after every entry: an abort pressed by then ends the run there.
     virtual void pumpEvents() = 0;
+    /// The same, between the chunks of the entry in hand. A window may look at its input less
+    /// often here, say once per screen picture, since the pump after the entry always looks.
+    virtual void pumpEventsWithinEntry() { pumpEvents(); }
     virtual bool cancelRequested() const = 0;
     /// True when the run must end at once, dropping the entry in hand; read after every pump.
     virtual bool stopRequested() const { return false; }

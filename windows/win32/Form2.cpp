@@ -168,9 +168,19 @@ void Form2::setPercent(const std::string& text) {
 }
 
 void Form2::pumpEvents() {
-    if (m_stateChanged && GetTickCount64() - m_lastShown >= s_showInterval)
+    const unsigned long long now = GetTickCount64();
+    if (m_stateChanged && now - m_lastShown >= s_showInterval)
         showRunState();
+    m_lastPumped = now;
     pumpPendingMessages();
+}
+
+// Under Wine a look at the input is a round trip to the window server that costs more than
+// copying a chunk: within an entry the window looks once per screen picture. A click is taken in
+// a picture later at most, and the pump after the entry always looks.
+void Form2::pumpEventsWithinEntry() {
+    if (GetTickCount64() - m_lastPumped >= s_showInterval)
+        pumpEvents();
 }
 
 bool Form2::cancelRequested() const {

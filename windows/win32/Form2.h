@@ -25,13 +25,15 @@ public:
     /// and destroys the window again before returning.
     static void Main(const ExtractionRequest& request, FileSystem& fileSystem = localFileSystem());
 
-    /// How long the window waits between taking the run's latest texts, in milliseconds: one
-    /// screen picture unless a test asks for every text at once (0).
+    /// How long the window waits between taking the run's latest texts, and within an entry
+    /// between looking at its input, in milliseconds: one screen picture unless a test asks for
+    /// every text and every look at once (0).
     static void setShowInterval(unsigned milliseconds);
 
     void setEntryLine(const std::string& text) override;
     void setPercent(const std::string& text) override;
     void pumpEvents() override;
+    void pumpEventsWithinEntry() override;
     bool cancelRequested() const override;
     void showError(const std::string& message) override;
     void showFileError(const std::string& message, const std::string& file) override;
@@ -72,6 +74,8 @@ private:
     bool m_percentChanged = false;
     /// When the window last took the run's state, in milliseconds.
     unsigned long long m_lastShown = 0;
+    /// When the window last looked at its input, in milliseconds.
+    unsigned long long m_lastPumped = 0;
     static inline unsigned s_showInterval = 16;
     FontHandle m_entryFont;
     FontHandle m_font;

@@ -199,30 +199,35 @@ TEST(Form2Progress, TheWindowTakesTheLatestTextsOncePerScreenPicture) {
 }
 
 TEST(Form2Abort, DuringAMultiChunkEntryThatEntryIsFinishedAndNothingAfterIt) {
-    ProgressRun run;
-    test::PackBuilder pack;
-    const std::vector<unsigned char> big = test::riffData(100008, 5);
-    pack.add("big.wav", big);
-    pack.add("next.wav", test::riffData(100, 6));
-    pack.writeTo(run.pack);
-    int chunksAfterAbort = -1;
-    run.files.onRead = [&](std::size_t size) {
-        if (chunksAfterAbort >= 0 && size <= 30000 && size != 8)
-            ++chunksAfterAbort;
-        if (size == 30000 && chunksAfterAbort < 0) {
-            // Pressed twice while the first chunk is in hand; taken in at the next pump.
-            const HWND abort = GetDlgItem(progressWindow(), Form2::Command1);
-            PostMessageW(abort, BM_CLICK, 0, 0);
-            PostMessageW(abort, BM_CLICK, 0, 0);
-            chunksAfterAbort = 0;
-        }
-    };
-    run.main();
-    EXPECT_EQ(chunksAfterAbort, 3); // 30000, 30000 and 10000 bytes more
-    EXPECT_EQ(test::readFileBytes(run.out / "big.wav"), test::expectedOutput(big));
-    EXPECT_EQ(test::fileNamesIn(run.out), (std::set<std::string>{"big.wav"}));
-    EXPECT_TRUE(run.dialogs.messages.empty());
-    EXPECT_EQ(progressWindow(), nullptr);
+    // Whether or not the pumps within the entry look at the input, the one after it does.
+    for (const unsigned interval : {0u, 60000u}) {
+        SCOPED_TRACE(interval);
+        ProgressRun run;
+        Form2::setShowInterval(interval);
+        test::PackBuilder pack;
+        const std::vector<unsigned char> big = test::riffData(100008, 5);
+        pack.add("big.wav", big);
+        pack.add("next.wav", test::riffData(100, 6));
+        pack.writeTo(run.pack);
+        int chunksAfterAbort = -1;
+        run.files.onRead = [&](std::size_t size) {
+            if (chunksAfterAbort >= 0 && size <= 30000 && size != 8)
+                ++chunksAfterAbort;
+            if (size == 30000 && chunksAfterAbort < 0) {
+                // Pressed twice while the first chunk is in hand.
+                const HWND abort = GetDlgItem(progressWindow(), Form2::Command1);
+                PostMessageW(abort, BM_CLICK, 0, 0);
+                PostMessageW(abort, BM_CLICK, 0, 0);
+                chunksAfterAbort = 0;
+            }
+        };
+        run.main();
+        EXPECT_EQ(chunksAfterAbort, 3); // 30000, 30000 and 10000 bytes more
+        EXPECT_EQ(test::readFileBytes(run.out / "big.wav"), test::expectedOutput(big));
+        EXPECT_EQ(test::fileNamesIn(run.out), (std::set<std::string>{"big.wav"}));
+        EXPECT_TRUE(run.dialogs.messages.empty());
+        EXPECT_EQ(progressWindow(), nullptr);
+    }
 }
 
 TEST(Form2Abort, TheBarMovesWithinALargeEntryAndTheAbortShowsAtOnce) {
