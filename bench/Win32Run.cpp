@@ -1,21 +1,57 @@
-// Runs one extraction through the Win32 progress window, as the extract button does, in a
-// process of its own: wine-run.sh times it against echorift-cli.exe on the same pack, both
-// paying Wine's start-up alike. Usage: bench-win32-run.exe PACK OUTPUT_FOLDER (UTF-8 paths).
+// Runs one extraction in this process and prints the seconds the run took to the error output:
+// `window` runs it through the Win32 progress window, as the extract button does, with the main
+// window shown behind it, from the progress window's showing to its closing; `cli` runs it as
+// echorift-cli's extract command does, its progress lines on the standard output. The process's
+// start-up (Wine, the DLLs, the window system, the fonts of the main window) comes before either
+// and is not counted: a user pays it once, before the first run. wine-run.sh compares the two on
+// the same pack.
+// Usage: bench-win32-run.exe window|cli PACK OUTPUT_FOLDER (paths as Windows gives them).
+#include "ConsoleProgress.h"
+#include "ExtractCommand.h"
+#include "Form1.h"
 #include "Form2.h"
 #include "WideText.h"
+#include "WindowHelpers.h"
 
 #include <windows.h>
 
 #include <commctrl.h>
 
+#include <chrono>
+#include <cstdio>
+#include <iostream>
+#include <optional>
+#include <string_view>
+
 int wmain(int argc, wchar_t** argv) {
-    if (argc != 3)
+    const std::wstring_view mode = argc == 4 ? argv[1] : L"";
+    if (mode != L"window" && mode != L"cli") {
+        std::fprintf(stderr, "usage: bench-win32-run window|cli PACK OUTPUT_FOLDER\n");
         return 2;
+    }
     INITCOMMONCONTROLSEX controls{sizeof controls, ICC_STANDARD_CLASSES | ICC_BAR_CLASSES};
     InitCommonControlsEx(&controls);
     echorift::ExtractionRequest request;
-    request.src = echorift::utf8FromWide(argv[1]);
-    request.OutDir = echorift::utf8FromWide(argv[2]);
-    echorift::Form2::Main(request);
+    request.src = echorift::utf8FromWide(argv[2]);
+    request.OutDir = echorift::utf8FromWide(argv[3]);
+
+    std::optional<echorift::Form1> mainWindow;
+    if (mode == L"window") {
+        mainWindow.emplace(L"");
+        mainWindow->show();
+        echorift::pumpPendingMessages();
+    }
+
+    const auto start = std::chrono::steady_clock::now();
+    if (mode == L"window") {
+        echorift::Form2::Main(request);
+    } else {
+        echorift::ConsoleProgress progress(
+            echorift::ConsoleProgress::Style::Lines, std::cout, std::cerr, [] { return false; },
+            [] { return 0; });
+        echorift::runExtract(request, progress);
+    }
+    const std::chrono::duration<double> took = std::chrono::steady_clock::now() - start;
+    std::fprintf(stderr, "%.4f\n", took.count());
     return 0;
 }

@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
-# Times a run through the Win32 progress window (bench-win32-run.exe) against echorift-cli.exe
-# extracting the same pack, both under Wine in the Japanese locale with Wine's null display
-# driver, as whole processes: each pays Wine's start-up alike.
+# Times a run through the Win32 progress window against a run of echorift-cli's extract command
+# on the same pack, both under Wine in the Japanese locale with Wine's null display driver.
+# bench-win32-run.exe times either run inside its process, after the process has started (and,
+# for the window, after the main window is up), since a user pays that start-up once, before the
+# first run; each run is a fresh process, the two alternating.
 # Usage: bench/wine-run.sh [BUILD_DIR]   (a mingw build; default: the mingw preset, built here)
 # Environment: BENCH_REPEATS (pairs per row, the median counts; 5), BENCH_DIR (scratch parent),
 #   BENCH_SMALL_COUNT (entries of the small-entry pack; 20000).
@@ -13,7 +15,7 @@ if [ $# -ge 1 ]; then
 else
     build=$root/build/mingw
     (cd "$root" && cmake --preset mingw >/dev/null &&
-        cmake --build --preset mingw --target echorift-cli bench-win32-run >/dev/null)
+        cmake --build --preset mingw --target bench-win32-run >/dev/null)
 fi
 native=$root/build/bench-native
 cmake -S "$root" -B "$native" -G Ninja -DCMAKE_BUILD_TYPE=Release -DECHORIFT_BUILD_QT=OFF \
@@ -27,40 +29,44 @@ export WINEPREFIX=$work/prefix
 trap 'wineserver -k 2>/dev/null || true; rm -rf "$work"' EXIT
 emulator=$root/cmake/wine-emulator.sh
 
-# Seconds of one run of "$@" under Wine into an empty $work/out.
+# Seconds of one run (window or cli) of the pack $2 into an empty $work/out, as the run says.
+# The command's lines go to a file, as a script would keep them.
 timed() {
     rm -rf "$work/out" && mkdir "$work/out" && sync
-    local start end
-    start=$(date +%s%N)
-    "$emulator" "$WINEPREFIX" "$@" >/dev/null 2>&1
-    end=$(date +%s%N)
-    awk -v ns=$((end - start)) 'BEGIN { printf "%.3f\n", ns / 1e9 }'
+    "$emulator" "$WINEPREFIX" "$build/bench/bench-win32-run.exe" "$1" \
+        "Z:${2//\//\\}\\pack.fpk" "Z:${work//\//\\}\\out" 2>&1 >"$work/lines" | tail -n 1
 }
 
-median() { sort -g | awk '{ v[NR] = $1 } END { printf "%.3f", v[int((NR + 1) / 2)] }'; }
+median() { sort -g | awk '{ v[NR] = $1 } END { printf "%.4f", v[int((NR + 1) / 2)] }'; }
 
-row() { # label data-folder
-    local pack out windows=() cli=()
-    pack="Z:${2//\//\\}\\pack.fpk"
-    out="Z:${work//\//\\}\\out"
-    # A first run sets the Wine folder up, outside the timing.
-    timed "$build/cli/echorift-cli.exe" extract "$pack" -o "$out" >/dev/null
+row() { # label data-folder [goal]
+    local windows=() cli=()
+    # A first run sets the Wine folder up and reads the pack into memory, outside the timing.
+    timed cli "$2" >/dev/null
     for _ in $(seq "$repeats"); do
-        windows+=("$(timed "$build/bench/bench-win32-run.exe" "$pack" "$out")")
-        cli+=("$(timed "$build/cli/echorift-cli.exe" extract "$pack" -o "$out")")
+        windows+=("$(timed window "$2")")
+        cli+=("$(timed cli "$2")")
     done
     local ours other
     ours=$(printf '%s\n' "${windows[@]}" | median)
     other=$(printf '%s\n' "${cli[@]}" | median)
     printf '%-44s %8ss %8ss %7s %6s\n' "$1" "$ours" "$other" \
-           "$(awk -v a="$ours" -v b="$other" 'BEGIN { printf "%.2f", a / b }')" "<=1.30"
+           "$(awk -v a="$ours" -v b="$other" 'BEGIN { printf "%.2f", a / b }')" "${3:-}"
 }
 
 printf '%-44s %9s %9s %7s %6s\n' row windows cli ratio goal
 small=${BENCH_SMALL_COUNT:-20000}
 "$maker" "$work/small" 2048 "$small" >/dev/null
-row "$small x 2 KiB, Win32 windows vs echorift-cli" "$work/small"
+row "$small x 2 KiB" "$work/small" "<=1.30"
 rm -rf "$work/small"
-"$maker" "$work/large" $((6 << 20)) 8 >/dev/null
-row "8 x 6 MiB, Win32 windows vs echorift-cli" "$work/large"
-echo "medians of $repeats alternating runs under Wine, whole processes; ratio = windows / cli"
+for shape in "8 6" "24 8"; do
+    read -r count mib <<<"$shape"
+    "$maker" "$work/large" $((mib << 20)) "$count" >/dev/null
+    row "$count x $mib MiB" "$work/large" "<=1.30"
+    rm -rf "$work/large"
+done
+# What the window costs by itself: made, shown, painted and destroyed around one small entry.
+"$maker" "$work/one" 2048 1 >/dev/null
+row "1 x 2 KiB (the window's own cost)" "$work/one"
+echo "seconds: medians of $repeats alternating runs under Wine, each timed inside its process;"
+echo "ratio = windows / cli"
