@@ -18,23 +18,33 @@ wineserver=$(dirname "$wine")/wineserver
 
 # Wine's start-up takes seconds, and the background programs it starts would keep the caller's
 # output open until they end. So a server that outlives each program by a minute is started
-# first, with those programs, away from the caller's output; when one runs already, this start
-# ends at once. The lock keeps tests that start together from both setting Wine up.
-mkdir -p "$WINEPREFIX"
-(
-    flock 9
-    if "$wineserver" -p60 >/dev/null 2>&1 </dev/null 9>&-; then
-        "$wine" wineboot -i >/dev/null 2>&1 </dev/null 9>&-
-        if ! "$wine" reg query 'HKCU\Software\Wine\Drivers' /v Graphics 2>/dev/null </dev/null 9>&- |
-            grep -q null; then
-            "$wine" reg add 'HKCU\Software\Wine\Drivers' /v Graphics /d null /f \
-                >/dev/null 2>&1 </dev/null 9>&-
-            # The desktop came up with the previous driver: start again with the null one.
-            "$wineserver" -k 2>/dev/null || true
-            "$wineserver" -w 2>/dev/null || true
-            "$wineserver" -p60 >/dev/null 2>&1 </dev/null 9>&-
-            "$wine" wineboot >/dev/null 2>&1 </dev/null 9>&-
-        fi
+# first, with those programs, away from the caller's output; when one runs already (status 2),
+# this start ends at once. Every step is checked here, as `set -e` does not reach into a
+# function called as a condition.
+prepare() {
+    local status=0
+    "$wineserver" -p60 || status=$?
+    [ "$status" -ne 2 ] || return 0
+    [ "$status" -eq 0 ] || return "$status"
+    "$wine" wineboot -i || return
+    if ! "$wine" reg query 'HKCU\Software\Wine\Drivers' /v Graphics | grep -q null; then
+        "$wine" reg add 'HKCU\Software\Wine\Drivers' /v Graphics /d null /f || return
+        # The desktop came up with the previous driver: start again with the null one.
+        "$wineserver" -k || true
+        "$wineserver" -w || true
+        "$wineserver" -p60 || return
+        "$wine" wineboot || return
     fi
-) 9>"$WINEPREFIX/.echorift-lock"
+}
+
+# The lock keeps programs that start together from both setting Wine up; the programs that stay
+# in the background never hold it. What the set-up prints is shown only when a step fails, and
+# the program is started all the same: Wine sets up what it lacks by itself, only less quietly.
+mkdir -p "$WINEPREFIX"
+log=$(mktemp "${TMPDIR:-/tmp}/echorift-wine-setup.XXXXXX")
+if ! (flock 9 && prepare 9>&-) 9>"$WINEPREFIX/.echorift-lock" >"$log" 2>&1 </dev/null; then
+    echo "wine-emulator.sh: setting Wine up in $WINEPREFIX failed; it printed:" >&2
+    cat "$log" >&2
+fi
+rm -f "$log"
 exec "$wine" "$@"

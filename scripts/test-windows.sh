@@ -25,8 +25,17 @@ finish() {
 }
 trap finish EXIT
 
+# Wine sets its new folder up while the build runs, so that no test meets it half set up.
+cmake/wine-emulator.sh "$WINEPREFIX" cmd /c exit >"$wine_dir/setup.log" 2>&1 </dev/null &
+wine_setup=$!
+
 cmake --preset mingw
 cmake --build --preset mingw -j "$jobs"
+if ! wait "$wine_setup"; then
+    echo "test-windows: Wine could not be set up in $WINEPREFIX:" >&2
+    cat "$wine_dir/setup.log" >&2
+    exit 1
+fi
 built=$SECONDS
 
 # The test programs run through the toolchain's emulator, cmake/wine-emulator.sh.
