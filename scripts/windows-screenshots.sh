@@ -98,6 +98,14 @@ shot() {
         +repage "$shots/$name.png"
     echo "saved $shots/$name.png"
 }
+# A run goes faster than Wine starts the driver: the program is held still (SIGSTOP) while a
+# picture of its run is taken.
+held_shot() {
+    sleep "${3:-0}"
+    kill -STOP "$program_pid"
+    shot "$1" "$2" 0
+    kill -CONT "$program_pid"
+}
 # Shows a message of the main window's extract button, saves it, and answers it.
 message() {
     local name=$1 answer=$2
@@ -150,7 +158,7 @@ drive click Command1
 drive wait '#32770'
 drive press '#32770' OK
 drive wait EchoriftForm2
-shot 07-progress EchoriftForm2
+held_shot 07-progress EchoriftForm2
 drive wait EchoriftForm2 gone
 # Wine on a busy machine takes seconds to repaint what the progress window covered.
 sleep 4
@@ -162,9 +170,12 @@ drive click Command1
 drive wait '#32770'
 drive press '#32770' OK
 drive wait EchoriftForm2
-shot 08a-progress-large-entry EchoriftForm2 1
+held_shot 08a-progress-large-entry EchoriftForm2 0.1
+# The click waits in the queue of the held program, which takes it in within a screen picture.
+kill -STOP "$program_pid"
 drive abort
-shot 08b-progress-aborting EchoriftForm2 0.2
+kill -CONT "$program_pid"
+held_shot 08b-progress-aborting EchoriftForm2 0.05
 drive wait EchoriftForm2 gone
 
 # Lines too long for the progress window keep their index and the name's end.
@@ -173,7 +184,7 @@ drive click Command1
 drive wait '#32770'
 drive press '#32770' OK
 drive wait EchoriftForm2
-shot 08c-progress-long-line EchoriftForm2 1
+held_shot 08c-progress-long-line EchoriftForm2 0.1
 drive wait EchoriftForm2 gone
 
 # A run whose output folder does not exist ends with the run's own message.
