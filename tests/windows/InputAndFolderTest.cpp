@@ -40,6 +40,10 @@ struct OpenCase {
     std::u16string asked;
 };
 
+void PrintTo(const OpenCase& value, std::ostream* out) {
+    *out << value.name;
+}
+
 class FolderToOpenCase : public ::testing::TestWithParam<OpenCase> {};
 
 TEST_P(FolderToOpenCase, IsTheRunsFolderAsTheShellWantsIt) {

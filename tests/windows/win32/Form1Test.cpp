@@ -236,6 +236,10 @@ struct TypedCase {
     std::wstring shown;
 };
 
+void PrintTo(const TypedCase& value, std::ostream* out) {
+    *out << value.name;
+}
+
 class Form1Text3Typing : public ::testing::TestWithParam<TypedCase> {};
 
 TEST_P(Form1Text3Typing, LettersAreDroppedAndAFifthCharacterIsRefused) {
@@ -366,6 +370,10 @@ struct CheckCase {
     std::wstring message;
 };
 
+void PrintTo(const CheckCase& value, std::ostream* out) {
+    *out << value.name;
+}
+
 class Form1Command1Checks : public ::testing::TestWithParam<CheckCase> {};
 
 TEST_P(Form1Command1Checks, EachFailedCheckShowsItsMessageAndGivesText1TheFocus) {
@@ -443,6 +451,10 @@ struct RequestCase {
     std::wstring OutDir;               ///< Empty: the program's own folder.
     std::int32_t nSkip;
 };
+
+void PrintTo(const RequestCase& value, std::ostream* out) {
+    *out << value.name;
+}
 
 class Form1Command1Requests : public ::testing::TestWithParam<RequestCase> {};
 

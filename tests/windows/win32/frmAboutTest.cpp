@@ -145,6 +145,10 @@ struct ClickCase {
     std::vector<std::wstring> urls;
 };
 
+void PrintTo(const ClickCase& value, std::ostream* out) {
+    *out << value.name;
+}
+
 class frmAboutClick : public ::testing::TestWithParam<ClickCase> {};
 
 TEST_P(frmAboutClick, AnyClickClosesAndOnlyTheAddressOpensTheMailLink) {
