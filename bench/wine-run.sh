@@ -26,7 +26,9 @@ repeats=${BENCH_REPEATS:-5}
 
 work=$(mktemp -d "${BENCH_DIR:-${TMPDIR:-/tmp}}/echorift-wine-bench.XXXXXX")
 export WINEPREFIX=$work/prefix
-trap 'wineserver -k 2>/dev/null || true; rm -rf "$work"' EXIT
+wineserver=/usr/lib/wine/wineserver
+[ -x "$wineserver" ] || wineserver=$(command -v wineserver)
+trap '"$wineserver" -k 2>/dev/null || true; rm -rf "$work"' EXIT
 emulator=$root/cmake/wine-emulator.sh
 
 # Seconds of one run (window or cli) of the pack $2 into an empty $work/out, as the run says.

@@ -8,6 +8,8 @@ set -euo pipefail
 export WINEPREFIX="${WINEPREFIX:-$1}"
 shift
 export WINEDEBUG=-all
+# No .NET or browser engine: their installers would wait for an answer while Wine is set up.
+export WINEDLLOVERRIDES="mscoree,mshtml="
 export LANG=ja_JP.UTF-8 LC_ALL=ja_JP.UTF-8
 unset DISPLAY WAYLAND_DISPLAY
 
@@ -47,4 +49,14 @@ if ! (flock 9 && prepare 9>&-) 9>"$WINEPREFIX/.echorift-lock" >"$log" 2>&1 </dev
     cat "$log" >&2
 fi
 rm -f "$log"
+
+# CTest asks every test program for its tests before any test runs. A listing changes nothing,
+# so one that fails is reported and asked for once more: a failed start of Wine on a loaded
+# machine must not end the whole test run.
+if [ "${2:-}" = --gtest_list_tests ] && [ $# -eq 2 ]; then
+    status=0
+    "$wine" "$@" || status=$?
+    [ "$status" -ne 0 ] || exit 0
+    echo "wine-emulator.sh: listing the tests of $1 ended with status $status; asking again" >&2
+fi
 exec "$wine" "$@"
