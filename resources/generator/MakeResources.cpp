@@ -139,20 +139,26 @@ void appendLe(QByteArray& out, std::uint32_t value, int bytes) {
     }
 }
 
+/// The header of an icon or cursor image: a square of `size` pixels whose colour rows are
+/// followed by as many mask rows, `imageBytes` of both.
+void appendImageHeader(QByteArray& out, int size, int bitsPerPixel, int imageBytes) {
+    appendLe(out, 40, 4);
+    appendLe(out, static_cast<std::uint32_t>(size), 4);
+    appendLe(out, static_cast<std::uint32_t>(size * 2), 4); // colour rows plus mask rows
+    appendLe(out, 1, 2);
+    appendLe(out, static_cast<std::uint32_t>(bitsPerPixel), 2);
+    appendLe(out, 0, 4);
+    appendLe(out, static_cast<std::uint32_t>(imageBytes), 4);
+    appendLe(out, 0, 16);
+}
+
 /// One icon image as a 4-bit device-independent bitmap: header, palette, colour rows and the
 /// transparency mask, both bottom-up with rows padded to 4 bytes.
 QByteArray toIconBitmap(const Art& art) {
     const int colourStride = (art.size / 2 + 3) / 4 * 4;
     const int maskStride = (art.size / 8 + 3) / 4 * 4;
     QByteArray out;
-    appendLe(out, 40, 4);
-    appendLe(out, static_cast<std::uint32_t>(art.size), 4);
-    appendLe(out, static_cast<std::uint32_t>(art.size * 2), 4); // colour rows plus mask rows
-    appendLe(out, 1, 2);
-    appendLe(out, 4, 2);
-    appendLe(out, 0, 4);
-    appendLe(out, static_cast<std::uint32_t>((colourStride + maskStride) * art.size), 4);
-    appendLe(out, 0, 16);
+    appendImageHeader(out, art.size, 4, (colourStride + maskStride) * art.size);
     for (const QRgb rgb : Palette) {
         out.append(static_cast<char>(qBlue(rgb)));
         out.append(static_cast<char>(qGreen(rgb)));
@@ -209,14 +215,7 @@ QByteArray toIco(const std::vector<Art>& images) {
 QByteArray toCursor(const Art& art) {
     const int stride = (art.size / 8 + 3) / 4 * 4;
     QByteArray bitmap;
-    appendLe(bitmap, 40, 4);
-    appendLe(bitmap, static_cast<std::uint32_t>(art.size), 4);
-    appendLe(bitmap, static_cast<std::uint32_t>(art.size * 2), 4); // colour rows plus mask rows
-    appendLe(bitmap, 1, 2);
-    appendLe(bitmap, 1, 2);
-    appendLe(bitmap, 0, 4);
-    appendLe(bitmap, static_cast<std::uint32_t>(stride * art.size * 2), 4);
-    appendLe(bitmap, 0, 16);
+    appendImageHeader(bitmap, art.size, 1, stride * art.size * 2);
     appendLe(bitmap, 0x00000000, 4); // black
     appendLe(bitmap, 0x00ffffff, 4); // white
     for (const bool mask : {false, true}) {

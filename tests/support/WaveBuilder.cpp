@@ -1,4 +1,6 @@
 #include "WaveBuilder.h"
+#include "PackBuilder.h"
+#include "WaveInfo.h"
 
 namespace echorift::test {
 namespace {
@@ -53,7 +55,9 @@ WaveChunk paddedChunk(const std::string& id, std::uint32_t size) {
 
 std::vector<unsigned char> riffOf(const std::vector<WaveChunk>& chunks,
                                   const std::string& formType) {
-    Bytes out{'R', 'I', 'F', 'F', 0, 0, 0, 0};
+    const std::string riff = "RIFF";
+    Bytes out(riff.begin(), riff.end());
+    put32(out, 0); // the size, filled in below
     out.insert(out.end(), formType.begin(), formType.end());
     for (const WaveChunk& chunk : chunks) {
         out.insert(out.end(), chunk.id.begin(), chunk.id.end());
@@ -65,6 +69,14 @@ std::vector<unsigned char> riffOf(const std::vector<WaveChunk>& chunks,
     for (int i = 0; i < 4; ++i)
         out[static_cast<std::size_t>(4 + i)] = static_cast<unsigned char>(size >> (8 * i));
     return out;
+}
+
+void writeSoundAndTextPack(const std::filesystem::path& path) {
+    PackBuilder pack;
+    pack.add("b.wav", riffOf({formatChunk(WavePcm, 1, 8000, 16), dataChunk(16000, 16000)}));
+    pack.add("a.wav", riffOf({formatChunk(WaveMsAdpcm, 1, 8000, 4), dataChunk(100, 100)}));
+    pack.add("c.txt", taggedData("TEXT", 30));
+    pack.writeTo(path);
 }
 
 } // namespace echorift::test

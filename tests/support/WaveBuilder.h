@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -26,5 +27,9 @@ WaveChunk paddedChunk(const std::string& id, std::uint32_t size);
 /// A RIFF entry made of `chunks`, with `formType` after the RIFF header.
 std::vector<unsigned char> riffOf(const std::vector<WaveChunk>& chunks,
                                   const std::string& formType = "WAVE");
+
+/// The pack the contents windows are tried on: "b.wav", a second of 16-bit PCM mono at 8 kHz;
+/// "a.wav", MS ADPCM, which does not play; "c.txt", which is not RIFF.
+void writeSoundAndTextPack(const std::filesystem::path& path);
 
 } // namespace echorift::test

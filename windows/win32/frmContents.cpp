@@ -389,9 +389,7 @@ LRESULT frmContents::handleMessage(HWND window, UINT message, WPARAM wParam, LPA
         return 0;
     case WM_DPICHANGED: {
         applyDpi(HIWORD(wParam));
-        const auto* suggested = reinterpret_cast<const RECT*>(lParam);
-        SetWindowPos(window, nullptr, suggested->left, suggested->top, 0, 0,
-                     SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+        moveToSuggestedPlace(window, lParam);
         return 0;
     }
     case WM_DESTROY:

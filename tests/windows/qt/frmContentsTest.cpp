@@ -1,6 +1,5 @@
 #include "frmContents.h"
 #include "EntrySound.h"
-#include "PackBuilder.h"
 #include "RecordingSoundOutput.h"
 #include "ScriptedDialogs.h"
 #include "SoundOutputs.h"
@@ -24,13 +23,7 @@ class FrmContentsTest : public QObject {
 private slots:
     void init() {
         m_dir.emplace();
-        test::PackBuilder pack;
-        pack.add("b.wav", test::riffOf({test::formatChunk(WavePcm, 1, 8000, 16),
-                                        test::dataChunk(16000, 16000)}));
-        pack.add("a.wav", test::riffOf({test::formatChunk(WaveMsAdpcm, 1, 8000, 4),
-                                        test::dataChunk(100, 100)}));
-        pack.add("c.txt", test::taggedData("TEXT", 30));
-        pack.writeTo(packPath());
+        test::writeSoundAndTextPack(packPath());
     }
     void cleanup() { m_dir.reset(); }
 

@@ -29,13 +29,7 @@ using test::ScriptedDialogs;
 /// A pack of a PCM entry, an MS ADPCM one and a text, and a file too short to be a pack.
 struct ContentsPacks {
     ContentsPacks() {
-        test::PackBuilder pack;
-        pack.add("b.wav", test::riffOf({test::formatChunk(WavePcm, 1, 8000, 16),
-                                        test::dataChunk(16000, 16000)}));
-        pack.add("a.wav", test::riffOf({test::formatChunk(WaveMsAdpcm, 1, 8000, 4),
-                                        test::dataChunk(100, 100)}));
-        pack.add("c.txt", test::taggedData("TEXT", 30));
-        pack.writeTo(sounds);
+        test::writeSoundAndTextPack(sounds);
         std::ofstream(shortFile, std::ios::binary) << "ab";
     }
     test::TempDir folder;
