@@ -5,24 +5,17 @@
 #include "DecimalText.h"
 #include "ExtractCommand.h"
 #include "ListCommand.h"
+#include "RunMessages.h"
 #include "Version.h"
 
 #include <CLI/CLI.hpp>
 
 #include <cstdint>
-#include <exception>
 #include <iostream>
 #include <limits>
-#include <new>
 #include <optional>
 
 namespace echorift {
-namespace {
-
-constexpr const char* OutOfMemoryMessage = "メモリが不足しています。";
-constexpr const char* UnexpectedErrorMessage = "予期しないエラーです: ";
-
-} // namespace
 
 int runCommandLine(const std::vector<std::string>& arguments) {
     CLI::App app{"Extracts the RIFF (WAV) entries of an .fpk sound pack.", "echorift-cli"};
@@ -99,12 +92,8 @@ int runCommandLine(const std::vector<std::string>& arguments) {
 int runCatchingEverything(const std::function<int()>& command, std::ostream& err) {
     try {
         return command();
-    } catch (const std::bad_alloc&) {
-        err << OutOfMemoryMessage << '\n';
-    } catch (const std::exception& error) {
-        err << UnexpectedErrorMessage << error.what() << '\n';
     } catch (...) {
-        err << UnexpectedErrorMessage << "?\n";
+        err << currentExceptionMessage() << '\n';
     }
     return ExitFailure;
 }

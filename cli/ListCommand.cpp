@@ -101,7 +101,7 @@ std::string formatText(const std::optional<WaveInfo>& wave) {
     std::snprintf(
         text, sizeof text, " %luHz %ubit %uch", static_cast<unsigned long>(wave->sampleRate),
         static_cast<unsigned>(wave->bitsPerSample), static_cast<unsigned>(wave->channels));
-    return formatName(*wave->formatTag) + text;
+    return formatNameOf(*wave) + text;
 }
 
 /// Seconds with three decimals, or "-".
@@ -142,9 +142,14 @@ public:
                       formatText(entry.wave).c_str(), durationText(entry.wave).c_str());
         m_out << numbers << escapeControls(entry.name);
         if (entry.refusal.empty())
-            m_out << " -> " << escapeControls(entry.name) << '\n';
+            m_out << " -> " << escapeControls(entry.name);
         else
-            m_out << " (refused: " << entry.refusal << ")\n";
+            m_out << " (refused: " << entry.refusal << ")";
+        const std::vector<std::string> problems =
+            problemTexts(entry.wave ? entry.wave->problems : 0u);
+        for (std::size_t i = 0; i < problems.size(); ++i)
+            m_out << (i == 0 ? "  [" : "; ") << problems[i];
+        m_out << (problems.empty() ? "\n" : "]\n");
     }
 
     void terminator(std::int32_t index, std::int32_t size) override {
@@ -208,11 +213,9 @@ private:
     static Json formatJson(const std::optional<WaveInfo>& wave) {
         if (!wave || !wave->formatTag)
             return nullptr;
-        return {{"tag", *wave->formatTag},
-                {"name", formatName(*wave->formatTag)},
-                {"channels", wave->channels},
-                {"sampleRate", wave->sampleRate},
-                {"bitsPerSample", wave->bitsPerSample}};
+        return {{"tag", *wave->formatTag},        {"name", formatName(*wave->formatTag)},
+                {"extensible", wave->extensible}, {"channels", wave->channels},
+                {"sampleRate", wave->sampleRate}, {"bitsPerSample", wave->bitsPerSample}};
     }
 
     /// `value` as text, every line after the first indented by `depth` spaces more; a line

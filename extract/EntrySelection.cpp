@@ -2,16 +2,19 @@
 
 #include <algorithm>
 #include <charconv>
+#include <cstdint>
 #include <optional>
 
 namespace echorift {
 namespace {
 
-/// A whole decimal index from 1; nothing for anything else.
+bool isDigits(std::string_view text) {
+    return !text.empty() &&
+           std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
+}
+
+/// The value of decimal digits; nothing when it is beyond any entry's index.
 std::optional<std::int32_t> indexOf(std::string_view text) {
-    if (text.empty() ||
-        !std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; }))
-        return std::nullopt;
     std::int32_t value = 0;
     const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
     if (error != std::errc() || end != text.data() + text.size())
@@ -71,24 +74,36 @@ bool matches(std::u32string_view pattern, std::u32string_view text) {
 std::string EntrySelection::add(std::string_view spec) {
     if (spec.empty())
         return "an empty entry choice";
-    if (const std::optional<std::int32_t> index = indexOf(spec)) {
+    const auto tooLarge = [](std::string_view digits) {
+        return "no entry has an index as large as " + std::string(digits);
+    };
+    if (isDigits(spec)) {
+        const std::optional<std::int32_t> index = indexOf(spec);
+        if (!index)
+            return tooLarge(spec);
         if (*index < 1)
             return "entries count from 1";
         m_ranges.push_back({*index, *index});
         return {};
     }
     if (const std::size_t dash = spec.find('-'); dash != std::string_view::npos) {
-        const std::optional<std::int32_t> first = indexOf(spec.substr(0, dash));
-        const std::optional<std::int32_t> last = indexOf(spec.substr(dash + 1));
-        const bool bareDigits = (first || dash == 0) && (last || dash + 1 == spec.size());
-        if (bareDigits && !(first && last))
+        const std::string_view head = spec.substr(0, dash);
+        const std::string_view tail = spec.substr(dash + 1);
+        const bool bareDigits =
+            (isDigits(head) || head.empty()) && (isDigits(tail) || tail.empty());
+        if (bareDigits && (head.empty() || tail.empty()))
             return "a range needs both ends, as in 3-9";
-        if (first && last) {
+        if (bareDigits) {
+            const std::optional<std::int32_t> first = indexOf(head);
+            if (!first)
+                return tooLarge(head);
+            // A range may run past the last index there can be.
+            const std::int32_t last = indexOf(tail).value_or(INT32_MAX);
             if (*first < 1)
                 return "entries count from 1";
-            if (*first > *last)
+            if (*first > last)
                 return "the range " + std::string(spec) + " runs backwards";
-            m_ranges.push_back({*first, *last});
+            m_ranges.push_back({*first, last});
             return {};
         }
     }

@@ -145,8 +145,15 @@ private:
                 total += chunkSize;
                 const auto size =
                     static_cast<std::size_t>(total > owed ? owed % chunkSize : chunkSize);
-                if (!m_output->copyFrom(*m_pack, {m_chunk.data(), size}))
+                switch (m_output->copyFrom(*m_pack, {m_chunk.data(), size})) {
+                case CopyResult::Copied:
+                    break;
+                case CopyResult::SourceFailed:
+                    m_failedFile = m_request.src;
                     return FileAccessErrorMessage;
+                case CopyResult::DestinationFailed:
+                    return FileAccessErrorMessage;
+                }
                 m_window.entryProgress(total > owed ? owed : total, owed);
             }
         }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <string>
+
 namespace echorift {
 
 /// The pack could not be opened.
@@ -8,5 +10,13 @@ inline constexpr const char* PackOpenFailedMessage = "ファイルがオープ�
 inline constexpr const char* FileAccessErrorMessage = "ファイルアクセスエラーです。";
 /// The output file could not be created (or its name is one the file system refuses).
 inline constexpr const char* OutputOpenFailedMessage = "書き込み先ファイルがオープンできません。";
+/// Memory ran out.
+inline constexpr const char* OutOfMemoryMessage = "メモリが不足しています。";
+/// Goes before the text of an exception that nothing else explains.
+inline constexpr const char* UnexpectedErrorMessage = "予期しないエラーです: ";
+
+/// What to tell the user of the exception being handled: OutOfMemoryMessage for std::bad_alloc,
+/// otherwise UnexpectedErrorMessage with the exception's text. Call it only inside a catch block.
+std::string currentExceptionMessage();
 
 } // namespace echorift

@@ -195,4 +195,10 @@ std::string formatName(std::uint16_t formatTag) {
     return text;
 }
 
+std::string formatNameOf(const WaveInfo& wave) {
+    if (!wave.formatTag)
+        return {};
+    return formatName(*wave.formatTag) + (wave.extensible ? " (extensible)" : "");
+}
+
 } // namespace echorift

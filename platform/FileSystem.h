@@ -25,6 +25,13 @@ enum class Placement {
     Failed,    ///< The file could not be finished or named.
 };
 
+/// What came of copying a piece of a pack into an output.
+enum class CopyResult {
+    Copied,
+    SourceFailed,      ///< The pack could not be read, or ended first.
+    DestinationFailed, ///< The output could not take the bytes.
+};
+
 /// A new output file, written to its end. Until it is placed it bears no name that anyone could
 /// take for an output: either no name at all, or a temporary one.
 class OutputFile {
@@ -34,10 +41,10 @@ public:
     virtual ~OutputFile() = default;
     /// Writes `size` bytes; returns how many of them were written before a failure.
     virtual std::size_t write(const void* data, std::size_t size) = 0;
-    /// Appends the next `buffer.size()` bytes of `source`, whose position moves past them;
-    /// false on any failure, also when the source ends first. `buffer` is room to copy through
-    /// where the platform cannot copy from file to file.
-    virtual bool copyFrom(InputFile& source, std::span<char> buffer);
+    /// Appends the next `buffer.size()` bytes of `source`, whose position moves past them, and
+    /// tells which side failed, if one did. `buffer` is room to copy through where the platform
+    /// cannot copy from file to file.
+    virtual CopyResult copyFrom(InputFile& source, std::span<char> buffer);
     /// Closes the complete file and gives it the name `path`, unless something lies there.
     virtual Placement placeNew(const std::filesystem::path& path) = 0;
     /// Closes the complete file and puts it at `path` in place of the file or link there, in one

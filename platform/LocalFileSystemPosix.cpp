@@ -108,7 +108,7 @@ public:
         return done;
     }
 
-    bool copyFrom(InputFile& source, std::span<char> buffer) override {
+    CopyResult copyFrom(InputFile& source, std::span<char> buffer) override {
         auto* input = dynamic_cast<PosixInputFile*>(&source);
         if (!m_abilities.fileToFileCopy || input == nullptr)
             return OutputFile::copyFrom(source, buffer);
@@ -125,12 +125,14 @@ public:
                 m_abilities.fileToFileCopy = false;
                 return OutputFile::copyFrom(source, buffer);
             }
+            // A failed or empty copy does not say which side failed; reading and writing the
+            // rest through the buffer does.
             if (put <= 0)
-                return false;
+                return OutputFile::copyFrom(source, buffer.subspan(done));
             input->advance(put);
             done += static_cast<std::size_t>(put);
         }
-        return true;
+        return CopyResult::Copied;
 #else
         return OutputFile::copyFrom(source, buffer);
 #endif

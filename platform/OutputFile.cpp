@@ -2,9 +2,11 @@
 
 namespace echorift {
 
-bool OutputFile::copyFrom(InputFile& source, std::span<char> buffer) {
-    return source.readExact(buffer.data(), buffer.size()) &&
-           write(buffer.data(), buffer.size()) == buffer.size();
+CopyResult OutputFile::copyFrom(InputFile& source, std::span<char> buffer) {
+    if (!source.readExact(buffer.data(), buffer.size()))
+        return CopyResult::SourceFailed;
+    return write(buffer.data(), buffer.size()) == buffer.size() ? CopyResult::Copied
+                                                                : CopyResult::DestinationFailed;
 }
 
 } // namespace echorift

@@ -9,8 +9,8 @@ std::u16string normaliseOutputFolder(std::u16string_view text, std::u16string_vi
     std::u16string folder = trimSpaces(text);
     if (folder.empty())
         folder = ownFolder;
-    if (!folder.empty() &&
-        (folder.back() == u'\\' || (rules == SeparatorRules::Posix && folder.back() == u'/')))
+    const char16_t separator = rules == SeparatorRules::Windows ? u'\\' : u'/';
+    if (!folder.empty() && folder.back() == separator)
         folder.pop_back();
     return folder;
 }

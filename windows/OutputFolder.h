@@ -8,7 +8,7 @@ namespace echorift {
 /// Which trailing separator an output folder loses.
 enum class SeparatorRules {
     Windows, ///< A backslash only.
-    Posix,   ///< A backslash or a slash.
+    Posix,   ///< A slash only: a backslash is part of a folder's name there.
 };
 
 #ifdef _WIN32

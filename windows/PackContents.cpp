@@ -29,7 +29,7 @@ std::u16string formatTextOf(const WaveInfo& wave) {
     std::snprintf(text, sizeof text, " %luHz %ubit %uch",
                   static_cast<unsigned long>(wave.sampleRate),
                   static_cast<unsigned>(wave.bitsPerSample), static_cast<unsigned>(wave.channels));
-    return fromAscii(formatName(*wave.formatTag)) + fromAscii(text);
+    return fromAscii(formatNameOf(wave)) + fromAscii(text);
 }
 
 ContentsRow rowOf(InputFile& pack, const DirectoryStep& step) {
@@ -50,20 +50,17 @@ ContentsRow rowOf(InputFile& pack, const DirectoryStep& step) {
     return row;
 }
 
-} // namespace
-
-PackContents readPackContents(std::u16string_view packPath, FileSystem& fileSystem) {
-    PackContents contents;
+void readInto(PackContents& contents, std::u16string_view packPath, FileSystem& fileSystem) {
     const std::unique_ptr<InputFile> pack =
         fileSystem.openForReading(std::filesystem::path(packPath));
     if (!pack) {
         contents.failure = fromUtf8(PackOpenFailedMessage);
-        return contents;
+        return;
     }
     DirectoryWalk walk(*pack);
     if (!walk.start()) {
         contents.failure = fromUtf8(FileAccessErrorMessage);
-        return contents;
+        return;
     }
     for (DirectoryStep step = walk.next();
          step.kind == DirectoryStep::Kind::Entry || step.kind == DirectoryStep::Kind::Unreadable;
@@ -73,6 +70,19 @@ PackContents readPackContents(std::u16string_view packPath, FileSystem& fileSyst
             break;
         }
         contents.rows.push_back(rowOf(*pack, step));
+    }
+}
+
+} // namespace
+
+PackContents readPackContents(std::u16string_view packPath, FileSystem& fileSystem) {
+    PackContents contents;
+    try {
+        readInto(contents, packPath, fileSystem);
+    } catch (...) {
+        // Rows too many for memory: none are kept, and the window says why.
+        contents.rows = {};
+        contents.failure = fromUtf8(currentExceptionMessage());
     }
     return contents;
 }

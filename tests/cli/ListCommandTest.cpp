@@ -71,8 +71,8 @@ TEST_F(ListCommand, JsonEscapesNamesAsJson) {
                               {"refusal", refusal ? nlohmann::json(refusal) : nlohmann::json()}};
     };
     nlohmann::json wave = entry(1, 124, 100, true, "a.wav", nullptr);
-    wave["format"] = {
-        {"tag", 1}, {"name", "PCM"}, {"channels", 1}, {"sampleRate", 8000}, {"bitsPerSample", 8}};
+    wave["format"] = {{"tag", 1},      {"name", "PCM"},      {"extensible", false},
+                      {"channels", 1}, {"sampleRate", 8000}, {"bitsPerSample", 8}};
     wave["duration"] = 0.007;
     const nlohmann::json expected{
         {"entryCount", 6},
@@ -82,6 +82,32 @@ TEST_F(ListCommand, JsonEscapesNamesAsJson) {
           entry(4, 1000000, 100, nullptr, "far.wav", nullptr)}},
         {"terminator", {{"index", 5}, {"size", 0}}}};
     EXPECT_EQ(nlohmann::json::parse(result.out), expected);
+}
+
+TEST_F(ListCommand, ShowsTheExtensibleKindAndWhatIsWrongWithAHeader) {
+    PackBuilder builder;
+    builder.add("wide.wav", riffOf({extensibleFormatChunk(1), dataChunk(192, 192)}));
+    builder.add("mute.wav", riffOf({formatChunk(1, 0, 8000, 8)}));
+    builder.writeTo(m_pack);
+
+    const CliResult text = runCli({"list", m_pack.string()}, m_dir.path());
+    EXPECT_EQ(text.out,
+              "index      offset        size  riff        format                         length  "
+              "name -> output\n"
+              "    1          52         260  yes         PCM (extensible) 48000Hz 24bit 2ch     "
+              "0.001s  wide.wav -> wide.wav\n"
+              "    2         312          36  yes         PCM 8000Hz 8bit 0ch                 -  "
+              "mute.wav -> mute.wav  [no data chunk; a rate of 0; no channels]\n");
+    EXPECT_EQ(text.status, 0);
+
+    const CliResult json = runCli({"list", "--json", m_pack.string()}, m_dir.path());
+    ASSERT_EQ(json.status, 0);
+    const nlohmann::json entries = nlohmann::json::parse(json.out)["entries"];
+    EXPECT_EQ(entries[0]["format"]["name"], "PCM");
+    EXPECT_EQ(entries[0]["format"]["extensible"], true);
+    EXPECT_EQ(entries[0]["problems"], nlohmann::json::array());
+    EXPECT_EQ(entries[1]["problems"],
+              nlohmann::json({"no data chunk", "a rate of 0", "no channels"}));
 }
 
 TEST_F(ListCommand, FailuresPrintTheRunsMessage) {
@@ -107,7 +133,7 @@ TEST_F(ListCommand, FailuresPrintTheRunsMessage) {
          "index      offset        size  riff        format                         length  "
          "name -> output\n"
          "    1          28         100  yes         -                                   -  "
-         "a.wav -> a.wav\n",
+         "a.wav -> a.wav  [the header lies outside the pack]\n",
          "ファイルアクセスエラーです。\n"},
         {{"list", "--json", "cut.fpk"}, "", "ファイルアクセスエラーです。\n"},
     };

@@ -41,6 +41,7 @@ INSTANTIATE_TEST_SUITE_P(
                       SelectionCase{"LeadingZeros", {"003"}, {3}},
                       SelectionCase{"Range", {"2-4"}, {2, 3, 4}},
                       SelectionCase{"RangePastTheEnd", {"5-99"}, {5, 6}},
+                      SelectionCase{"RangePastAnyIndex", {"5-99999999999"}, {5, 6}},
                       SelectionCase{"Star", {"*.wav"}, {1, 2, 3, 4}},
                       SelectionCase{"QuestionMarkIsOneCharacter", {"?.wav"}, {1, 3}},
                       SelectionCase{"JapaneseCharacters", {"ド*"}, {3, 4}},
@@ -53,7 +54,7 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(EntrySelection, RefusesChoicesThatChooseNothingSensible) {
-    for (const char* spec : {"", "0", "0-3", "9-3", "3-", "-3"}) {
+    for (const char* spec : {"", "0", "0-3", "9-3", "3-", "-3", "99999999999", "99999999999-3"}) {
         EntrySelection selection;
         EXPECT_NE(selection.add(spec), "") << spec;
         EXPECT_TRUE(selection.takesEverything()) << spec;

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <csignal>
 #include <cstring>
 #include <fstream>
 #include <future>
@@ -14,6 +15,7 @@
 #include <string>
 
 #include <fcntl.h>
+#include <sys/resource.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/un.h>
@@ -131,6 +133,36 @@ TEST_F(PosixFileSystemTest, ReadsStopAtTheEndAndNegativePositionsAreRefused) {
     EXPECT_EQ(std::string(bytes, 4), "pack");
     EXPECT_TRUE(pack->seek(100)) << "a position past the end is reachable";
     EXPECT_FALSE(pack->readExact(bytes, 1));
+}
+
+// Both the file-to-file copy and the copy through the buffer tell which side failed.
+TEST_F(PosixFileSystemTest, ACopyTellsAPackThatEndsFirstFromAnOutputThatCannotTakeIt) {
+    for (FileSystem* files : {&localFileSystem(), &basicLocalFileSystem()}) {
+        std::unique_ptr<InputFile> pack = files->openForReading(m_pack);
+        ASSERT_TRUE(pack);
+        char buffer[16];
+        std::unique_ptr<OutputFile> output = files->createOutput(m_dir.path());
+        ASSERT_TRUE(output);
+        EXPECT_EQ(output->copyFrom(*pack, {buffer, 4}), CopyResult::Copied);
+        EXPECT_EQ(output->copyFrom(*pack, {buffer, 16}), CopyResult::SourceFailed)
+            << "six bytes are left";
+
+        // A file size limit makes the output refuse more than four bytes.
+        ASSERT_TRUE(pack->seek(0));
+        output = files->createOutput(m_dir.path());
+        ASSERT_TRUE(output);
+        rlimit saved{};
+        ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &saved), 0);
+        const auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
+        rlimit small = saved;
+        small.rlim_cur = 4;
+        ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
+        const CopyResult result = output->copyFrom(*pack, {buffer, 10});
+        setrlimit(RLIMIT_FSIZE, &saved);
+        std::signal(SIGXFSZ, oldHandler);
+        EXPECT_EQ(result, CopyResult::DestinationFailed);
+        output->discard();
+    }
 }
 
 TEST(PosixFileSystem, OnlyRegularFilesOpenForReadingAndNothingWaits) {

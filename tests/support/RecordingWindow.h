@@ -16,6 +16,8 @@ public:
     std::vector<std::string> lines;
     std::vector<std::string> percents;
     std::vector<std::string> errors;
+    /// The file each error concerns.
+    std::vector<std::string> errorFiles;
     int pumps = 0;
     bool cancel = false;
     bool stop = false;
@@ -38,6 +40,10 @@ public:
     }
     bool cancelRequested() const override { return cancel; }
     bool stopRequested() const override { return stop; }
+    void showFileError(const std::string& message, const std::string& file) override {
+        errorFiles.push_back(file);
+        showError(message);
+    }
     void showError(const std::string& message) override {
         errors.push_back(message);
         events.push_back("error:" + message);

@@ -1,6 +1,7 @@
 #include "PackContents.h"
 #include "EntrySound.h"
 #include "EntrySoundReader.h"
+#include "FaultyFileSystem.h"
 #include "PackBuilder.h"
 #include "TempDir.h"
 #include "WaveBuilder.h"
@@ -41,13 +42,15 @@ TEST_F(PackContentsTest, ListsEveryEntryWithItsFormatAndDuration) {
     pack.add("raw.wav", test::riffData(40));
     pack.add("mp3.wav", test::riffOf({test::formatChunk(WaveMpegLayer3, 1, 8000, 8),
                                       test::dataChunk(800, 800)}));
+    pack.add("wide.wav",
+             test::riffOf({test::extensibleFormatChunk(WavePcm), test::dataChunk(288, 288)}));
     pack.addRecord("end", 0, 0);
     pack.add("never.wav", test::riffData(40));
 
     const PackContents contents = read(pack);
 
     EXPECT_EQ(contents.failure, u"");
-    ASSERT_EQ(contents.rows.size(), 4u) << "the directory ends at the record of size 0";
+    ASSERT_EQ(contents.rows.size(), 5u) << "the directory ends at the record of size 0";
     const ContentsRow& drum = contents.rows[0];
     EXPECT_EQ(drum.index, 1);
     EXPECT_EQ(drum.name, u"ド.wav");
@@ -62,6 +65,25 @@ TEST_F(PackContentsTest, ListsEveryEntryWithItsFormatAndDuration) {
               static_cast<std::int32_t>(test::riffOf({test::formatChunk(WaveMpegLayer3, 1, 8000, 8),
                                                       test::dataChunk(800, 800)})
                                             .size()));
+    EXPECT_EQ(contents.rows[4].formatText, u"PCM (extensible) 48000Hz 24bit 2ch");
+}
+
+TEST_F(PackContentsTest, RowsThatMemoryCannotHoldAreDroppedWithTheReason) {
+    PackBuilder pack;
+    pack.add("a.wav", test::riffData(40));
+    pack.add("b.wav", test::riffData(40));
+    pack.writeTo(m_pack);
+    test::FaultyFileSystem files;
+    int reads = 0;
+    files.onRead = [&reads](std::size_t) {
+        if (++reads == 3)
+            throw std::bad_alloc();
+    };
+
+    const PackContents contents = readPackContents(m_pack.u16string(), files);
+
+    EXPECT_EQ(contents.failure, u"メモリが不足しています。");
+    EXPECT_TRUE(contents.rows.empty());
 }
 
 TEST_F(PackContentsTest, PacksThatCannotBeReadSayWhyAndKeepWhatWasRead) {

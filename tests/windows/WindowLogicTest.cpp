@@ -117,20 +117,21 @@ constexpr auto Posix = SeparatorRules::Posix;
 
 INSTANTIATE_TEST_SUITE_P(
     OutputFolder, OutputFolderOfARun,
-    ::testing::Values(FolderCase{"TrailingBackslash", u"D:\\out\\", u"C:\\Tools", Win, u"D:\\out"},
-                      FolderCase{"SecondBackslashStays", u"D:\\out\\\\", u"C:\\Tools", Win,
-                                 u"D:\\out\\"},
-                      FolderCase{"DriveRoot", u"D:\\", u"C:\\Tools", Win, u"D:"},
-                      FolderCase{"SlashStaysOnWindows", u"D:/out/", u"C:\\Tools", Win, u"D:/out/"},
-                      FolderCase{"TrimmedFirst", u"  D:\\out\\  ", u"C:\\Tools", Win, u"D:\\out"},
-                      FolderCase{"EmptyGivesOwnFolder", u"", u"C:\\Tools", Win, u"C:\\Tools"},
-                      FolderCase{"SpacesGiveOwnFolder", u"   ", u"C:\\Tools", Win, u"C:\\Tools"},
-                      FolderCase{"OwnFolderADriveRoot", u"", u"D:\\", Win, u"D:"},
-                      FolderCase{"TrailingSlash", u"/out/", u"/opt", Posix, u"/out"},
-                      FolderCase{"SecondSlashStays", u"/out//", u"/opt", Posix, u"/out/"},
-                      FolderCase{"Root", u"/", u"/opt", Posix, u""},
-                      FolderCase{"NoSeparator", u"/out", u"/opt", Posix, u"/out"},
-                      FolderCase{"OwnFolderOnPosix", u" ", u"/opt", Posix, u"/opt"}),
+    ::testing::Values(
+        FolderCase{"TrailingBackslash", u"D:\\out\\", u"C:\\Tools", Win, u"D:\\out"},
+        FolderCase{"SecondBackslashStays", u"D:\\out\\\\", u"C:\\Tools", Win, u"D:\\out\\"},
+        FolderCase{"DriveRoot", u"D:\\", u"C:\\Tools", Win, u"D:"},
+        FolderCase{"SlashStaysOnWindows", u"D:/out/", u"C:\\Tools", Win, u"D:/out/"},
+        FolderCase{"TrimmedFirst", u"  D:\\out\\  ", u"C:\\Tools", Win, u"D:\\out"},
+        FolderCase{"EmptyGivesOwnFolder", u"", u"C:\\Tools", Win, u"C:\\Tools"},
+        FolderCase{"SpacesGiveOwnFolder", u"   ", u"C:\\Tools", Win, u"C:\\Tools"},
+        FolderCase{"OwnFolderADriveRoot", u"", u"D:\\", Win, u"D:"},
+        FolderCase{"TrailingSlash", u"/out/", u"/opt", Posix, u"/out"},
+        FolderCase{"SecondSlashStays", u"/out//", u"/opt", Posix, u"/out/"},
+        FolderCase{"Root", u"/", u"/opt", Posix, u""},
+        FolderCase{"NoSeparator", u"/out", u"/opt", Posix, u"/out"},
+        FolderCase{"BackslashIsPartOfTheNameOnPosix", u"/out\\", u"/opt", Posix, u"/out\\"},
+        FolderCase{"OwnFolderOnPosix", u" ", u"/opt", Posix, u"/opt"}),
     [](const auto& info) { return nameOf(info.param.name); });
 
 TEST(PackCheck, TellsEachReasonTheRunCannotStart) {

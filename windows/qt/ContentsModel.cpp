@@ -3,6 +3,8 @@
 #include "QtText.h"
 #include "WindowTexts.h"
 
+#include <unordered_map>
+
 namespace echorift {
 namespace {
 
@@ -60,9 +62,24 @@ QVariant ContentsModel::headerData(int section, Qt::Orientation orientation, int
 void ContentsModel::sort(int column, Qt::SortOrder order) {
     if (column < 0 || column >= ColumnCount)
         return;
-    emit layoutAboutToBeChanged();
+    emit layoutAboutToBeChanged({}, QAbstractItemModel::VerticalSortHint);
+    // Selections and the current row stay with their entries, wherever the sort puts them.
+    const QModelIndexList before = persistentIndexList();
+    std::vector<std::int32_t> entries;
+    entries.reserve(static_cast<std::size_t>(before.size()));
+    for (const QModelIndex& index : before)
+        entries.push_back(row(index.row()).index);
     sortContents(m_rows, static_cast<ContentsColumn>(column), order == Qt::AscendingOrder);
-    emit layoutChanged();
+    std::unordered_map<std::int32_t, int> rowOfEntry;
+    for (std::size_t i = 0; i < m_rows.size(); ++i)
+        rowOfEntry.emplace(m_rows[i].index, static_cast<int>(i));
+    QModelIndexList after;
+    after.reserve(before.size());
+    for (qsizetype i = 0; i < before.size(); ++i)
+        after.append(
+            this->index(rowOfEntry.at(entries[static_cast<std::size_t>(i)]), before[i].column()));
+    changePersistentIndexList(before, after);
+    emit layoutChanged({}, QAbstractItemModel::VerticalSortHint);
 }
 
 } // namespace echorift

@@ -11,6 +11,7 @@
 #include "ProcessInfo.h"
 #include "ProgramResources.h"
 #include "QtText.h"
+#include "RunMessages.h"
 #include "ScreenCentring.h"
 #include "WindowTexts.h"
 #include "frmAbout.h"
@@ -237,7 +238,12 @@ void Form1::extract(std::int32_t nSkip, const EntrySelection& entries, QWidget* 
     setEnabled(false);
     over->setEnabled(false);
     m_running = true;
-    m_startRun(ExtractionRequest{src.toStdString(), OutDir.toStdString(), nSkip, entries});
+    try {
+        m_startRun(ExtractionRequest{src.toStdString(), OutDir.toStdString(), nSkip, entries});
+    } catch (...) {
+        // The run's own failures are messages of its own; this is what it could not tell.
+        dialogs().showMessage(over, MessageKind::Error, QString::fromStdString(currentExceptionMessage()));
+    }
     m_running = false;
     over->setEnabled(true);
     setEnabled(true);

@@ -263,7 +263,7 @@ private slots:
             << "<dir>" << ok << ConfirmMessage << run("<pack>", "<dir>", 0);
         QTest::newRow("folder trimmed, one separator dropped")
             << "<pack>" << false << "0"
-            << "  <dir>\\\\ " << ok << ConfirmMessage << run("<pack>", "<dir>\\", 0);
+            << "  <dir>// " << ok << ConfirmMessage << run("<pack>", "<dir>/", 0);
         QTest::newRow("empty folder is the program's")
             << "<pack>" << false << "0"
             << "" << ok << ConfirmMessage << run("<pack>", "<own>", 0);
@@ -364,6 +364,28 @@ private slots:
         QTRY_VERIFY(form->isActiveWindow());
         QCOMPARE(control<QLineEdit>(*form, "Text1")->text(), pack);
         QCOMPARE(control<QLineEdit>(*form, "Text2")->text(), dir.path());
+    }
+
+    void aRunThatThrowsSaysWhyAndRestoresTheWindow() {
+        ScriptedDialogs dialogs;
+        QTemporaryDir dir;
+        const QString pack = dir.filePath(QStringLiteral("voice.fpk"));
+        {
+            QFile file(pack);
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            file.write("x");
+        }
+        Form1 form(pack, [](const ExtractionRequest&) { throw std::bad_alloc(); });
+        form.show();
+        control<QLineEdit>(form, "Text2")->setText(dir.path());
+
+        control<QToolButton>(form, "Command1")->click();
+
+        QCOMPARE(dialogs.messages.size(), 2);
+        QCOMPARE(dialogs.messages[1].kind, MessageKind::Error);
+        QCOMPARE(dialogs.messages[1].text, QStringLiteral("メモリが不足しています。"));
+        QVERIFY(form.isEnabled());
+        QVERIFY(control<QToolButton>(form, "Command1")->isEnabled());
     }
 
     void drop_data() {

@@ -77,7 +77,7 @@ private slots:
         QVERIFY2(!button(window, "cmdPlay")->isEnabled(), "no sound in a text entry");
     }
 
-    void extractsTheSelectedEntries() {
+    void extractsTheSelectedEntriesSortedOrNot() {
         ScriptedDialogs dialogs;
         std::optional<EntrySelection> chosen;
         frmContents window(packFile(), [&](const EntrySelection& entries) { chosen = entries; });
@@ -87,6 +87,10 @@ private slots:
         list->selectRow(0);
         list->selectionModel()->select(list->model()->index(2, 0),
                                        QItemSelectionModel::Select | QItemSelectionModel::Rows);
+        // The selection stays with its entries when the rows are sorted under it.
+        list->sortByColumn(1, Qt::AscendingOrder);
+        QCOMPARE(list->selectionModel()->selectedRows(1).size(), 2);
+        QVERIFY(!list->selectionModel()->isRowSelected(0, {}));
         button(window, "cmdExtract")->click();
         QVERIFY(chosen);
         QVERIFY(chosen->chooses(1, "b.wav"));
