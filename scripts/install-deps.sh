@@ -4,7 +4,7 @@
 set -euo pipefail
 
 need_japanese_locale=0
-packages=(cmake ninja-build g++ clang libclang-rt-14-dev pkg-config file
+packages=(cmake ninja-build g++ clang clang-format libclang-rt-14-dev pkg-config file
           qt6-base-dev qt6-multimedia-dev qt6-translations-l10n libgl-dev libcli11-dev
           nlohmann-json3-dev googletest libgtest-dev libgmock-dev
           xvfb xauth fonts-noto-cjk desktop-file-utils shared-mime-info dpkg-dev)
@@ -14,7 +14,7 @@ for group in "$@"; do
         # Wine's own fonts draw its title bars; the Japanese locale gives Wine code page 932.
         windows) packages+=(g++-mingw-w64-x86-64-posix wine64 fonts-wine locales)
                  need_japanese_locale=1 ;;
-        screenshots) packages+=(imagemagick xdotool) ;;
+        screenshots) packages+=(imagemagick python3) ;;
         *) echo "install-deps: unknown group '$group'" >&2; exit 2 ;;
     esac
 done
