@@ -5,7 +5,8 @@
 namespace echorift {
 
 ScreenPoint centredTopLeft(const ScreenArea& screen, int outerWidth, int outerHeight) {
-    // Halved in single precision, as the window system of the original did in twips.
+    // Half the room left over, rounded down, also where the frame is larger than the screen and
+    // the room is negative; single precision halves every screen's size exactly.
     const auto half = [](int room) {
         return static_cast<int>(std::floor(static_cast<float>(room) / 2.0f));
     };

@@ -11,6 +11,7 @@
 #include "PackCheck.h"
 #include "ProcessInfo.h"
 #include "ResourceIds.h"
+#include "RunMessages.h"
 #include "WideText.h"
 #include "WindowHelpers.h"
 #include "WindowTexts.h"
@@ -53,8 +54,8 @@ constexpr PixelBox Command1Box{192, 24, 81, 57};
 
 constexpr UINT_PTR FieldSubclass = 1;
 
-void runInProgressWindow(const ExtractionRequest& request) {
-    Form2::Main(request);
+void runInProgressWindow(const ExtractionRequest& request, HWND owner) {
+    Form2::Main(request, owner);
 }
 
 std::wstring currentDirectory() {
@@ -283,9 +284,11 @@ void Form1::extract(std::int32_t nSkip, const EntrySelection& entries, HWND over
     EnableWindow(over, FALSE);
     m_running = true;
     try {
-        m_startRun(ExtractionRequest{utf8FromWide(src), utf8FromWide(OutDir), nSkip, entries});
+        m_startRun(ExtractionRequest{utf8FromWide(src), utf8FromWide(OutDir), nSkip, entries},
+                   over);
     } catch (...) {
-        // Whatever went wrong was the run's to tell; the window must come back all the same.
+        // What the run could not tell itself is told here; the window comes back all the same.
+        dialogs().showMessage(over, MessageKind::Error, wideFromUtf8(currentExceptionMessage()));
     }
     m_running = false;
     EnableWindow(over, TRUE);

@@ -19,8 +19,9 @@ namespace echorift {
 /// starts the extraction. Destroying it ends the program's message loop.
 class Form1 final {
 public:
-    /// Runs one extraction to its end and returns when its progress window has closed.
-    using RunStarter = std::function<void(const ExtractionRequest&)>;
+    /// Runs one extraction to its end and returns when its progress window, owned by the window
+    /// given (the one the run was started from), has closed.
+    using RunStarter = std::function<void(const ExtractionRequest&, HWND)>;
 
     /// Identifiers of the controls and menu items.
     enum Control : int {

@@ -26,13 +26,14 @@ constexpr const wchar_t* WidestPercent = L"100.0%";
 
 } // namespace
 
-Form2::Form2() {
+Form2::Form2(HWND owner) {
     registerWindowClass(ClassName, forwardToObject<Form2>, false,
                         reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1));
-    // A caption without system menu: no close box, no minimise or maximise box.
+    // A caption without system menu: no close box, no minimise or maximise box. Owned by the
+    // window that started the run, it always stays in front of that window and goes with it.
     const std::wstring title = toWide(texts::ProgressTitle);
     CreateWindowExW(0, ClassName, title.c_str(), WS_OVERLAPPED | WS_CAPTION, CW_USEDEFAULT,
-                    CW_USEDEFAULT, 0, 0, nullptr, nullptr, GetModuleHandleW(nullptr), this);
+                    CW_USEDEFAULT, 0, 0, owner, nullptr, GetModuleHandleW(nullptr), this);
     const std::wstring abort = toWide(texts::AbortButton);
     m_Command1 =
         createControl(m_window, L"BUTTON", abort.c_str(), WS_TABSTOP | BS_PUSHBUTTON, Command1);
@@ -50,8 +51,8 @@ Form2::~Form2() {
         DestroyWindow(m_window);
 }
 
-void Form2::Main(const ExtractionRequest& request, FileSystem& fileSystem) {
-    Form2 window;
+void Form2::Main(const ExtractionRequest& request, HWND owner, FileSystem& fileSystem) {
+    Form2 window(owner);
     window.m_cancelRequested = false;
     ShowWindow(window.m_window, SW_SHOW);
     SetForegroundWindow(window.m_window);

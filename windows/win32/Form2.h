@@ -21,9 +21,11 @@ public:
     enum Control : int { Command1 = 201, Label1, Label2, EntryProgress };
     static constexpr const wchar_t* ClassName = L"EchoriftForm2";
 
-    /// Shows a new progress window, runs the extraction of `request` to its end, however it ends,
-    /// and destroys the window again before returning.
-    static void Main(const ExtractionRequest& request, FileSystem& fileSystem = localFileSystem());
+    /// Shows a new progress window owned by `owner`, the window that started the run, runs the
+    /// extraction of `request` to its end, however it ends, and destroys the window again before
+    /// returning.
+    static void Main(const ExtractionRequest& request, HWND owner = nullptr,
+                     FileSystem& fileSystem = localFileSystem());
 
     /// How long the window waits between taking the run's latest texts, and within an entry
     /// between looking at its input, in milliseconds: one screen picture unless a test asks for
@@ -46,7 +48,7 @@ public:
     Form2& operator=(const Form2&) = delete;
 
 private:
-    Form2();
+    explicit Form2(HWND owner);
     ~Form2() override;
     void applyDpi(UINT dpi);
     void stateChanged();

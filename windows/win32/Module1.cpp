@@ -3,6 +3,7 @@
 #include "Dialogs.h"
 #include "Form1.h"
 #include "ProcessInfo.h"
+#include "RunMessages.h"
 #include "SingleInstance.h"
 #include "WideText.h"
 #include "WindowHelpers.h"
@@ -32,6 +33,20 @@ int Main(int showCommand) {
     if (SUCCEEDED(com))
         CoUninitialize();
     return exitCode;
+}
+
+int runCatchingEverything(const std::function<int()>& program) noexcept {
+    try {
+        return program();
+    } catch (...) {
+        try {
+            dialogs().showMessage(nullptr, MessageKind::Error,
+                                  wideFromUtf8(currentExceptionMessage()));
+        } catch (...) {
+            // Not even the message could be shown: the exit status is all that is left to tell.
+        }
+    }
+    return 1;
 }
 
 std::wstring ShowOpenFileDialog(HWND owner, const std::vector<FileFilter>& filter,

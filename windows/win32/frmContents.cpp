@@ -53,9 +53,12 @@ std::wstring cellText(const ContentsRow& row, int column) {
 
 } // namespace
 
-frmContents::frmContents(HWND owner, std::wstring_view packPath, ExtractChosen extract)
+frmContents::frmContents(HWND owner, std::wstring_view packPath, ExtractChosen extract,
+                         FileSystem& fileSystem)
     : m_owner(owner), m_packPath(packPath), m_extract(std::move(extract)) {
-    PackContents contents = readPackContents(toU16(m_packPath));
+    // Whatever the read throws, memory running out on a huge pack included, comes back as its
+    // failure.
+    PackContents contents = readPackContents(toU16(m_packPath), fileSystem);
     m_hasContents = contents.failure.empty() || !contents.rows.empty();
     if (!contents.failure.empty())
         dialogs().showMessage(owner, MessageKind::Error, toWide(contents.failure));

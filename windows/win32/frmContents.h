@@ -27,9 +27,11 @@ public:
     enum Control : int { lstEntries = 501, cmdPlay, cmdStop, cmdExtract };
     static constexpr const wchar_t* ClassName = L"EchoriftContents";
 
-    /// Reads the pack at `packPath` and loads the window over `owner`, not shown; a pack that
-    /// cannot be read shows the run's message first.
-    frmContents(HWND owner, std::wstring_view packPath, ExtractChosen extract);
+    /// Reads the pack at `packPath` through `fileSystem` and loads the window over `owner`, not
+    /// shown; a pack that cannot be read shows the run's message first, and so does a read that
+    /// throws.
+    frmContents(HWND owner, std::wstring_view packPath, ExtractChosen extract,
+                FileSystem& fileSystem = localFileSystem());
     ~frmContents();
     frmContents(const frmContents&) = delete;
     frmContents& operator=(const frmContents&) = delete;

@@ -1,5 +1,4 @@
 #include "Form1.h"
-#include "Centring.h"
 #include "Form2.h"
 #include "PackBuilder.h"
 #include "ProcessInfo.h"
@@ -17,7 +16,9 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <new>
 #include <optional>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -29,8 +30,9 @@ using test::ScriptedDialogs;
 /// A shown main window whose runs are only recorded.
 struct RecordedForm {
     explicit RecordedForm(std::wstring_view arguments = L"")
-        : form(arguments, [this](const ExtractionRequest& request) {
+        : form(arguments, [this](const ExtractionRequest& request, HWND owner) {
               runs.push_back(request);
+              runOwners.push_back(owner);
               if (duringRun)
                   duringRun();
           }) {
@@ -45,6 +47,8 @@ struct RecordedForm {
     void click(int id) const { SendMessageW(control(id), BM_CLICK, 0, 0); }
 
     std::vector<ExtractionRequest> runs;
+    /// The window each run's progress window was to be owned by.
+    std::vector<HWND> runOwners;
     std::function<void()> duringRun;
     Form1 form;
 };
@@ -82,16 +86,12 @@ TEST(Form1Load, FieldsStartFilledInAndTheWindowIsCentred) {
     EXPECT_FALSE(style & WS_MAXIMIZEBOX);
     EXPECT_FALSE(style & WS_THICKFRAME);
 
-    MONITORINFO monitor{};
-    monitor.cbSize = sizeof monitor;
-    GetMonitorInfoW(MonitorFromPoint(POINT{0, 0}, MONITOR_DEFAULTTOPRIMARY), &monitor);
-    RECT frame{};
-    GetWindowRect(f.form.window(), &frame);
-    const RECT& screen = monitor.rcMonitor;
-    EXPECT_EQ(centredTopLeft(
-                  {screen.left, screen.top, screen.right - screen.left, screen.bottom - screen.top},
-                  frame.right - frame.left, frame.bottom - frame.top),
-              (ScreenPoint{frame.left, frame.top}));
+    // Wine's user-interface font needs 120 pixels for the pack label's 105 and 17 + 6 for a
+    // field's 18, so the client area of 279 x 124 pixels grows to 319 x 158. With a dialog frame
+    // of 3, a caption and a menu bar of 20 each: 325 x 204, centred on the screen of 1024 x 768
+    // with the half pixel dropped.
+    ASSERT_TRUE(test::onTheTestScreen());
+    EXPECT_EQ(test::frameOf(f.form.window()), (test::Frame{349, 282, 325, 204}));
 }
 
 TEST(Form1Controls, CaptionsTabOrderAndLimits) {
@@ -482,6 +482,7 @@ TEST_P(Form1Command1Requests, TheRunGetsThePathTheFolderAndTheSkipCount) {
     const std::wstring OutDir = GetParam().OutDir.empty() ? programFolder() : GetParam().OutDir;
     EXPECT_EQ(f.runs[0].OutDir, utf8FromWide(OutDir));
     EXPECT_EQ(f.runs[0].nSkip, GetParam().nSkip);
+    EXPECT_EQ(f.runOwners, std::vector<HWND>{f.form.window()});
     EXPECT_EQ(enabledDuringRun, (std::vector<bool>{false, false}));
     EXPECT_TRUE(IsWindowEnabled(f.form.window()));
     EXPECT_TRUE(IsWindowEnabled(f.control(Form1::Command1)));
@@ -506,6 +507,37 @@ INSTANTIATE_TEST_SUITE_P(
                       RequestCase{"SignOnly", L"D:\\out", L"-", L"D:\\out", 0},
                       RequestCase{"PointOnly", L"D:\\out", L".", L"D:\\out", 0}),
     [](const auto& info) { return std::string(info.param.name); });
+
+TEST(Form1Command1, WhatTheRunThrowsIsShownOverTheWindowWhichComesBack) {
+    struct Case {
+        const char* what;
+        std::function<void()> raise;
+        std::wstring message;
+    };
+    const Case cases[] = {
+        {"memory", [] { throw std::bad_alloc(); }, L"メモリが不足しています。"},
+        {"an error", [] { throw std::runtime_error("pack gone"); },
+         L"予期しないエラーです: pack gone"},
+        {"anything else", [] { throw 7; }, L"予期しないエラーです: ?"},
+    };
+    const Packs packs;
+    for (const Case& c : cases) {
+        ScriptedDialogs dialogs;
+        RecordedForm f;
+        f.setText(Form1::Text1, wide(packs.ready));
+        f.duringRun = c.raise;
+        f.click(Form1::Command1);
+        ASSERT_EQ(f.runs.size(), 1u) << c.what;
+        ASSERT_EQ(dialogs.messages.size(), 2u) << c.what;
+        EXPECT_EQ(dialogs.messages[0].kind, MessageKind::Confirm) << c.what;
+        EXPECT_EQ(dialogs.messages[1].kind, MessageKind::Error) << c.what;
+        EXPECT_EQ(dialogs.messages[1].text, c.message) << c.what;
+        EXPECT_EQ(dialogs.messages[1].owner, f.form.window()) << c.what;
+        EXPECT_TRUE(IsWindowEnabled(f.form.window())) << c.what;
+        EXPECT_TRUE(IsWindowEnabled(f.control(Form1::Command1))) << c.what;
+        EXPECT_EQ(GetFocus(), f.control(Form1::Command1)) << c.what;
+    }
+}
 
 TEST(Form1Road, ConfirmedRunWritesTheFilesAndGivesTheWindowBack) {
     test::TempDir folder;

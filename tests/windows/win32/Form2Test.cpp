@@ -82,16 +82,21 @@ struct ProgressRun {
     ~ProgressRun() { Form2::setShowInterval(16); }
     ProgressRun(const ProgressRun&) = delete;
     ProgressRun& operator=(const ProgressRun&) = delete;
-    void main(std::int32_t nSkip = 0) {
-        Form2::Main(ExtractionRequest{utf8FromPath(pack), utf8FromPath(out), nSkip}, files);
+    void main(std::int32_t nSkip = 0, HWND owner = nullptr) {
+        Form2::Main(ExtractionRequest{utf8FromPath(pack), utf8FromPath(out), nSkip}, owner, files);
     }
 };
 
-TEST(Form2Window, ShowsCentredWithEmptyLabelsAndNoCloseCommand) {
+TEST(Form2Window, ShowsCentredOwnedByTheStartingWindowWithEmptyLabelsAndNoCloseCommand) {
     ProgressRun run;
     test::PackBuilder pack;
     pack.add("a.wav", test::riffData(100));
     pack.writeTo(run.pack);
+    // The window the run was started from, which takes no input meanwhile.
+    const HWND owner =
+        CreateWindowExW(0, L"STATIC", L"owner", WS_OVERLAPPEDWINDOW | WS_VISIBLE | WS_DISABLED, 0,
+                        0, 200, 100, nullptr, nullptr, GetModuleHandleW(nullptr), nullptr);
+    ASSERT_NE(owner, nullptr);
     bool looked = false;
     run.files.onRead = [&](std::size_t) {
         if (looked)
@@ -104,7 +109,7 @@ TEST(Form2Window, ShowsCentredWithEmptyLabelsAndNoCloseCommand) {
         const auto style = GetWindowLongPtrW(window, GWL_STYLE);
         EXPECT_TRUE(style & WS_CAPTION);
         EXPECT_FALSE(style & (WS_SYSMENU | WS_MINIMIZEBOX | WS_MAXIMIZEBOX | WS_THICKFRAME));
-        EXPECT_EQ(GetWindow(window, GW_OWNER), nullptr);
+        EXPECT_EQ(GetWindow(window, GW_OWNER), owner);
         EXPECT_EQ(windowText(GetDlgItem(window, Form2::Command1)), L"中断");
         EXPECT_EQ(GetFocus(), GetDlgItem(window, Form2::Command1));
         EXPECT_EQ(windowText(GetDlgItem(window, Form2::Label1)), L"");
@@ -147,21 +152,15 @@ TEST(Form2Window, ShowsCentredWithEmptyLabelsAndNoCloseCommand) {
                   MulDiv(6, static_cast<int>(GetDpiForWindow(window)), 96));
         EXPECT_EQ(SendMessageW(bar, PBM_GETPOS, 0, 0), 0);
 
-        MONITORINFO monitor{};
-        monitor.cbSize = sizeof monitor;
-        GetMonitorInfoW(MonitorFromPoint(POINT{0, 0}, MONITOR_DEFAULTTOPRIMARY), &monitor);
-        RECT frame{};
-        GetWindowRect(window, &frame);
-        EXPECT_LE(std::abs((frame.left + frame.right) -
-                           (monitor.rcMonitor.left + monitor.rcMonitor.right)),
-                  1);
-        EXPECT_LE(std::abs((frame.top + frame.bottom) -
-                           (monitor.rcMonitor.top + monitor.rcMonitor.bottom)),
-                  1);
+        // The client area of 288 x 94 pixels, with a caption of 20 pixels and a dialog frame of
+        // 3 around it, centred on the screen of 1024 x 768 with the half pixel dropped.
+        ASSERT_TRUE(test::onTheTestScreen());
+        EXPECT_EQ(test::frameOf(window), (test::Frame{365, 324, 294, 120}));
     };
-    run.main();
+    run.main(0, owner);
     EXPECT_TRUE(looked);
     EXPECT_EQ(progressWindow(), nullptr);
+    DestroyWindow(owner);
 }
 
 TEST(Form2Progress, EachEntryShowsItsLineAndPercentage) {

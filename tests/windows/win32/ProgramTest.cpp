@@ -1,4 +1,5 @@
 #include "Form1.h"
+#include "Module1.h"
 #include "SingleInstance.h"
 #include "Win32TestSupport.h"
 
@@ -7,6 +8,9 @@
 #include <sddl.h>
 
 #include <chrono>
+#include <functional>
+#include <new>
+#include <stdexcept>
 #include <string>
 #include <thread>
 
@@ -145,6 +149,39 @@ TEST(Program, TakesTheWholeArgumentTextAndASecondStartEndsSilently) {
 
     PostMessageW(window, WM_CLOSE, 0, 0);
     EXPECT_EQ(first.exitCode(20000), std::optional<DWORD>(0));
+}
+
+TEST(Program, WhatTheProgramThrowsIsShownAndEndsItWithStatus1) {
+    struct Case {
+        const char* what;
+        std::function<int()> program;
+        int status;
+        std::wstring message; ///< Empty: no message.
+    };
+    const Case cases[] = {
+        {"an ordinary end", [] { return 3; }, 3, L""},
+        {"memory", []() -> int { throw std::bad_alloc(); }, 1, L"メモリが不足しています。"},
+        {"an error", []() -> int { throw std::runtime_error("no window"); }, 1,
+         L"予期しないエラーです: no window"},
+        {"anything else", []() -> int { throw 7; }, 1, L"予期しないエラーです: ?"},
+    };
+    for (const Case& c : cases) {
+        test::ScriptedDialogs dialogs;
+        EXPECT_EQ(Module1::runCatchingEverything(c.program), c.status) << c.what;
+        if (c.message.empty()) {
+            EXPECT_TRUE(dialogs.messages.empty()) << c.what;
+            continue;
+        }
+        ASSERT_EQ(dialogs.messages.size(), 1u) << c.what;
+        EXPECT_EQ(dialogs.messages[0].kind, MessageKind::Error) << c.what;
+        EXPECT_EQ(dialogs.messages[0].text, c.message) << c.what;
+        EXPECT_EQ(dialogs.messages[0].owner, nullptr) << c.what;
+    }
+
+    // A message box that cannot be shown either still leaves the status.
+    test::ScriptedDialogs failing;
+    failing.whileShown = [](const test::ScriptedDialogs::Message&) { throw std::bad_alloc(); };
+    EXPECT_EQ(Module1::runCatchingEverything([]() -> int { throw std::bad_alloc(); }), 1);
 }
 
 } // namespace

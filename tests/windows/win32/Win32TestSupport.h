@@ -7,6 +7,7 @@
 #include <deque>
 #include <filesystem>
 #include <functional>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -123,6 +124,37 @@ inline void dropFiles(HWND field, const std::vector<std::wstring>& paths) {
 
 inline std::wstring widePath(const std::filesystem::path& path) {
     return path.wstring();
+}
+
+/// Where a window's frame lies on the screen, and its outer size, in pixels.
+struct Frame {
+    int left = 0;
+    int top = 0;
+    int width = 0;
+    int height = 0;
+    bool operator==(const Frame&) const = default;
+};
+
+inline void PrintTo(const Frame& frame, std::ostream* out) {
+    *out << "{" << frame.left << ", " << frame.top << ", " << frame.width << " x " << frame.height
+         << "}";
+}
+
+inline Frame frameOf(HWND window) {
+    RECT box{};
+    GetWindowRect(window, &box);
+    return {box.left, box.top, box.right - box.left, box.bottom - box.top};
+}
+
+/// True on the screen the window tests are written for: Wine's null display driver gives one
+/// screen of 1024 x 768 pixels at 96 dots per inch. The places the tests expect hold only there.
+inline bool onTheTestScreen() {
+    MONITORINFO monitor{};
+    monitor.cbSize = sizeof monitor;
+    GetMonitorInfoW(MonitorFromPoint(POINT{0, 0}, MONITOR_DEFAULTTOPRIMARY), &monitor);
+    const RECT& screen = monitor.rcMonitor;
+    return screen.left == 0 && screen.top == 0 && screen.right == 1024 && screen.bottom == 768 &&
+           GetDpiForSystem() == USER_DEFAULT_SCREEN_DPI;
 }
 
 /// The first window of this thread with the given class, or null.

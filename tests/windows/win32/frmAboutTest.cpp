@@ -194,14 +194,10 @@ TEST(frmAboutKeys, EachShowingIsCentredAfresh) {
     AboutShowing showing;
     for (int i = 0; i < 2; ++i) {
         showing.show([](HWND about) {
-            RECT frame{};
-            GetWindowRect(about, &frame);
-            MONITORINFO monitor{};
-            monitor.cbSize = sizeof monitor;
-            GetMonitorInfoW(MonitorFromPoint(POINT{0, 0}, MONITOR_DEFAULTTOPRIMARY), &monitor);
-            EXPECT_LE(std::abs(frame.left + frame.right - monitor.rcMonitor.left -
-                               monitor.rcMonitor.right),
-                      1);
+            // The client area of 233 x 152 pixels, with a caption of 20 pixels and a dialog frame
+            // of 3 around it, centred on the screen of 1024 x 768 with the half pixel dropped.
+            ASSERT_TRUE(test::onTheTestScreen());
+            EXPECT_EQ(test::frameOf(about), (test::Frame{392, 295, 239, 178}));
             // Moved away; the next showing is a new window, centred again.
             SetWindowPos(about, nullptr, 0, 0, 0, 0, SWP_NOSIZE | SWP_NOZORDER);
             SendMessageW(about, WM_CLOSE, 0, 0);

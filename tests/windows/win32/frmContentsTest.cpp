@@ -17,6 +17,7 @@
 #include <commctrl.h>
 
 #include <fstream>
+#include <new>
 #include <optional>
 #include <string>
 #include <vector>
@@ -289,25 +290,37 @@ TEST(frmContentsExtract, TheSelectedEntriesGoToTheExtractCommandAfterPlayingStop
     EXPECT_TRUE(chosen.chooses(3, "c.txt"));
 }
 
-TEST(frmContentsLoad, APackThatCannotBeReadGivesTheRunsMessageAndNoWindow) {
+TEST(frmContentsLoad, APackThatCannotBeReadOrExhaustsMemoryGivesItsMessageAndNoWindow) {
     ContentsPacks packs;
-    for (const auto& path : {packs.folder / "missing.fpk", packs.shortFile}) {
+    // Memory running out while the pack is read, as it could on a huge one.
+    test::FaultyFileSystem outOfMemory;
+    outOfMemory.onRead = [](std::size_t) { throw std::bad_alloc(); };
+    struct Case {
+        std::filesystem::path path;
+        FileSystem& files;
+        std::wstring message;
+    };
+    const Case cases[] = {
+        {packs.folder / "missing.fpk", localFileSystem(), L"ファイルがオープンできません。"},
+        {packs.shortFile, localFileSystem(), L"ファイルアクセスエラーです。"},
+        {packs.sounds, outOfMemory, L"メモリが不足しています。"},
+    };
+    for (const Case& c : cases) {
         ScriptedDialogs dialogs;
-        frmContents window(nullptr, path.wstring(), {});
-        EXPECT_FALSE(window.hasContents()) << path;
-        ASSERT_EQ(dialogs.messages.size(), 1u) << path;
+        frmContents window(nullptr, c.path.wstring(), {}, c.files);
+        EXPECT_FALSE(window.hasContents()) << c.path;
+        ASSERT_EQ(dialogs.messages.size(), 1u) << c.path;
         EXPECT_EQ(dialogs.messages[0].kind, MessageKind::Error);
-        EXPECT_EQ(dialogs.messages[0].text, path == packs.shortFile
-                                                ? L"ファイルアクセスエラーです。"
-                                                : L"ファイルがオープンできません。");
+        EXPECT_EQ(dialogs.messages[0].text, c.message);
     }
 }
 
 /// A shown main window whose runs are only recorded, with the contents window's pack in its box.
 struct MainWithContents {
     MainWithContents()
-        : form(L"", [this](const ExtractionRequest& request) {
+        : form(L"", [this](const ExtractionRequest& request, HWND owner) {
               runs.push_back(request);
+              runOwner = owner;
               const HWND contents = test::findThreadWindow(frmContents::ClassName);
               contentsDisabledDuringRun = contents != nullptr && !IsWindowEnabled(contents);
           }) {
@@ -334,6 +347,8 @@ struct MainWithContents {
 
     ContentsPacks packs;
     std::vector<ExtractionRequest> runs;
+    /// The window the last run's progress window was to be owned by.
+    HWND runOwner = nullptr;
     bool contentsDisabledDuringRun = false;
     Form1 form;
 };
@@ -374,6 +389,7 @@ TEST(Form1ContentsItem, ExtractsTheSelectionAfterTheConfirmationWithoutTheSkipCo
         ASSERT_EQ(m.runs.size(), 1u);
         const ExtractionRequest& run = m.runs[0];
         EXPECT_TRUE(m.contentsDisabledDuringRun);
+        EXPECT_EQ(m.runOwner, contentsWindow);
         EXPECT_EQ(run.src, utf8FromWide(m.packs.sounds.wstring()));
         EXPECT_EQ(run.OutDir, utf8FromWide(m.packs.folder.path().wstring()));
         EXPECT_EQ(run.nSkip, 0);
