@@ -101,7 +101,9 @@ std::string formatText(const std::optional<WaveInfo>& wave) {
     std::snprintf(
         text, sizeof text, " %luHz %ubit %uch", static_cast<unsigned long>(wave->sampleRate),
         static_cast<unsigned>(wave->bitsPerSample), static_cast<unsigned>(wave->channels));
-    return formatNameOf(*wave) + text;
+    std::string format = formatNameOf(*wave);
+    format += text;
+    return format;
 }
 
 /// Seconds with three decimals, or "-".
@@ -222,7 +224,8 @@ private:
     /// break can only come between values, since strings hold theirs escaped.
     static std::string indented(const Json& value, std::size_t depth) {
         const std::string text = value.dump(2, ' ', false, Json::error_handler_t::replace);
-        const std::string breakAndIndent = "\n" + std::string(depth, ' ');
+        std::string breakAndIndent(depth + 1, ' ');
+        breakAndIndent.front() = '\n';
         std::string result;
         for (const char c : text) {
             if (c == '\n')

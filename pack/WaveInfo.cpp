@@ -198,7 +198,10 @@ std::string formatName(std::uint16_t formatTag) {
 std::string formatNameOf(const WaveInfo& wave) {
     if (!wave.formatTag)
         return {};
-    return formatName(*wave.formatTag) + (wave.extensible ? " (extensible)" : "");
+    std::string name = formatName(*wave.formatTag);
+    if (wave.extensible)
+        name += " (extensible)";
+    return name;
 }
 
 } // namespace echorift
