@@ -242,7 +242,8 @@ void Form1::extract(std::int32_t nSkip, const EntrySelection& entries, QWidget* 
         m_startRun(ExtractionRequest{src.toStdString(), OutDir.toStdString(), nSkip, entries});
     } catch (...) {
         // The run's own failures are messages of its own; this is what it could not tell.
-        dialogs().showMessage(over, MessageKind::Error, QString::fromStdString(currentExceptionMessage()));
+        dialogs().showMessage(over, MessageKind::Error,
+                              QString::fromStdString(currentExceptionMessage()));
     }
     m_running = false;
     over->setEnabled(true);
