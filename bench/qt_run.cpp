@@ -1,23 +1,44 @@
-// Runs one extraction through the Qt progress window, as the extract button does, and prints
-// the seconds it took, from the window's showing to its closing: the program's own start-up
-// (Qt, fonts, the display connection) happens before the button can be pressed and is not
-// counted. run.sh compares this with echorift-cli on the same pack.
+// Times the Qt windows and prints the seconds to the standard output:
+//   bench-qt-run PACK OUTPUT_FOLDER   one extraction through the progress window, as the extract
+//                                     button does, from the window's showing to its closing;
+//   bench-qt-run --contents PACK      the contents window, from reading the pack to its first
+//                                     painting with every row in its list.
+// The program's own start-up (Qt, fonts, the display connection) happens before the button or
+// the menu item can be pressed and is not counted. run.sh compares these with echorift-cli.
 #include "Form2.h"
+#include "frmContents.h"
 
+#include <QAbstractItemModel>
 #include <QApplication>
+#include <QTableView>
 
 #include <chrono>
 #include <cstdio>
+#include <cstring>
 
 int main(int argc, char** argv) {
+    const bool contents = argc == 3 && std::strcmp(argv[1], "--contents") == 0;
     if (argc != 3) {
-        std::fprintf(stderr, "usage: bench-qt-run PACK OUTPUT_FOLDER\n");
+        std::fprintf(stderr, "usage: bench-qt-run PACK OUTPUT_FOLDER | --contents PACK\n");
         return 2;
     }
     QApplication application(argc, argv);
     const auto start = std::chrono::steady_clock::now();
-    echorift::Form2::Main({argv[1], argv[2], 0});
+    if (contents) {
+        echorift::frmContents window(QString::fromLocal8Bit(argv[2]),
+                                     [](const echorift::EntrySelection&) {});
+        window.show();
+        window.repaint();
+        QApplication::processEvents();
+        const auto* list = window.findChild<QTableView*>(QStringLiteral("lstEntries"));
+        if (!window.hasContents() || list == nullptr || list->model()->rowCount() == 0) {
+            std::fprintf(stderr, "bench-qt-run: the pack shows no rows\n");
+            return 1;
+        }
+    } else {
+        echorift::Form2::Main({argv[1], argv[2], 0});
+    }
     const std::chrono::duration<double> took = std::chrono::steady_clock::now() - start;
-    std::printf("%.3f\n", took.count());
+    std::printf("%.4f\n", took.count());
     return 0;
 }

@@ -1,11 +1,15 @@
 #!/usr/bin/env bash
-# Times `echorift-cli extract` against tar -x and cp -r of the same entries, and the progress
-# windows against echorift-cli, and shows every run's peak memory.
+# Times `echorift-cli extract` against tar -x and cp -r of the same entries, the progress
+# windows against echorift-cli (the Win32 ones under Wine, through wine-run.sh, where a mingw
+# build is there), `list` against the listing before it read headers, and the contents window,
+# and shows every run's peak memory.
 # Usage: bench/run.sh [BUILD_DIR]
 #   BUILD_DIR: a Release build holding cli/echorift-cli, bench/make-bench-data and, for the Qt
 #   windows' rows, bench/bench-qt-run; without it, build/bench is configured and built here.
 # Environment: BENCH_REPEATS (pairs per row, the median counts; 5), BENCH_DIR (scratch parent),
-#   BENCH_QT=OFF (no Qt rows).
+#   BENCH_QT=OFF (no Qt rows), BENCH_WINE=OFF (no Win32 rows; they need build/mingw, made with
+#   `cmake --preset mingw && cmake --build --preset mingw`), BENCH_LIST_BASELINE (the revision
+#   whose `list` is the baseline: the last one before list read the entries' headers).
 #
 # Every row alternates the two programs, run after run, and starts each timed run after `sync`,
 # outside the timing, so that neither pays for the other's data still being written back. The
@@ -73,12 +77,12 @@ prepare() { # state data-folder
 timed() { # tool command...
     local tool=$1 start end sink=/dev/null
     shift
-    [ "$tool" != qt ] || sink=$work/said
+    case $tool in qt | qtcontents) sink=$work/said ;; esac
     start=$(date +%s%N)
     /usr/bin/time -f %M -o "$work/rss" "$@" >"$sink" 2>/dev/null ||
         { echo "bench: $* failed" >&2; exit 1; }
     end=$(date +%s%N)
-    if [ "$tool" = qt ]; then
+    if [ "$sink" != /dev/null ]; then
         cat "$work/said" >>"$work/times.$tool"
     else
         awk -v ns=$((end - start)) 'BEGIN { printf "%.4f\n", ns / 1e9 }' >>"$work/times.$tool"
@@ -92,6 +96,9 @@ command_of() { # tool data-folder
     qt) echo "$qt $2/pack.fpk $out" ;;
     tar) echo "tar -xf $2/files.tar -C $out" ;;
     cp) echo "cp -r $2/files/. $out/" ;;
+    list) echo "$cli list $2/pack.fpk" ;;
+    baselinelist) echo "$baseline list $2/pack.fpk" ;;
+    qtcontents) echo "$qt --contents $2/pack.fpk" ;;
     esac
 }
 
@@ -127,6 +134,29 @@ row() { # label ours-tool other-tool state data-folder goal
            "$(peak "$work/peak.$2")" "$(peak "$work/peak.$3")"
 }
 
+# A row of one tool alone, for what nothing else does: its median and peak.
+alone() { # label tool data-folder goal
+    rm -f "$work"/times.* "$work"/peak.*
+    for _ in $(seq "$repeats"); do run_once "$2" empty "$3"; done
+    printf '%-46s %8ss %9s %7s %6s %10s %10s\n' "$1" "$(median "$work/times.$2")" - - "$4" \
+           "$(peak "$work/peak.$2")" -
+}
+
+# echorift-cli of the baseline revision, for the listing's row; nothing where git or the
+# revision is not there.
+baseline=""
+baseline_revision=${BENCH_LIST_BASELINE:-c96d675^}
+if git -C "$root" rev-parse -q --verify "$baseline_revision^{commit}" >/dev/null 2>&1; then
+    mkdir "$work/baseline"
+    git -C "$root" archive "$baseline_revision" | tar -x -C "$work/baseline"
+    cmake -S "$work/baseline" -B "$work/baseline/build" -G Ninja -DCMAKE_BUILD_TYPE=Release \
+          -DECHORIFT_BUILD_QT=OFF -DECHORIFT_BUILD_TESTS=OFF >/dev/null
+    cmake --build "$work/baseline/build" -j 2 --target echorift-cli >/dev/null
+    baseline=$work/baseline/build/cli/echorift-cli
+else
+    echo "bench: no revision $baseline_revision here, so no baseline for list" >&2
+fi
+
 make_data() { # folder entry-size entry-count
     "$maker" "$1" "$2" "$3"
     tar -cf "$1/files.tar" -C "$1/files" .
@@ -140,7 +170,12 @@ row "20000 x 2 KiB, over the run just before, vs tar" echorift tar just "$small"
 if [ -n "$qt" ]; then
     row "20000 x 2 KiB, Qt windows vs echorift-cli" qt echorift empty "$small" "<=1.30"
 fi
-# The Win32 windows under Wine against echorift-cli: bench/wine-run.sh.
+if [ -n "$baseline" ]; then
+    row "20000 entries, list vs list before headers" list baselinelist empty "$small" "<=1.20"
+fi
+if [ -n "$qt" ]; then
+    alone "20000 entries, Qt contents window" qtcontents "$small" "<1s"
+fi
 rm -rf "$small"
 
 large=$work/large
@@ -152,5 +187,14 @@ if [ -n "$qt" ]; then
 fi
 rm -rf "$large"
 
+wine_build=$root/build/mingw
+if [ "${BENCH_WINE:-ON}" != OFF ] && [ -x "$wine_build/bench/bench-win32-run.exe" ]; then
+    BENCH_REPEATS=$repeats "$root/bench/wine-run.sh" "$wine_build" | tail -n +2 | head -n -2
+else
+    echo "(no Win32 rows: build/mingw has no bench-win32-run.exe, or BENCH_WINE=OFF)"
+fi
+
 echo "medians of $repeats alternating runs; ratio = ours / other; peak = largest resident size"
-echo "of any run; the Qt windows' time is their run from showing to closing, without start-up"
+echo "of any run (under Wine: the Windows process's peak working set); the windows' times run"
+echo "from the window's showing to its closing (the contents window: from reading the pack to"
+echo "its first painting), without the program's start-up"

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Times a run through the Win32 progress window against a run of echorift-cli's extract command
-# on the same pack, both under Wine in the Japanese locale with Wine's null display driver.
+# on the same pack, and the Win32 contents window on a pack of many entries, all under Wine in the
+# Japanese locale with Wine's null display driver, with each run's peak working set.
 # bench-win32-run.exe times either run inside its process, after the process has started (and,
 # for the window, after the main window is up), since a user pays that start-up once, before the
 # first run; each run is a fresh process, the two alternating.
@@ -31,15 +32,18 @@ wineserver=/usr/lib/wine/wineserver
 trap '"$wineserver" -k 2>/dev/null || true; rm -rf "$work"' EXIT
 emulator=$root/cmake/wine-emulator.sh
 
-# Seconds of one run (window or cli) of the pack $2 into an empty $work/out, as the run says.
-# The command's lines go to a file, as a script would keep them.
+# "seconds peak-KiB" of one run (window, cli or contents) of the pack $2 into an empty
+# $work/out, as the run says. The command's lines go to a file, as a script would keep them.
 timed() {
     rm -rf "$work/out" && mkdir "$work/out" && sync
+    local output=()
+    [ "$1" = contents ] || output=("Z:${work//\//\\}\\out")
     "$emulator" "$WINEPREFIX" "$build/bench/bench-win32-run.exe" "$1" \
-        "Z:${2//\//\\}\\pack.fpk" "Z:${work//\//\\}\\out" 2>&1 >"$work/lines" | tail -n 1
+        "Z:${2//\//\\}\\pack.fpk" "${output[@]}" 2>&1 >"$work/lines" | tail -n 1
 }
 
-median() { sort -g | awk '{ v[NR] = $1 } END { printf "%.4f", v[int((NR + 1) / 2)] }'; }
+median() { sort -g | awk '{ v[NR] = $1 } END { printf "%.3f", v[int((NR + 1) / 2)] }'; }
+peak() { sort -g | tail -n 1 | awk '{ printf "%.1f", $1 / 1024 }'; }
 
 row() { # label data-folder [goal]
     local windows=() cli=()
@@ -50,25 +54,33 @@ row() { # label data-folder [goal]
         cli+=("$(timed cli "$2")")
     done
     local ours other
-    ours=$(printf '%s\n' "${windows[@]}" | median)
-    other=$(printf '%s\n' "${cli[@]}" | median)
-    printf '%-44s %8ss %8ss %7s %6s\n' "$1" "$ours" "$other" \
-           "$(awk -v a="$ours" -v b="$other" 'BEGIN { printf "%.2f", a / b }')" "${3:-}"
+    ours=$(printf '%s\n' "${windows[@]}" | cut -d' ' -f1 | median)
+    other=$(printf '%s\n' "${cli[@]}" | cut -d' ' -f1 | median)
+    printf '%-46s %8ss %8ss %7s %6s %10s %10s\n' "$1" "$ours" "$other" \
+           "$(awk -v a="$ours" -v b="$other" 'BEGIN { printf "%.2f", a / b }')" "${3:--}" \
+           "$(printf '%s\n' "${windows[@]}" | cut -d' ' -f2 | peak)" \
+           "$(printf '%s\n' "${cli[@]}" | cut -d' ' -f2 | peak)"
 }
 
-printf '%-44s %9s %9s %7s %6s\n' row windows cli ratio goal
+printf '%-46s %9s %9s %7s %6s %10s %10s\n' row windows cli ratio goal "win MiB" "cli MiB"
 small=${BENCH_SMALL_COUNT:-20000}
 "$maker" "$work/small" 2048 "$small" >/dev/null
-row "$small x 2 KiB" "$work/small" "<=1.30"
+row "$small x 2 KiB, Win32 windows vs cli, Wine" "$work/small" "<=1.30"
+contents=()
+timed contents "$work/small" >/dev/null
+for _ in $(seq "$repeats"); do contents+=("$(timed contents "$work/small")"); done
+printf '%-46s %8ss %9s %7s %6s %10s %10s\n' "$small entries, Win32 contents window, Wine" \
+       "$(printf '%s\n' "${contents[@]}" | cut -d' ' -f1 | median)" - - "<1s" \
+       "$(printf '%s\n' "${contents[@]}" | cut -d' ' -f2 | peak)" -
 rm -rf "$work/small"
 for shape in "8 6" "24 8"; do
     read -r count mib <<<"$shape"
     "$maker" "$work/large" $((mib << 20)) "$count" >/dev/null
-    row "$count x $mib MiB" "$work/large" "<=1.30"
+    row "$count x $mib MiB, Win32 windows vs cli, Wine" "$work/large" "<=1.30"
     rm -rf "$work/large"
 done
 # What the window costs by itself: made, shown, painted and destroyed around one small entry.
 "$maker" "$work/one" 2048 1 >/dev/null
-row "1 x 2 KiB (the window's own cost)" "$work/one"
+row "1 x 2 KiB, the Win32 window's own cost, Wine" "$work/one"
 echo "seconds: medians of $repeats alternating runs under Wine, each timed inside its process;"
-echo "ratio = windows / cli"
+echo "ratio = windows / cli; peak = the largest peak working set of the row's Windows processes"
