@@ -29,8 +29,17 @@ void askToStop(int signalNumber) {
 }
 
 extern "C" void onInterrupt(int signalNumber) {
-    if (interrupted.exchange(1) != 0)
+    if (interrupted.exchange(1) != 0) {
         askToStop(signalNumber);
+        return;
+    }
+#ifndef _WIN32
+    // The first Ctrl+C lets a write in progress go on; the second must not wait for it.
+    struct sigaction action {};
+    action.sa_handler = onInterrupt;
+    sigemptyset(&action.sa_mask);
+    ::sigaction(SIGINT, &action, nullptr);
+#endif
 }
 
 extern "C" void onStopSignal(int signalNumber) {
@@ -141,12 +150,13 @@ void catchSignals() {
         int number;
         void (*handler)(int);
         bool evenIfIgnored;
+        bool restart;
     };
     // Ctrl+C in a background job and SIGHUP under nohup stay ignored. A closed output is always
     // noticed, so that the run ends as it does on SIGTERM instead of going on unseen.
     for (const Caught& caught :
-         {Caught{SIGINT, onInterrupt, false}, Caught{SIGTERM, onStopSignal, false},
-          Caught{SIGHUP, onStopSignal, false}, Caught{SIGPIPE, onStopSignal, true}}) {
+         {Caught{SIGINT, onInterrupt, false, true}, Caught{SIGTERM, onStopSignal, false, false},
+          Caught{SIGHUP, onStopSignal, false, false}, Caught{SIGPIPE, onStopSignal, true, false}}) {
         struct sigaction previous {};
         if (::sigaction(caught.number, nullptr, &previous) != 0 ||
             (previous.sa_handler == SIG_IGN && !caught.evenIfIgnored))
@@ -154,8 +164,9 @@ void catchSignals() {
         struct sigaction action {};
         action.sa_handler = caught.handler;
         sigemptyset(&action.sa_mask);
-        // Reads and writes in progress go on; the run looks at the flags at every pump.
-        action.sa_flags = SA_RESTART;
+        // A first Ctrl+C lets a write in progress go on; the run looks at the flags at every
+        // pump. A stop cuts short a write to an output nobody reads, which would never return.
+        action.sa_flags = caught.restart ? SA_RESTART : 0;
         ::sigaction(caught.number, &action, nullptr);
     }
 }
@@ -168,6 +179,14 @@ bool interruptRequested() {
 
 int stopSignal() {
     return stopSignalNumber.load();
+}
+
+void endAfterStop(int status) {
+#ifdef _WIN32
+    restoreConsole();
+#endif
+    std::fflush(stderr);
+    std::_Exit(status);
 }
 
 } // namespace echorift

@@ -21,5 +21,9 @@ void catchSignals();
 bool interruptRequested();
 /// The number of the first signal that asked to stop at once; 0 while none did.
 int stopSignal();
+/// Ends the program with `status` after a stop: the console is put back and standard error
+/// flushed, while what standard output still holds is dropped, since its reader may never take
+/// it.
+[[noreturn]] void endAfterStop(int status);
 
 } // namespace echorift

@@ -32,7 +32,9 @@ void ConsoleProgress::setPercent(const std::string& text) {
 }
 
 void ConsoleProgress::pumpEvents() {
-    show(false);
+    // Once stopping, nothing more is shown: the output may be a pipe nobody reads.
+    if (!stopRequested())
+        show(false);
 }
 
 bool ConsoleProgress::cancelRequested() const {

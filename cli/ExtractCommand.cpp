@@ -19,6 +19,8 @@ std::string outputFolderFromArgument(std::string text) {
 
 int runExtract(const ExtractionRequest& request, ConsoleProgress& progress) {
     const RunOutcome outcome = ExtractEntries(request, progress);
+    if (outcome == RunOutcome::Stopped)
+        return ExitSignalBase + progress.stopSignal();
     progress.finish();
     switch (outcome) {
     case RunOutcome::Finished:
@@ -27,7 +29,6 @@ int runExtract(const ExtractionRequest& request, ConsoleProgress& progress) {
     case RunOutcome::Aborted:
         return ExitInterrupted;
     case RunOutcome::Stopped:
-        return ExitSignalBase + progress.stopSignal();
     case RunOutcome::Failed:
         break;
     }

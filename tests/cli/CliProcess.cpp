@@ -179,6 +179,20 @@ void CliProcess::closeOutput() {
     m_outFd = -1;
 }
 
+bool CliProcess::endsUnread(std::chrono::milliseconds limit) {
+    const auto giveUp = Clock::now() + limit;
+    for (;;) {
+        // Looked at, not reaped: finish() collects the status.
+        siginfo_t info{};
+        if (::waitid(P_PID, static_cast<id_t>(m_pid), &info, WEXITED | WNOHANG | WNOWAIT) == 0 &&
+            info.si_pid == m_pid)
+            return true;
+        if (Clock::now() >= giveUp)
+            return false;
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+}
+
 CliResult CliProcess::finish(std::chrono::milliseconds limit) {
     const auto deadline = Clock::now() + limit;
     const auto msLeft = [deadline] {

@@ -48,6 +48,8 @@ public:
     void waitUntilOutputBlocks();
     /// Closes the reading end of standard output, as a reader that went away does.
     void closeOutput();
+    /// True when the child ends within `limit` while nothing of its output is read.
+    bool endsUnread(std::chrono::milliseconds limit);
     /// Waits for the end, killing the child if it has not ended within `limit`; `out` holds the
     /// whole standard output, lines already read included.
     CliResult finish(std::chrono::milliseconds limit = std::chrono::minutes(2));

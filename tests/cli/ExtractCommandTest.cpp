@@ -311,7 +311,9 @@ void PrintTo(const StopCase& value, std::ostream* out) {
 
 class StopsAtOnce : public ManyEntries, public ::testing::WithParamInterface<StopCase> {};
 
-TEST_P(StopsAtOnce, WithinTheEntryInHandLeavingNoTemporary) {
+// The reader of the output stops reading, so the program waits in a write to the full pipe when
+// the signal comes: a stop must not wait for a reader that may never read again.
+TEST_P(StopsAtOnce, EvenWhileNobodyReadsLeavingNoTemporary) {
     CliProcess cli({"extract", "many.fpk", "-o", "out"}, m_dir.path());
     ASSERT_EQ(cli.readLine(), "0.0% 1... 1.wav");
     cli.waitUntilOutputBlocks();
@@ -319,32 +321,24 @@ TEST_P(StopsAtOnce, WithinTheEntryInHandLeavingNoTemporary) {
         cli.sendSignal(signalNumber);
     if (GetParam().closeOutput)
         cli.closeOutput();
+    EXPECT_TRUE(cli.endsUnread(std::chrono::seconds(10)));
     const CliResult result = cli.finish();
     EXPECT_FALSE(result.killed);
     EXPECT_EQ(result.status, GetParam().status);
     EXPECT_EQ(result.err, "");
 
     // Every file with an output's name is whole; only SIGKILL may leave a temporary behind.
-    std::set<std::string> outputs;
+    // Which lines reached the output is not known: a stop drops what the output still held.
+    std::size_t outputs = 0;
     for (const std::string& name : fileNamesIn(m_dir / "out")) {
         if (name.rfind(".echorift-", 0) == 0) {
             EXPECT_EQ(GetParam().status, -1) << name;
             continue;
         }
-        outputs.insert(name);
+        ++outputs;
         EXPECT_EQ(readFileBytes(m_dir / "out" / name), expectedOutput(m_data)) << name;
     }
-    EXPECT_LT(outputs.size(), static_cast<std::size_t>(EntryCount));
-    if (GetParam().closeOutput || GetParam().status == -1)
-        return; // what reached the output is not known
-    // No entry after the one in hand was begun: the last line shown is that entry's.
-    const std::size_t shown =
-        static_cast<std::size_t>(std::count(result.out.begin(), result.out.end(), '\n'));
-    std::set<std::string> begun;
-    for (std::size_t i = 1; i <= shown; ++i)
-        begun.insert(std::to_string(i) + ".wav");
-    EXPECT_TRUE(std::includes(begun.begin(), begun.end(), outputs.begin(), outputs.end()));
-    EXPECT_GE(outputs.size() + 1, shown);
+    EXPECT_LT(outputs, static_cast<std::size_t>(EntryCount));
 }
 
 INSTANTIATE_TEST_SUITE_P(
