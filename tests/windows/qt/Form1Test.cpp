@@ -74,6 +74,14 @@ void typeKeys(QWidget* widget, const QString& text) {
 }
 
 /// Runs the application's event loop until the program ends, or gives up with 1.
+/// A file of one byte, "voice.fpk", in `dir`: enough for the extract button's checks. Empty when
+/// it could not be written.
+QString writeOneBytePack(const QTemporaryDir& dir) {
+    const QString pack = dir.filePath(QStringLiteral("voice.fpk"));
+    QFile file(pack);
+    return file.open(QIODevice::WriteOnly) && file.write("x") == 1 ? pack : QString();
+}
+
 int runUntilQuit() {
     QTimer giveUp;
     giveUp.setSingleShot(true);
@@ -331,12 +339,8 @@ private slots:
     void runDisablesThenRestores() {
         ScriptedDialogs dialogs;
         QTemporaryDir dir;
-        const QString pack = dir.filePath(QStringLiteral("voice.fpk"));
-        {
-            QFile file(pack);
-            QVERIFY(file.open(QIODevice::WriteOnly));
-            file.write("x");
-        }
+        const QString pack = writeOneBytePack(dir);
+        QVERIFY(!pack.isEmpty());
         bool enabledDuringRun = true;
         bool buttonEnabledDuringRun = true;
         bool closedDuringRun = true;
@@ -369,12 +373,8 @@ private slots:
     void aRunThatThrowsSaysWhyAndRestoresTheWindow() {
         ScriptedDialogs dialogs;
         QTemporaryDir dir;
-        const QString pack = dir.filePath(QStringLiteral("voice.fpk"));
-        {
-            QFile file(pack);
-            QVERIFY(file.open(QIODevice::WriteOnly));
-            file.write("x");
-        }
+        const QString pack = writeOneBytePack(dir);
+        QVERIFY(!pack.isEmpty());
         Form1 form(pack, [](const ExtractionRequest&) { throw std::bad_alloc(); });
         form.show();
         control<QLineEdit>(form, "Text2")->setText(dir.path());
