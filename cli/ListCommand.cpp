@@ -97,13 +97,7 @@ std::vector<std::string> problemTexts(unsigned problems) {
 std::string formatText(const std::optional<WaveInfo>& wave) {
     if (!wave || !wave->formatTag)
         return "-";
-    char text[64];
-    std::snprintf(
-        text, sizeof text, " %luHz %ubit %uch", static_cast<unsigned long>(wave->sampleRate),
-        static_cast<unsigned>(wave->bitsPerSample), static_cast<unsigned>(wave->channels));
-    std::string format = formatNameOf(*wave);
-    format += text;
-    return format;
+    return formatDescription(*wave);
 }
 
 /// Seconds with three decimals, or "-".

@@ -195,13 +195,18 @@ std::string formatName(std::uint16_t formatTag) {
     return text;
 }
 
-std::string formatNameOf(const WaveInfo& wave) {
+std::string formatDescription(const WaveInfo& wave) {
     if (!wave.formatTag)
         return {};
-    std::string name = formatName(*wave.formatTag);
+    std::string description = formatName(*wave.formatTag);
     if (wave.extensible)
-        name += " (extensible)";
-    return name;
+        description += " (extensible)";
+    char numbers[64];
+    std::snprintf(numbers, sizeof numbers, " %luHz %ubit %uch",
+                  static_cast<unsigned long>(wave.sampleRate),
+                  static_cast<unsigned>(wave.bitsPerSample), static_cast<unsigned>(wave.channels));
+    description += numbers;
+    return description;
 }
 
 } // namespace echorift

@@ -68,8 +68,8 @@ EntryHeader readEntryHeader(InputFile& pack, const PackDirectoryEntry& entry);
 /// "PCM", "IEEE float", "MS ADPCM", "IMA ADPCM", "MPEG Layer 3", or the tag as "0x0161".
 std::string formatName(std::uint16_t formatTag);
 
-/// The name of a header's format, " (extensible)" after it where the header is the extensible
-/// kind; empty where the header has no format.
-std::string formatNameOf(const WaveInfo& wave);
+/// "PCM 44100Hz 16bit 2ch", with " (extensible)" after the name where the header is the
+/// extensible kind; empty where the header has no format.
+std::string formatDescription(const WaveInfo& wave);
 
 } // namespace echorift

@@ -25,11 +25,7 @@ std::u16string fromUtf8(const std::string& text) {
 std::u16string formatTextOf(const WaveInfo& wave) {
     if (wave.problems & (WaveInfo::Unreadable | WaveInfo::NoFormat | WaveInfo::NotWave))
         return std::u16string(texts::BrokenHeaderFormat);
-    char text[64];
-    std::snprintf(text, sizeof text, " %luHz %ubit %uch",
-                  static_cast<unsigned long>(wave.sampleRate),
-                  static_cast<unsigned>(wave.bitsPerSample), static_cast<unsigned>(wave.channels));
-    return fromAscii(formatNameOf(wave)) + fromAscii(text);
+    return fromAscii(formatDescription(wave));
 }
 
 ContentsRow rowOf(InputFile& pack, const DirectoryStep& step) {
