@@ -8,13 +8,13 @@
 // counted: a user pays it once, before the first run. wine-run.sh compares them on the same pack.
 // Usage: bench-win32-run.exe window|cli|contents PACK [OUTPUT_FOLDER] (paths as Windows gives
 // them).
-#include "ConsoleProgress.h"
-#include "ExtractCommand.h"
-#include "Form1.h"
-#include "Form2.h"
-#include "WideText.h"
-#include "WindowHelpers.h"
-#include "frmContents.h"
+#include "cli/ConsoleProgress.h"
+#include "cli/ExtractCommand.h"
+#include "ui/win32/Form1.h"
+#include "ui/win32/Form2.h"
+#include "ui/win32/WideText.h"
+#include "ui/win32/WindowHelpers.h"
+#include "ui/win32/frmContents.h"
 
 #include <windows.h>
 

@@ -5,8 +5,8 @@
 //                                     painting with every row in its list.
 // The program's own start-up (Qt, fonts, the display connection) happens before the button or
 // the menu item can be pressed and is not counted. run.sh compares these with echorift-cli.
-#include "Form2.h"
-#include "frmContents.h"
+#include "ui/qt/Form2.h"
+#include "ui/qt/frmContents.h"
 
 #include <QAbstractItemModel>
 #include <QApplication>

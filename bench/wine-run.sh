@@ -30,7 +30,7 @@ export WINEPREFIX=$work/prefix
 wineserver=/usr/lib/wine/wineserver
 [ -x "$wineserver" ] || wineserver=$(command -v wineserver)
 trap '"$wineserver" -k 2>/dev/null || true; rm -rf "$work"' EXIT
-emulator=$root/cmake/wine-emulator.sh
+emulator=$root/scripts/wine-emulator.sh
 
 # "seconds peak-KiB" of one run (window, cli or contents) of the pack $2 into an empty
 # $work/out, as the run says. The command's lines go to a file, as a script would keep them.

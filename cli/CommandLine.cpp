@@ -1,12 +1,12 @@
-#include "CommandLine.h"
+#include "cli/CommandLine.h"
 
-#include "Console.h"
-#include "ConsoleProgress.h"
-#include "DecimalText.h"
-#include "ExtractCommand.h"
-#include "ListCommand.h"
-#include "RunMessages.h"
 #include "Version.h"
+#include "cli/Console.h"
+#include "cli/ConsoleProgress.h"
+#include "cli/ExtractCommand.h"
+#include "cli/ListCommand.h"
+#include "extract/RunMessages.h"
+#include "platform/DecimalText.h"
 
 #include <CLI/CLI.hpp>
 

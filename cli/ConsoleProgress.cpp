@@ -1,6 +1,6 @@
-#include "ConsoleProgress.h"
+#include "cli/ConsoleProgress.h"
 
-#include "TerminalText.h"
+#include "cli/TerminalText.h"
 
 #include <utility>
 

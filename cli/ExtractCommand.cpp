@@ -1,7 +1,7 @@
-#include "ExtractCommand.h"
+#include "cli/ExtractCommand.h"
 
-#include "CommandLine.h"
-#include "ExtractEntries.h"
+#include "cli/CommandLine.h"
+#include "extract/ExtractEntries.h"
 
 namespace echorift {
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "ConsoleProgress.h"
-#include "ExtractionRequest.h"
+#include "cli/ConsoleProgress.h"
+#include "extract/ExtractionRequest.h"
 
 #include <string>
 

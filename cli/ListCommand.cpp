@@ -1,13 +1,13 @@
-#include "ListCommand.h"
+#include "cli/ListCommand.h"
 
-#include "CommandLine.h"
-#include "DirectoryWalk.h"
-#include "FileSystem.h"
-#include "OutputName.h"
-#include "RunMessages.h"
-#include "TerminalText.h"
-#include "Utf8Path.h"
-#include "WaveInfo.h"
+#include "cli/CommandLine.h"
+#include "cli/TerminalText.h"
+#include "extract/OutputName.h"
+#include "extract/RunMessages.h"
+#include "pack/DirectoryWalk.h"
+#include "pack/WaveInfo.h"
+#include "platform/FileSystem.h"
+#include "platform/Utf8Path.h"
 
 #include <nlohmann/json.hpp>
 

@@ -1,5 +1,5 @@
-#include "CommandLine.h"
-#include "Console.h"
+#include "cli/CommandLine.h"
+#include "cli/Console.h"
 
 #include <iostream>
 

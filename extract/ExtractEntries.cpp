@@ -1,10 +1,10 @@
-#include "ExtractEntries.h"
+#include "extract/ExtractEntries.h"
 
-#include "DirectoryWalk.h"
-#include "OutputName.h"
-#include "ProgressText.h"
-#include "RunMessages.h"
-#include "Utf8Path.h"
+#include "extract/OutputName.h"
+#include "extract/ProgressText.h"
+#include "extract/RunMessages.h"
+#include "pack/DirectoryWalk.h"
+#include "platform/Utf8Path.h"
 
 #include <algorithm>
 #include <filesystem>

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "ExtractionRequest.h"
-#include "FileSystem.h"
-#include "RunWindow.h"
+#include "extract/ExtractionRequest.h"
+#include "extract/RunWindow.h"
+#include "platform/FileSystem.h"
 
 #include <cstddef>
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "EntrySelection.h"
+#include "extract/EntrySelection.h"
 
 #include <cstdint>
 #include <string>

@@ -1,4 +1,4 @@
-#include "OutputName.h"
+#include "extract/OutputName.h"
 
 #include <algorithm>
 #include <array>

@@ -1,4 +1,4 @@
-#include "ProgressText.h"
+#include "extract/ProgressText.h"
 
 #include <charconv>
 

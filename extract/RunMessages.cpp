@@ -1,4 +1,4 @@
-#include "RunMessages.h"
+#include "extract/RunMessages.h"
 
 #include <exception>
 #include <new>

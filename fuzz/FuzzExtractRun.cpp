@@ -5,13 +5,13 @@
 // model of the run says what the output folder must hold and which message must have been shown;
 // any difference, anything changed outside the output folder or a temporary file left behind
 // aborts.
-#include "ExtractEntries.h"
-#include "OutputName.h"
-#include "PackFormat.h"
-#include "RecordingWindow.h"
-#include "RunMessages.h"
-#include "TempDir.h"
-#include "Utf8Path.h"
+#include "extract/ExtractEntries.h"
+#include "extract/OutputName.h"
+#include "extract/RunMessages.h"
+#include "pack/PackFormat.h"
+#include "platform/Utf8Path.h"
+#include "support/RecordingWindow.h"
+#include "support/TempDir.h"
 
 #include <cstdint>
 #include <cstdio>

@@ -2,10 +2,10 @@
 // Reads the count, every record up to the end of the directory, every display name, every
 // prefix and the WAV header of every RIFF entry, and aborts when what it got disagrees with the
 // bytes it was given or a read leaves the entry it belongs to.
-#include "MemoryInputFile.h"
-#include "OutputName.h"
-#include "PackReader.h"
-#include "WaveInfo.h"
+#include "extract/OutputName.h"
+#include "pack/PackReader.h"
+#include "pack/WaveInfo.h"
+#include "support/MemoryInputFile.h"
 
 #include <cstdint>
 #include <cstdio>

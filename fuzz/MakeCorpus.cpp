@@ -1,8 +1,8 @@
 // Writes the seed inputs of both fuzz targets: ordinary packs, long and short directories, and
 // every kind of bad input the run must survive. Usage: echorift-fuzz-corpus FOLDER
 // (writes FOLDER/reader/seed-* and FOLDER/run/seed-*; other files there are left alone).
-#include "PackBuilder.h"
-#include "WaveBuilder.h"
+#include "support/PackBuilder.h"
+#include "support/WaveBuilder.h"
 
 #include <cstdint>
 #include <cstdio>

@@ -1,4 +1,4 @@
-#include "DirectoryWalk.h"
+#include "pack/DirectoryWalk.h"
 
 #include <algorithm>
 

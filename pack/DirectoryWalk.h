@@ -1,8 +1,8 @@
 #pragma once
 
-#include "FileSystem.h"
-#include "PackFormat.h"
-#include "PackReader.h"
+#include "pack/PackFormat.h"
+#include "pack/PackReader.h"
+#include "platform/FileSystem.h"
 
 #include <cstdint>
 #include <optional>

@@ -1,6 +1,6 @@
-#include "PackFormat.h"
+#include "pack/PackFormat.h"
 
-#include "TextCodec.h"
+#include "platform/TextCodec.h"
 
 #include <cstring>
 

@@ -1,4 +1,4 @@
-#include "PackReader.h"
+#include "pack/PackReader.h"
 
 #include <algorithm>
 #include <cstring>

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "FileSystem.h"
-#include "PackFormat.h"
+#include "pack/PackFormat.h"
+#include "platform/FileSystem.h"
 
 #include <optional>
 #include <span>

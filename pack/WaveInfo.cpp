@@ -1,4 +1,4 @@
-#include "WaveInfo.h"
+#include "pack/WaveInfo.h"
 
 #include <algorithm>
 #include <array>

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "DirectoryWalk.h"
-#include "FileSystem.h"
-#include "PackFormat.h"
+#include "pack/DirectoryWalk.h"
+#include "pack/PackFormat.h"
+#include "platform/FileSystem.h"
 
 #include <cstdint>
 #include <optional>

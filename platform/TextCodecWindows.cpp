@@ -1,4 +1,4 @@
-#include "TextCodec.h"
+#include "platform/TextCodec.h"
 
 #define WIN32_LEAN_AND_MEAN
 #include <windows.h>

@@ -1,4 +1,4 @@
-#include "ProgramResources.h"
+#include "resources/ProgramResources.h"
 
 #include <QPixmap>
 #include <QString>

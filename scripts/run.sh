@@ -8,4 +8,4 @@ cd "$root"
 scripts/install-deps.sh
 cmake --preset release
 cmake --build --preset release --target echorift echorift-cli
-exec build/release/windows/qt/echorift "$root/examples/sample.fpk"
+exec build/release/ui/qt/echorift "$root/examples/sample.fpk"

@@ -2,7 +2,7 @@
 # Cross-builds for Windows with MinGW-w64 (core, echorift-cli, the Win32 program echorift.exe
 # and their tests) and runs every test under Wine in the Japanese locale (code page 932), in a
 # Wine folder of its own that is removed afterwards. Windows are created on Wine's null display
-# driver (see cmake/wine-emulator.sh), so no screen is needed.
+# driver (see scripts/wine-emulator.sh), so no screen is needed.
 # Usage: scripts/test-windows.sh   (the mingw preset, into build/mingw; JOBS sets the parallelism)
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -26,11 +26,12 @@ finish() {
 trap finish EXIT
 
 # Wine sets its new folder up while the build runs, so that no test meets it half set up.
-cmake/wine-emulator.sh "$WINEPREFIX" cmd /c exit >"$wine_dir/setup.log" 2>&1 </dev/null &
+scripts/wine-emulator.sh "$WINEPREFIX" cmd /c exit >"$wine_dir/setup.log" 2>&1 </dev/null &
 wine_setup=$!
 
 cmake --preset mingw
 cmake --build --preset mingw -j "$jobs"
+cmake --build --preset mingw -j "$jobs" --target all_verify_interface_header_sets
 if ! wait "$wine_setup"; then
     echo "test-windows: Wine could not be set up in $WINEPREFIX:" >&2
     cat "$wine_dir/setup.log" >&2
@@ -38,7 +39,7 @@ if ! wait "$wine_setup"; then
 fi
 built=$SECONDS
 
-# The test programs run through the toolchain's emulator, cmake/wine-emulator.sh.
+# The test programs run through the toolchain's emulator, scripts/wine-emulator.sh.
 status=0
 ctest --preset mingw -j "$jobs" || status=$?
 

@@ -13,6 +13,7 @@ git ls-files -z '*.cpp' '*.h' | xargs -0 clang-format --dry-run --Werror
 for preset in release asan; do
     cmake --preset "$preset"
     cmake --build --preset "$preset"
+    cmake --build --preset "$preset" --target all_verify_interface_header_sets
     ctest --preset "$preset" -j "$(nproc)"
 done
 

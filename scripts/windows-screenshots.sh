@@ -14,8 +14,8 @@ shots=${1:-$root/build/screenshots/win32}
 scripts/install-deps.sh windows screenshots
 cmake --preset mingw >/dev/null
 cmake --build build/mingw -j 2 --target echorift echorift-screen-driver >/dev/null
-program=$root/build/mingw/windows/win32/echorift.exe
-driver=$root/build/mingw/tests/windows/win32/echorift-screen-driver.exe
+program=$root/build/mingw/ui/win32/echorift.exe
+driver=$root/build/mingw/tests/ui/win32/echorift-screen-driver.exe
 
 work=$(mktemp -d "${TMPDIR:-/tmp}/echorift-shots.XXXXXX")
 mkdir -p "$shots"

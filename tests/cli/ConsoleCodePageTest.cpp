@@ -1,7 +1,7 @@
 // echorift-cli.exe as a child on the test's own console: however it ends, it leaves the
 // console's code pages as it found them.
-#include "PackBuilder.h"
-#include "TempDir.h"
+#include "support/PackBuilder.h"
+#include "support/TempDir.h"
 
 #include <gtest/gtest.h>
 

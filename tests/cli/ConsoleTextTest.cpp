@@ -1,7 +1,7 @@
-#include "CommandLine.h"
-#include "ConsoleProgress.h"
-#include "ExtractCommand.h"
-#include "TerminalText.h"
+#include "cli/CommandLine.h"
+#include "cli/ConsoleProgress.h"
+#include "cli/ExtractCommand.h"
+#include "cli/TerminalText.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 // echorift-cli meeting a real full disk: the child runs under a small file size limit.
 #include "CliProcess.h"
-#include "PackBuilder.h"
-#include "TempDir.h"
+#include "support/PackBuilder.h"
+#include "support/TempDir.h"
 
 #include <gtest/gtest.h>
 

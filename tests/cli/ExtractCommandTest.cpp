@@ -1,8 +1,8 @@
 #include "CliProcess.h"
-#include "PackBuilder.h"
-#include "ProgressText.h"
-#include "TempDir.h"
-#include "Utf8Path.h"
+#include "extract/ProgressText.h"
+#include "platform/Utf8Path.h"
+#include "support/PackBuilder.h"
+#include "support/TempDir.h"
 
 #include <gtest/gtest.h>
 

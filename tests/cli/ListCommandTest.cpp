@@ -1,7 +1,7 @@
 #include "CliProcess.h"
-#include "PackBuilder.h"
-#include "TempDir.h"
-#include "WaveBuilder.h"
+#include "support/PackBuilder.h"
+#include "support/TempDir.h"
+#include "support/WaveBuilder.h"
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>

@@ -1,4 +1,4 @@
-#include "EntrySelection.h"
+#include "extract/EntrySelection.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
-#include "ProgressText.h"
-#include "RunFixture.h"
-#include "RunMessages.h"
+#include "extract/ProgressText.h"
+#include "extract/RunMessages.h"
+#include "support/RunFixture.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>

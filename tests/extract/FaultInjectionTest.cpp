@@ -1,7 +1,7 @@
-#include "FaultyFileSystem.h"
-#include "PackFormat.h"
-#include "RunFixture.h"
-#include "RunMessages.h"
+#include "extract/RunMessages.h"
+#include "pack/PackFormat.h"
+#include "support/FaultyFileSystem.h"
+#include "support/RunFixture.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>

@@ -1,10 +1,10 @@
-#include "OutputName.h"
-#include "ExtractEntries.h"
-#include "PackBuilder.h"
-#include "RecordingWindow.h"
-#include "RunMessages.h"
-#include "TempDir.h"
-#include "Utf8Path.h"
+#include "extract/OutputName.h"
+#include "extract/ExtractEntries.h"
+#include "extract/RunMessages.h"
+#include "platform/Utf8Path.h"
+#include "support/PackBuilder.h"
+#include "support/RecordingWindow.h"
+#include "support/TempDir.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>

@@ -1,7 +1,7 @@
 // What only a real Windows file system shows: names it refuses or rewrites, CP932 names as
 // wide-character names, attributes and the share mode of the open pack.
-#include "RunFixture.h"
-#include "RunMessages.h"
+#include "extract/RunMessages.h"
+#include "support/RunFixture.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>

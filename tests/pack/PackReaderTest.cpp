@@ -1,6 +1,6 @@
-#include "PackReader.h"
-#include "PackBuilder.h"
-#include "TempDir.h"
+#include "pack/PackReader.h"
+#include "support/PackBuilder.h"
+#include "support/TempDir.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
-#include "WaveInfo.h"
-#include "MemoryInputFile.h"
-#include "WaveBuilder.h"
+#include "pack/WaveInfo.h"
+#include "support/MemoryInputFile.h"
+#include "support/WaveBuilder.h"
 
 #include <gtest/gtest.h>
 

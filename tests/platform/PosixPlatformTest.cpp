@@ -1,7 +1,7 @@
 // The POSIX side of the platform layer against the real system calls.
-#include "FileSystem.h"
-#include "PackBuilder.h"
-#include "TempDir.h"
+#include "platform/FileSystem.h"
+#include "support/PackBuilder.h"
+#include "support/TempDir.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 // The Windows side of the platform layer against the real Windows API.
-#include "FileSystem.h"
-#include "TempDir.h"
-#include "TextCodec.h"
+#include "platform/FileSystem.h"
+#include "platform/TextCodec.h"
+#include "support/TempDir.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "MemoryInputFile.h"
+#include "support/MemoryInputFile.h"
 
 #include <cstring>
 

@@ -1,4 +1,4 @@
-#include "PackBuilder.h"
+#include "support/PackBuilder.h"
 
 #include <fstream>
 #include <iterator>

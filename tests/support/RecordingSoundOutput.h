@@ -1,6 +1,6 @@
 #pragma once
 
-#include "EntrySound.h"
+#include "ui/EntrySound.h"
 
 #include <vector>
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "RunWindow.h"
+#include "extract/RunWindow.h"
 
 #include <functional>
 #include <string>

@@ -1,10 +1,10 @@
 #pragma once
 
-#include "ExtractEntries.h"
-#include "PackBuilder.h"
-#include "RecordingWindow.h"
-#include "TempDir.h"
-#include "Utf8Path.h"
+#include "extract/ExtractEntries.h"
+#include "platform/Utf8Path.h"
+#include "support/PackBuilder.h"
+#include "support/RecordingWindow.h"
+#include "support/TempDir.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
-#include "WaveBuilder.h"
-#include "PackBuilder.h"
-#include "WaveInfo.h"
+#include "support/WaveBuilder.h"
+#include "pack/WaveInfo.h"
+#include "support/PackBuilder.h"
 
 namespace echorift::test {
 namespace {

@@ -1,0 +1,595 @@
+#include "ui/qt/Form1.h"
+#include "ScriptedDialogs.h"
+#include "support/PackBuilder.h"
+#include "ui/qt/ProcessInfo.h"
+#include "ui/qt/frmAbout.h"
+#include "ui/qt/frmContents.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCheckBox>
+#include <QDir>
+#include <QFile>
+#include <QHash>
+#include <QInputMethodEvent>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMenuBar>
+#include <QMimeData>
+#include <QPushButton>
+#include <QScreen>
+#include <QTableView>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+#include <QToolButton>
+#include <QUrl>
+
+#include <optional>
+
+using namespace echorift;
+using echorift::test::ScriptedDialogs;
+
+Q_DECLARE_METATYPE(echorift::MessageAnswer)
+Q_DECLARE_METATYPE(std::optional<echorift::ExtractionRequest>)
+
+namespace {
+
+const QString NoPathMessage = QStringLiteral("ターゲットファイル名を入力してください。");
+const QString MissingMessage = QStringLiteral("ターゲットファイルが見つかりません。");
+const QString NoDataMessage = QStringLiteral("ターゲットファイルにはデータがありません。");
+const QString ConfirmMessage =
+    QStringLiteral("音声ファイルを取り出します。\r開始してもよろしいですか？");
+
+template <typename T> T* control(QWidget& form, const char* name) {
+    T* found = form.findChild<T*>(QString::fromLatin1(name));
+    if (found == nullptr)
+        qFatal("no control %s", name);
+    return found;
+}
+
+/// A main window whose runs are only recorded.
+struct RecordedForm {
+    explicit RecordedForm(const QString& arguments = {})
+        : form(arguments, [this](const ExtractionRequest& request) { runs.push_back(request); }) {
+        form.show();
+        if (!QTest::qWaitForWindowActive(&form))
+            qFatal("main window not active");
+    }
+    std::vector<ExtractionRequest> runs;
+    Form1 form;
+};
+
+/// Types each character of `text` as a key whose code the keyboard does not know, as a
+/// keyboard layout or an input method without composition delivers wide characters.
+void typeKeys(QWidget* widget, const QString& text) {
+    for (const QChar c : text) {
+        QKeyEvent press(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, QString(c));
+        QApplication::sendEvent(widget, &press);
+        QKeyEvent release(QEvent::KeyRelease, Qt::Key_unknown, Qt::NoModifier, QString(c));
+        QApplication::sendEvent(widget, &release);
+    }
+}
+
+/// Runs the application's event loop until the program ends, or gives up with 1.
+/// A file of one byte, "voice.fpk", in `dir`: enough for the extract button's checks. Empty when
+/// it could not be written.
+QString writeOneBytePack(const QTemporaryDir& dir) {
+    const QString pack = dir.filePath(QStringLiteral("voice.fpk"));
+    QFile file(pack);
+    return file.open(QIODevice::WriteOnly) && file.write("x") == 1 ? pack : QString();
+}
+
+int runUntilQuit() {
+    QTimer giveUp;
+    giveUp.setSingleShot(true);
+    QObject::connect(&giveUp, &QTimer::timeout, [] { QCoreApplication::exit(1); });
+    giveUp.start(10000);
+    return QCoreApplication::exec();
+}
+
+} // namespace
+
+class Form1Test : public QObject {
+    Q_OBJECT
+
+private slots:
+    void controls_data() {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QRect>("place");
+        QTest::addColumn<QString>("caption");
+        QTest::addColumn<QString>("toolTip");
+        QTest::newRow("Frame1") << "Frame1" << QRect(0, 0, 280, 2) << ""
+                                << "";
+        QTest::newRow("Label1_0") << "Label1_0" << QRect(8, 16, 105, 17)
+                                  << QStringLiteral("ターゲットファイル名") << "";
+        // The Browse buttons sit 2 pixels above their first place, clear of the boxes below.
+        QTest::newRow("Command3") << "Command3" << QRect(128, 14, 50, 18)
+                                  << QStringLiteral("参照...")
+                                  << QStringLiteral("ターゲットファイル選択");
+        QTest::newRow("Text1") << "Text1" << QRect(8, 32, 169, 18) << ""
+                               << "";
+        QTest::newRow("Label1_2") << "Label1_2" << QRect(8, 56, 81, 17)
+                                  << QStringLiteral("出力先フォルダ") << "";
+        QTest::newRow("Command2") << "Command2" << QRect(128, 54, 50, 18)
+                                  << QStringLiteral("参照...") << QStringLiteral("フォルダ選択");
+        QTest::newRow("Text2") << "Text2" << QRect(8, 72, 169, 18) << ""
+                               << "";
+        QTest::newRow("Check1") << "Check1" << QRect(8, 96, 17, 17) << ""
+                                << QStringLiteral(
+                                       "最初の方のファイルが不要な場合はチェックしてください。");
+        QTest::newRow("Label1_4") << "Label1_4" << QRect(27, 99, 41, 17) << QStringLiteral("最初の")
+                                  << "";
+        QTest::newRow("Text3") << "Text3" << QRect(69, 96, 41, 18) << ""
+                               << "";
+        QTest::newRow("Label1_3") << "Label1_3" << QRect(117, 99, 153, 17)
+                                  << QStringLiteral("個のファイルは無視する。") << "";
+        QTest::newRow("Command1") << "Command1" << QRect(192, 24, 81, 57)
+                                  << QStringLiteral("取り出し実行")
+                                  << QStringLiteral("取り出しを開始します。");
+    }
+    void controls() {
+        // Where the next control on a label's line begins.
+        const QHash<QString, int> labelLimits{{QStringLiteral("Label1_0"), 128},
+                                              {QStringLiteral("Label1_2"), 128},
+                                              {QStringLiteral("Label1_4"), 69},
+                                              {QStringLiteral("Label1_3"), 279}};
+        QFETCH(QString, name);
+        QFETCH(QRect, place);
+        QFETCH(QString, caption);
+        QFETCH(QString, toolTip);
+        Form1 form(QString(), [](const ExtractionRequest&) {});
+        auto* widget = form.centralWidget()->findChild<QWidget*>(name);
+        QVERIFY(widget != nullptr);
+        QCOMPARE(widget->pos(), place.topLeft());
+        QCOMPARE(widget->toolTip(), toolTip);
+        if (auto* label = qobject_cast<QLabel*>(widget)) {
+            // A label may grow to fit its text in the system's font, but never up to a neighbour.
+            QVERIFY(widget->width() >= place.width());
+            QVERIFY(widget->width() >= label->sizeHint().width());
+            QVERIFY(widget->height() >= place.height());
+            QVERIFY(widget->height() >= label->sizeHint().height());
+            QVERIFY2(widget->x() + label->sizeHint().width() + 4 <= labelLimits.value(name),
+                     qPrintable(QString::number(label->sizeHint().width())));
+            QCOMPARE(label->text(), caption);
+        } else {
+            QCOMPARE(widget->size(), place.size());
+            if (auto* button = qobject_cast<QAbstractButton*>(widget))
+                QCOMPARE(button->text(), caption);
+        }
+        // Nothing covers a button's caption.
+        if (qobject_cast<QAbstractButton*>(widget)) {
+            for (QWidget* other : form.centralWidget()->findChildren<QWidget*>(
+                     QString(), Qt::FindDirectChildrenOnly)) {
+                if (other != widget && other->objectName() != QStringLiteral("Frame1"))
+                    QVERIFY2(!other->geometry().intersects(widget->geometry()),
+                             qPrintable(other->objectName()));
+            }
+        }
+    }
+
+    void window() {
+        RecordedForm recorded;
+        Form1& form = recorded.form;
+        QCOMPARE(form.windowTitle(), QStringLiteral("fpk音声WAV取り出しツール"));
+        QCOMPARE(form.centralWidget()->size(), QSize(279, 124));
+        QCOMPARE(form.minimumSize(), form.maximumSize());
+        QVERIFY(form.windowFlags().testFlag(Qt::WindowMinimizeButtonHint));
+        QVERIFY(!form.windowFlags().testFlag(Qt::WindowMaximizeButtonHint));
+        QVERIFY(!form.windowIcon().isNull());
+        QVERIFY(!control<QToolButton>(form, "Command1")->icon().isNull());
+        // The offscreen screen is 800 × 800 and its frames are 2 pixels wide; the menu bar's
+        // height depends on the font.
+        const int outerHeight = 124 + form.menuBar()->height() + 4;
+        QCOMPARE(form.frameGeometry(), QRect(258, (800 - outerHeight) / 2, 283, outerHeight));
+
+        QCOMPARE(control<QMenu>(form, "mnuFile")->title(), QStringLiteral("ファイル(&F)"));
+        QCOMPARE(control<QAction>(form, "mnuEnd")->text(), QStringLiteral("終了(&X)"));
+        QCOMPARE(control<QMenu>(form, "mnuHelp")->title(), QStringLiteral("ヘルプ(&H)"));
+        QCOMPARE(control<QAction>(form, "mnuVer")->text(), QStringLiteral("バージョン情報(A)..."));
+
+        QStringList tabOrder;
+        QWidget* next = control<QLineEdit>(form, "Text1");
+        do {
+            if (next->focusPolicy() & Qt::TabFocus)
+                tabOrder << next->objectName();
+            next = next->nextInFocusChain();
+        } while (next != control<QLineEdit>(form, "Text1"));
+        QCOMPARE(tabOrder, QStringList({"Text1", "Command3", "Text2", "Command2", "Check1", "Text3",
+                                        "Command1"}));
+        QCOMPARE(QApplication::focusWidget(), control<QLineEdit>(form, "Text1"));
+
+        // No default and no cancel button: Enter and Esc press nothing.
+        ScriptedDialogs dialogs;
+        QTest::keyClick(control<QLineEdit>(form, "Text1"), Qt::Key_Return);
+        QTest::keyClick(control<QLineEdit>(form, "Text1"), Qt::Key_Escape);
+        QVERIFY(dialogs.messages.isEmpty());
+        QVERIFY(form.isVisible());
+    }
+
+    void load() {
+        const QString arguments = QStringLiteral(" \"D:\\my packs\\a.fpk\"  b ");
+        RecordedForm recorded(arguments);
+        Form1& form = recorded.form;
+        auto* text3 = control<QLineEdit>(form, "Text3");
+        auto* check1 = control<QCheckBox>(form, "Check1");
+        QCOMPARE(control<QLineEdit>(form, "Text1")->text(), arguments);
+        QCOMPARE(control<QLineEdit>(form, "Text2")->text(), initialOutputFolder());
+        QCOMPARE(text3->text(), QStringLiteral("0"));
+        QVERIFY(!text3->isEnabled());
+        QVERIFY(!check1->isChecked());
+
+        check1->click();
+        QVERIFY(text3->isEnabled());
+        check1->click();
+        QVERIFY(!text3->isEnabled());
+        QCOMPARE(text3->text(), QStringLiteral("0"));
+    }
+
+    void extractCommand_data() {
+        QTest::addColumn<QString>("text1");
+        QTest::addColumn<bool>("checked");
+        QTest::addColumn<QString>("text3");
+        QTest::addColumn<QString>("text2");
+        QTest::addColumn<MessageAnswer>("answer");
+        QTest::addColumn<QString>("message");
+        QTest::addColumn<std::optional<ExtractionRequest>>("run");
+        // <pack>, <empty> and <dir> stand for a pack file, an empty file and their folder.
+        const auto ok = MessageAnswer::Ok;
+        const auto run = [](const char* src, const char* OutDir, std::int32_t nSkip) {
+            return std::optional(ExtractionRequest{src, OutDir, nSkip});
+        };
+        const std::optional<ExtractionRequest> none;
+        QTest::newRow("empty path") << "" << false << "0"
+                                    << "<dir>" << ok << NoPathMessage << none;
+        QTest::newRow("missing file") << "<dir>/missing.fpk" << false << "0"
+                                      << "<dir>" << ok << MissingMessage << none;
+        QTest::newRow("folder") << "<dir>" << false << "0"
+                                << "<dir>" << ok << MissingMessage << none;
+        QTest::newRow("quoted path") << "\"<pack>\"" << false << "0"
+                                     << "<dir>" << ok << MissingMessage << none;
+        QTest::newRow("wildcard") << "<dir>/*.fpk" << false << "0"
+                                  << "<dir>" << ok << MissingMessage << none;
+        QTest::newRow("empty file") << "<empty>" << false << "0"
+                                    << "<dir>" << ok << NoDataMessage << none;
+        QTest::newRow("skip ignored when unchecked")
+            << "<pack>" << false << "12"
+            << "<dir>" << ok << ConfirmMessage << run("<pack>", "<dir>", 0);
+        QTest::newRow("skip count")
+            << "<pack>" << true << "12"
+            << "<dir>" << ok << ConfirmMessage << run("<pack>", "<dir>", 12);
+        QTest::newRow("negative skip count")
+            << "<pack>" << true << "-3"
+            << "<dir>" << ok << ConfirmMessage << run("<pack>", "<dir>", -3);
+        QTest::newRow("rounded skip count")
+            << "<pack>" << true << "3.5"
+            << "<dir>" << ok << ConfirmMessage << run("<pack>", "<dir>", 4);
+        QTest::newRow("no number runs as 0")
+            << "<pack>" << true << "-"
+            << "<dir>" << ok << ConfirmMessage << run("<pack>", "<dir>", 0);
+        QTest::newRow("folder trimmed, one separator dropped")
+            << "<pack>" << false << "0"
+            << "  <dir>// " << ok << ConfirmMessage << run("<pack>", "<dir>/", 0);
+        QTest::newRow("empty folder is the program's")
+            << "<pack>" << false << "0"
+            << "" << ok << ConfirmMessage << run("<pack>", "<own>", 0);
+        QTest::newRow("cancelled") << "<pack>" << false << "0"
+                                   << "<dir>" << MessageAnswer::Cancel << ConfirmMessage << none;
+    }
+    void extractCommand() {
+        QFETCH(QString, text1);
+        QFETCH(bool, checked);
+        QFETCH(QString, text3);
+        QFETCH(QString, text2);
+        QFETCH(MessageAnswer, answer);
+        QFETCH(QString, message);
+        QFETCH(std::optional<ExtractionRequest>, run);
+
+        QTemporaryDir dir;
+        const QString folder = QDir::toNativeSeparators(dir.path());
+        const QString pack = QDir::toNativeSeparators(dir.filePath(QStringLiteral("voice.fpk")));
+        const QString empty = QDir::toNativeSeparators(dir.filePath(QStringLiteral("empty.fpk")));
+        {
+            QFile file(pack);
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            file.write("x");
+        }
+        QVERIFY(QFile(empty).open(QIODevice::WriteOnly));
+        const auto fill = [&](QString text) {
+            return text.replace(QStringLiteral("<pack>"), pack)
+                .replace(QStringLiteral("<empty>"), empty)
+                .replace(QStringLiteral("<dir>"), folder)
+                .replace(QStringLiteral("<own>"), initialOutputFolder());
+        };
+
+        ScriptedDialogs dialogs;
+        dialogs.answers << answer;
+        RecordedForm recorded;
+        Form1& form = recorded.form;
+        auto* text1Field = control<QLineEdit>(form, "Text1");
+        text1Field->setText(fill(text1));
+        control<QCheckBox>(form, "Check1")->setChecked(checked);
+        control<QLineEdit>(form, "Text3")->setText(text3);
+        control<QLineEdit>(form, "Text2")->setText(fill(text2));
+        control<QLineEdit>(form, "Text2")->setFocus();
+
+        control<QToolButton>(form, "Command1")->click();
+
+        QCOMPARE(dialogs.messages.size(), 1);
+        QCOMPARE(dialogs.messages[0].text, message);
+        QCOMPARE(dialogs.messages[0].owner, static_cast<QWidget*>(&form));
+        const bool isError = message != ConfirmMessage;
+        QCOMPARE(dialogs.messages[0].kind, isError ? MessageKind::Error : MessageKind::Confirm);
+        if (isError)
+            QCOMPARE(QApplication::focusWidget(), text1Field);
+        QCOMPARE(recorded.runs.size(), std::size_t{run ? 1u : 0u});
+        if (run) {
+            QCOMPARE(QString::fromStdString(recorded.runs[0].src),
+                     fill(QString::fromStdString(run->src)));
+            QCOMPARE(QString::fromStdString(recorded.runs[0].OutDir),
+                     fill(QString::fromStdString(run->OutDir)));
+            QCOMPARE(recorded.runs[0].nSkip, run->nSkip);
+        }
+        QVERIFY(form.isEnabled());
+        QVERIFY(control<QToolButton>(form, "Command1")->isEnabled());
+    }
+
+    void runDisablesThenRestores() {
+        ScriptedDialogs dialogs;
+        QTemporaryDir dir;
+        const QString pack = writeOneBytePack(dir);
+        QVERIFY(!pack.isEmpty());
+        bool enabledDuringRun = true;
+        bool buttonEnabledDuringRun = true;
+        bool closedDuringRun = true;
+        std::optional<Form1> form;
+        form.emplace(pack, [&](const ExtractionRequest&) {
+            enabledDuringRun = form->isEnabled();
+            buttonEnabledDuringRun = control<QToolButton>(*form, "Command1")->isEnabled();
+            closedDuringRun = form->close();
+            // The progress window takes the front while the run lasts.
+            QWidget progress;
+            progress.show();
+            QVERIFY(QTest::qWaitForWindowActive(&progress));
+        });
+        form->show();
+        QVERIFY(QTest::qWaitForWindowActive(&*form));
+        control<QLineEdit>(*form, "Text2")->setText(dir.path());
+
+        control<QToolButton>(*form, "Command1")->click();
+
+        QVERIFY(!enabledDuringRun);
+        QVERIFY(!buttonEnabledDuringRun);
+        QVERIFY(!closedDuringRun);
+        QVERIFY(form->isEnabled());
+        QVERIFY(control<QToolButton>(*form, "Command1")->isEnabled());
+        QTRY_VERIFY(form->isActiveWindow());
+        QCOMPARE(control<QLineEdit>(*form, "Text1")->text(), pack);
+        QCOMPARE(control<QLineEdit>(*form, "Text2")->text(), dir.path());
+    }
+
+    void aRunThatThrowsSaysWhyAndRestoresTheWindow() {
+        ScriptedDialogs dialogs;
+        QTemporaryDir dir;
+        const QString pack = writeOneBytePack(dir);
+        QVERIFY(!pack.isEmpty());
+        Form1 form(pack, [](const ExtractionRequest&) { throw std::bad_alloc(); });
+        form.show();
+        control<QLineEdit>(form, "Text2")->setText(dir.path());
+
+        control<QToolButton>(form, "Command1")->click();
+
+        QCOMPARE(dialogs.messages.size(), 2);
+        QCOMPARE(dialogs.messages[1].kind, MessageKind::Error);
+        QCOMPARE(dialogs.messages[1].text, QStringLiteral("メモリが不足しています。"));
+        QVERIFY(form.isEnabled());
+        QVERIFY(control<QToolButton>(form, "Command1")->isEnabled());
+    }
+
+    void drop_data() {
+        QTest::addColumn<QString>("field");
+        QTest::addColumn<QList<QUrl>>("urls");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("expected");
+        const QString a = QDir::toNativeSeparators(QStringLiteral("/packs/a.fpk"));
+        const QUrl aUrl = QUrl::fromLocalFile(QStringLiteral("/packs/a.fpk"));
+        const QUrl bUrl = QUrl::fromLocalFile(QStringLiteral("/packs/b.fpk"));
+        QTest::newRow("one file") << "Text1" << QList<QUrl>{aUrl} << "" << a;
+        QTest::newRow("several files") << "Text1" << QList<QUrl>{aUrl, bUrl} << "" << a;
+        QTest::newRow("folder field") << "Text2" << QList<QUrl>{aUrl} << "" << a;
+        QTest::newRow("spaces trimmed")
+            << "Text1" << QList<QUrl>{QUrl::fromLocalFile(QStringLiteral("/packs/a.fpk  "))} << ""
+            << a;
+        QTest::newRow("plain text") << "Text1" << QList<QUrl>{} << "/packs/a.fpk"
+                                    << "";
+        QTest::newRow("web link") << "Text2"
+                                  << QList<QUrl>{QUrl(QStringLiteral("https://example.com/a.fpk"))}
+                                  << ""
+                                  << "";
+    }
+    void drop() {
+        QFETCH(QString, field);
+        QFETCH(QList<QUrl>, urls);
+        QFETCH(QString, text);
+        QFETCH(QString, expected);
+        RecordedForm recorded;
+        Form1& form = recorded.form;
+        auto* target = control<QLineEdit>(form, qPrintable(field));
+        target->setText(QStringLiteral("before"));
+        control<QLineEdit>(form, "Text3")->setFocus();
+
+        QMimeData data;
+        if (!urls.isEmpty())
+            data.setUrls(urls);
+        if (!text.isEmpty())
+            data.setText(text);
+        const QPointF at(target->width() / 2, target->height() / 2);
+        QDragEnterEvent enter(at.toPoint(), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(target, &enter);
+        QDropEvent drop(at, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(target, &drop);
+
+        QCOMPARE(enter.isAccepted(), !expected.isEmpty());
+        if (expected.isEmpty()) {
+            QCOMPARE(target->text(), QStringLiteral("before"));
+            return;
+        }
+        QCOMPARE(target->text(), expected);
+        QCOMPARE(target->cursorPosition(), static_cast<int>(expected.size()));
+        QCOMPARE(QApplication::focusWidget(), target);
+    }
+
+    void skipCountTyping() {
+        RecordedForm recorded;
+        control<QCheckBox>(recorded.form, "Check1")->click();
+        auto* text3 = control<QLineEdit>(recorded.form, "Text3");
+        text3->clear();
+        text3->setFocus();
+        QTest::keyClicks(text3, QStringLiteral("1a2Z-.b5"));
+        QCOMPARE(text3->text(), QStringLiteral("12-."));
+
+        // Full-width digits, typed as keys or committed by an input method, count as digits.
+        text3->clear();
+        typeKeys(text3, QStringLiteral("１２"));
+        QCOMPARE(text3->text(), QStringLiteral("12"));
+        text3->clear();
+        QInputMethodEvent composed(QStringLiteral("３４"), {});
+        QApplication::sendEvent(text3, &composed);
+        QInputMethodEvent committed;
+        committed.setCommitString(QStringLiteral("３４"));
+        QApplication::sendEvent(text3, &committed);
+        QCOMPARE(text3->text(), QStringLiteral("34"));
+        typeKeys(text3, QStringLiteral("ａ"));
+        QCOMPARE(text3->text(), QStringLiteral("34ａ"));
+
+        ScriptedDialogs dialogs;
+        QTemporaryDir dir;
+        QFile pack(dir.filePath(QStringLiteral("voice.fpk")));
+        QVERIFY(pack.open(QIODevice::WriteOnly) && pack.write("x") == 1);
+        pack.close();
+        control<QLineEdit>(recorded.form, "Text1")->setText(pack.fileName());
+        text3->setText(QString());
+        typeKeys(text3, QStringLiteral("１２"));
+        control<QToolButton>(recorded.form, "Command1")->click();
+        QCOMPARE(recorded.runs.size(), std::size_t{1});
+        QCOMPARE(recorded.runs[0].nSkip, 12);
+    }
+
+    void trimmedOnLostFocus() {
+        RecordedForm recorded;
+        auto* text1 = control<QLineEdit>(recorded.form, "Text1");
+        auto* text2 = control<QLineEdit>(recorded.form, "Text2");
+        text1->setText(QStringLiteral("  a b\t  "));
+        text2->setText(QStringLiteral("　c　"));
+        text1->setFocus();
+        text2->setFocus();
+        QCOMPARE(text1->text(), QStringLiteral("a b\t"));
+        text1->setFocus();
+        QCOMPARE(text2->text(), QStringLiteral("　c　"));
+
+        // A context menu, or another program taking the focus, is no leaving of the field: the
+        // text and the caret stay.
+        text1->setText(QStringLiteral(" d "));
+        text1->setCursorPosition(1);
+        QFocusEvent popup(QEvent::FocusOut, Qt::PopupFocusReason);
+        QApplication::sendEvent(text1, &popup);
+        QCOMPARE(text1->text(), QStringLiteral(" d "));
+        QWidget other;
+        other.show();
+        other.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&other));
+        QCOMPARE(text1->text(), QStringLiteral(" d "));
+        QCOMPARE(text1->cursorPosition(), 1);
+        recorded.form.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&recorded.form));
+        QTest::keyClick(text1, Qt::Key_Tab);
+        QCOMPARE(QApplication::focusWidget(), control<QPushButton>(recorded.form, "Command3"));
+        QCOMPARE(text1->text(), QStringLiteral("d"));
+    }
+
+    void openOutputFolder() {
+        ScriptedDialogs dialogs;
+        RecordedForm recorded;
+        auto* item = control<QAction>(recorded.form, "mnuOpenOut");
+        QCOMPARE(item->text(), QStringLiteral("出力先フォルダを開く(&O)"));
+        QCOMPARE(control<QMenu>(recorded.form, "mnuFile")->actions().value(0), item);
+
+        QTemporaryDir dir;
+        const QString folder = dir.filePath(QStringLiteral("出力"));
+        control<QLineEdit>(recorded.form, "Text2")
+            ->setText(QDir::toNativeSeparators(folder) + QStringLiteral(" "));
+        QVERIFY(!item->isEnabled());
+        QVERIFY(QDir().mkdir(folder));
+        // Enabled once the folder exists, as the menu finds when it opens.
+        emit control<QMenu>(recorded.form, "mnuFile")->aboutToShow();
+        QVERIFY(item->isEnabled());
+        item->trigger();
+        QCOMPARE(dialogs.urls, QStringList{QUrl::fromLocalFile(folder).toString()});
+    }
+
+    void contentsWindowExtractsTheChosenEntries() {
+        ScriptedDialogs dialogs;
+        RecordedForm recorded;
+        auto* item = control<QAction>(recorded.form, "mnuContents");
+        QCOMPARE(item->text(), QStringLiteral("内容一覧(&L)..."));
+        item->trigger();
+        QCOMPARE(dialogs.messages.size(), 1);
+        QCOMPARE(dialogs.messages[0].text, NoPathMessage);
+
+        QTemporaryDir dir;
+        const QString pack = dir.filePath(QStringLiteral("sounds.fpk"));
+        test::PackBuilder builder;
+        builder.add("a.wav", test::riffData(40, 1));
+        builder.add("b.wav", test::riffData(40, 2));
+        builder.writeTo(pack.toStdString());
+        control<QLineEdit>(recorded.form, "Text1")->setText(pack);
+        bool shown = false;
+        QTimer::singleShot(0, [&] {
+            auto* contents = qobject_cast<frmContents*>(QApplication::activeModalWidget());
+            QVERIFY(contents != nullptr);
+            shown = true;
+            contents->findChild<QTableView*>(QStringLiteral("lstEntries"))->selectRow(1);
+            contents->findChild<QPushButton*>(QStringLiteral("cmdExtract"))->click();
+            QVERIFY(contents->isEnabled());
+            contents->close();
+        });
+        item->trigger();
+
+        QVERIFY(shown);
+        QCOMPARE(dialogs.messages.size(), 2);
+        QCOMPARE(dialogs.messages[1].text, ConfirmMessage);
+        QCOMPARE(recorded.runs.size(), 1u);
+        QCOMPARE(recorded.runs[0].nSkip, 0);
+        QVERIFY(!recorded.runs[0].entries.chooses(1, "a.wav"));
+        QVERIFY(recorded.runs[0].entries.chooses(2, "b.wav"));
+    }
+
+    void menus() {
+        RecordedForm recorded;
+        bool aboutWasModal = false;
+        QTimer::singleShot(0, [&] {
+            QWidget* modal = QApplication::activeModalWidget();
+            aboutWasModal = qobject_cast<frmAbout*>(modal) != nullptr;
+            if (modal)
+                modal->close();
+        });
+        control<QAction>(recorded.form, "mnuVer")->trigger();
+        QVERIFY(aboutWasModal);
+
+        QTimer::singleShot(0, control<QAction>(recorded.form, "mnuEnd"), &QAction::trigger);
+        QCOMPARE(runUntilQuit(), 0);
+        QVERIFY(!recorded.form.isVisible());
+    }
+
+    void closeBoxEndsTheProgram() {
+        RecordedForm recorded;
+        QTimer::singleShot(0, &recorded.form, &QWidget::close);
+        QCOMPARE(runUntilQuit(), 0);
+        QVERIFY(!recorded.form.isVisible());
+    }
+};
+
+QTEST_MAIN(Form1Test)
+#include "Form1Test.moc"

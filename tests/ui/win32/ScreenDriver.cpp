@@ -1,0 +1,174 @@
+// Drives a running echorift.exe from outside, for scripts/windows-screenshots.sh: finds its
+// windows and hands them the messages a user's clicks and typing would send.
+//   echorift-screen-driver wait CLASS [gone]   waits until a visible window of CLASS is there
+//                                               (or gone); exit 1 after two minutes
+//   echorift-screen-driver rect CLASS           prints "left top width height" of that window
+//   echorift-screen-driver set NAME TEXT        sets the text of the main window's control NAME
+//   echorift-screen-driver click NAME           clicks the main window's button NAME
+//   echorift-screen-driver command NAME         sends the main window the menu command NAME
+//   echorift-screen-driver press CLASS OK|Cancel  presses that button of a dialog
+//   echorift-screen-driver close CLASS          asks the window to close
+//   echorift-screen-driver abort                clicks the progress window's abort button
+//   echorift-screen-driver menu LETTER          opens the main window's menu of that access key
+//   echorift-screen-driver escape               presses Esc in the main window (closes a menu)
+//   echorift-screen-driver row N                clicks row N (from 0) of the contents window's list
+// CLASS is a window class: EchoriftForm1, EchoriftForm2, EchoriftAbout, EchoriftContents, #32770
+// (the system's message boxes and choosers) or #32768 (an open menu). Only windows of the process
+// that shows the main window count.
+#include "ui/win32/Form1.h"
+#include "ui/win32/Form2.h"
+#include "ui/win32/frmContents.h"
+
+#include <chrono>
+#include <cstdio>
+#include <map>
+#include <string>
+#include <thread>
+
+#include <windows.h>
+
+#include <commctrl.h>
+
+namespace {
+
+DWORD programProcess() {
+    const HWND main = FindWindowW(echorift::Form1::ClassName, nullptr);
+    DWORD process = 0;
+    if (main != nullptr)
+        GetWindowThreadProcessId(main, &process);
+    return process;
+}
+
+HWND findVisible(const std::wstring& className) {
+    struct Search {
+        const std::wstring& className;
+        DWORD process;
+        HWND found;
+    } search{className, programProcess(), nullptr};
+    if (search.process == 0)
+        return nullptr;
+    EnumWindows(
+        [](HWND window, LPARAM data) -> BOOL {
+            auto& wanted = *reinterpret_cast<Search*>(data);
+            DWORD process = 0;
+            GetWindowThreadProcessId(window, &process);
+            wchar_t name[64] = {};
+            GetClassNameW(window, name, 64);
+            if (process != wanted.process || wanted.className != name || !IsWindowVisible(window))
+                return TRUE;
+            wanted.found = window;
+            return FALSE;
+        },
+        reinterpret_cast<LPARAM>(&search));
+    return search.found;
+}
+
+/// The identifier of a control or menu item of the main window, by its name.
+int idOf(const std::wstring& name) {
+    using echorift::Form1;
+    static const std::map<std::wstring, int> ids = {
+        {L"Text1", Form1::Text1},
+        {L"Text2", Form1::Text2},
+        {L"Text3", Form1::Text3},
+        {L"Check1", Form1::Check1},
+        {L"Command1", Form1::Command1},
+        {L"Command2", Form1::Command2},
+        {L"Command3", Form1::Command3},
+        {L"mnuEnd", Form1::mnuEnd},
+        {L"mnuVer", Form1::mnuVer},
+        {L"mnuOpenOut", Form1::mnuOpenOut},
+        {L"mnuContents", Form1::mnuContents},
+        {L"OK", IDOK},
+        {L"Cancel", IDCANCEL},
+        {L"cmdPlay", echorift::frmContents::cmdPlay},
+        {L"cmdStop", echorift::frmContents::cmdStop},
+        {L"cmdExtract", echorift::frmContents::cmdExtract},
+    };
+    const auto found = ids.find(name);
+    return found == ids.end() ? 0 : found->second;
+}
+
+HWND control(const wchar_t* name) {
+    return GetDlgItem(FindWindowW(echorift::Form1::ClassName, nullptr), idOf(name));
+}
+
+} // namespace
+
+int wmain(int argc, wchar_t** argv) {
+    const std::wstring command = argc > 1 ? argv[1] : L"";
+    if (argc < (command == L"escape" || command == L"abort" ? 2 : 3)) {
+        std::fprintf(stderr, "usage: echorift-screen-driver COMMAND ARGUMENT...\n");
+        return 2;
+    }
+    if (command == L"wait") {
+        const bool gone = argc > 3 && std::wstring(argv[3]) == L"gone";
+        for (int waited = 0; waited < 120000; waited += 100) {
+            if ((findVisible(argv[2]) == nullptr) == gone)
+                return 0;
+            std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        }
+        return 1;
+    }
+    if (command == L"rect") {
+        const HWND window = findVisible(argv[2]);
+        RECT box{};
+        if (window == nullptr || !GetWindowRect(window, &box))
+            return 1;
+        std::printf("%ld %ld %ld %ld\n", box.left, box.top, box.right - box.left,
+                    box.bottom - box.top);
+        return 0;
+    }
+    if (command == L"row") {
+        // Messages whose answers need no memory of this process: the header's height from its
+        // window, a row's height from the list's own estimate for one and for two rows.
+        const HWND list = GetDlgItem(findVisible(echorift::frmContents::ClassName),
+                                     echorift::frmContents::lstEntries);
+        RECT header{};
+        GetWindowRect(reinterpret_cast<HWND>(SendMessageW(list, LVM_GETHEADER, 0, 0)), &header);
+        const auto height = [list](int rows) {
+            return HIWORD(SendMessageW(list, LVM_APPROXIMATEVIEWRECT, rows, MAKELPARAM(-1, -1)));
+        };
+        const int row = height(2) - height(1);
+        const int y = (header.bottom - header.top) + row * std::stoi(argv[2]) + row / 2;
+        const LPARAM at = MAKELPARAM(40, y);
+        return PostMessageW(list, WM_LBUTTONDOWN, MK_LBUTTON, at) &&
+                       PostMessageW(list, WM_LBUTTONUP, 0, at)
+                   ? 0
+                   : 1;
+    }
+    if (command == L"set" && argc > 3) {
+        DWORD_PTR result = 0;
+        return SendMessageTimeoutW(control(argv[2]), WM_SETTEXT, 0,
+                                   reinterpret_cast<LPARAM>(argv[3]), SMTO_ABORTIFHUNG, 5000,
+                                   &result) != 0
+                   ? 0
+                   : 1;
+    }
+    if (command == L"click")
+        return PostMessageW(control(argv[2]), BM_CLICK, 0, 0) ? 0 : 1;
+    if (command == L"command")
+        return PostMessageW(FindWindowW(echorift::Form1::ClassName, nullptr), WM_COMMAND,
+                            static_cast<WPARAM>(idOf(argv[2])), 0)
+                   ? 0
+                   : 1;
+    if (command == L"press" && argc > 3)
+        return PostMessageW(findVisible(argv[2]), WM_COMMAND, static_cast<WPARAM>(idOf(argv[3])), 0)
+                   ? 0
+                   : 1;
+    const HWND main = FindWindowW(echorift::Form1::ClassName, nullptr);
+    if (command == L"menu")
+        return PostMessageW(main, WM_SYSCOMMAND, SC_KEYMENU, static_cast<LPARAM>(argv[2][0])) ? 0
+                                                                                              : 1;
+    if (command == L"escape")
+        return PostMessageW(main, WM_KEYDOWN, VK_ESCAPE, 0) ? 0 : 1;
+    if (command == L"abort")
+        return PostMessageW(
+                   GetDlgItem(findVisible(echorift::Form2::ClassName), echorift::Form2::Command1),
+                   BM_CLICK, 0, 0)
+                   ? 0
+                   : 1;
+    if (command == L"close")
+        return PostMessageW(findVisible(argv[2]), WM_CLOSE, 0, 0) ? 0 : 1;
+    std::fprintf(stderr, "echorift-screen-driver: unknown command\n");
+    return 2;
+}

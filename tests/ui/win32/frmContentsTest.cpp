@@ -1,0 +1,525 @@
+#include "ui/win32/frmContents.h"
+#include "Win32TestSupport.h"
+#include "support/FaultyFileSystem.h"
+#include "support/PackBuilder.h"
+#include "support/RecordingSoundOutput.h"
+#include "support/TempDir.h"
+#include "support/WaveBuilder.h"
+#include "ui/EntrySound.h"
+#include "ui/win32/Form1.h"
+#include "ui/win32/SoundOutputs.h"
+#include "ui/win32/WaveSoundOutput.h"
+#include "ui/win32/WideText.h"
+#include "ui/win32/WindowFonts.h"
+
+#include <gtest/gtest.h>
+
+#include <commctrl.h>
+
+#include <fstream>
+#include <new>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace echorift {
+namespace {
+
+using test::ScriptedDialogs;
+
+/// A pack of a PCM entry, an MS ADPCM one and a text, and a file too short to be a pack.
+struct ContentsPacks {
+    ContentsPacks() {
+        test::writeSoundAndTextPack(sounds);
+        std::ofstream(shortFile, std::ios::binary) << "ab";
+    }
+    test::TempDir folder;
+    std::filesystem::path sounds = folder / u8"音声.fpk";
+    std::filesystem::path shortFile = folder / "short.fpk";
+};
+
+/// A loaded, shown contents window whose extractions are only recorded.
+struct ShownContents {
+    explicit ShownContents(const std::filesystem::path& pack)
+        : window(nullptr, pack.wstring(), [this](const EntrySelection& entries, HWND over) {
+              extracted.push_back(entries);
+              extractedOver = over;
+          }) {
+        ShowWindow(window.window(), SW_SHOW);
+        test::pumpMessages();
+    }
+    HWND control(int id) const { return GetDlgItem(window.window(), id); }
+    HWND list() const { return control(frmContents::lstEntries); }
+    int rowCount() const { return static_cast<int>(SendMessageW(list(), LVM_GETITEMCOUNT, 0, 0)); }
+    std::wstring cell(int row, int column) const { return cellOf(list(), row, column); }
+    void select(std::initializer_list<int> rows) const { selectRows(list(), rows); }
+    void click(int id) const { SendMessageW(control(id), BM_CLICK, 0, 0); }
+
+    static std::wstring cellOf(HWND list, int row, int column) {
+        wchar_t text[128] = {};
+        LVITEMW item{};
+        item.iSubItem = column;
+        item.pszText = text;
+        item.cchTextMax = 128;
+        SendMessageW(list, LVM_GETITEMTEXTW, row, reinterpret_cast<LPARAM>(&item));
+        return text;
+    }
+    static void selectRows(HWND list, std::initializer_list<int> rows) {
+        LVITEMW state{};
+        state.stateMask = LVIS_SELECTED;
+        SendMessageW(list, LVM_SETITEMSTATE, static_cast<WPARAM>(-1),
+                     reinterpret_cast<LPARAM>(&state));
+        state.state = LVIS_SELECTED;
+        for (const int row : rows)
+            SendMessageW(list, LVM_SETITEMSTATE, row, reinterpret_cast<LPARAM>(&state));
+    }
+    /// Clicks the header of `column` with the mouse.
+    void clickHeader(int column) const {
+        const auto header = reinterpret_cast<HWND>(SendMessageW(list(), LVM_GETHEADER, 0, 0));
+        RECT box{};
+        SendMessageW(header, HDM_GETITEMRECT, column, reinterpret_cast<LPARAM>(&box));
+        const LPARAM at = MAKELPARAM((box.left + box.right) / 2, (box.top + box.bottom) / 2);
+        SendMessageW(header, WM_LBUTTONDOWN, MK_LBUTTON, at);
+        SendMessageW(header, WM_LBUTTONUP, 0, at);
+        test::pumpMessages();
+    }
+
+    std::vector<EntrySelection> extracted;
+    HWND extractedOver = nullptr;
+    frmContents window;
+};
+
+TEST(frmContentsList, RowsWithTheirTextsUnderTheColumnTitles) {
+    ContentsPacks packs;
+    ScriptedDialogs dialogs;
+    ShownContents c(packs.sounds);
+    ASSERT_TRUE(c.window.hasContents());
+    EXPECT_EQ(windowText(c.window.window()), L"内容一覧 - " + packs.sounds.wstring());
+    EXPECT_TRUE(GetWindowLongPtrW(c.list(), GWL_STYLE) & LVS_OWNERDATA);
+
+    std::vector<std::wstring> titles;
+    for (int column = 0; column < 5; ++column) {
+        wchar_t text[32] = {};
+        LVCOLUMNW item{};
+        item.mask = LVCF_TEXT;
+        item.pszText = text;
+        item.cchTextMax = 32;
+        SendMessageW(c.list(), LVM_GETCOLUMNW, column, reinterpret_cast<LPARAM>(&item));
+        titles.emplace_back(text);
+    }
+    EXPECT_EQ(titles, (std::vector<std::wstring>{L"番号", L"名前", L"サイズ", L"形式", L"長さ"}));
+
+    ASSERT_EQ(c.rowCount(), 3);
+    const std::vector<std::vector<std::wstring>> rows = {
+        {L"1", L"b.wav", L"16044", L"PCM 8000Hz 16bit 1ch", L"0:01.0"},
+        {L"2", L"a.wav", L"144", L"MS ADPCM 8000Hz 4bit 1ch", L"0:00.0"},
+        {L"3", L"c.txt", L"30", L"WAVではありません", L""},
+    };
+    for (int row = 0; row < 3; ++row)
+        for (int column = 0; column < 5; ++column)
+            EXPECT_EQ(c.cell(row, column), rows[row][column]) << row << "," << column;
+    EXPECT_TRUE(dialogs.messages.empty());
+
+    // Each column title has room for itself and the sort mark beside it, and together the
+    // columns fit the list, so that nothing needs scrolling sideways.
+    const auto font = reinterpret_cast<HFONT>(SendMessageW(c.list(), WM_GETFONT, 0, 0));
+    RECT listArea{};
+    GetClientRect(c.list(), &listArea);
+    int total = 0;
+    for (int column = 0; column < 5; ++column) {
+        const int width = static_cast<int>(SendMessageW(c.list(), LVM_GETCOLUMNWIDTH, column, 0));
+        EXPECT_GE(width, textWidth(font, titles[column]) + 32) << column;
+        total += width;
+    }
+    EXPECT_LE(total, listArea.right);
+
+    // Every button and the list lie inside the window, and no caption is cut.
+    RECT client{};
+    GetClientRect(c.window.window(), &client);
+    for (const int id : {frmContents::lstEntries, frmContents::cmdPlay, frmContents::cmdStop,
+                         frmContents::cmdExtract}) {
+        RECT box{};
+        GetWindowRect(c.control(id), &box);
+        MapWindowPoints(nullptr, c.window.window(), reinterpret_cast<POINT*>(&box), 2);
+        EXPECT_GE(box.left, 0) << id;
+        EXPECT_LE(box.right, client.right) << id;
+        EXPECT_LE(box.bottom, client.bottom) << id;
+        if (id != frmContents::lstEntries) {
+            EXPECT_GE(box.right - box.left, textWidth(font, windowText(c.control(id))) + 8) << id;
+        }
+    }
+}
+
+TEST(frmContentsList, AtAnySizeTheListFillsTheWindowAndItsColumnsFitIt) {
+    ContentsPacks packs;
+    ScriptedDialogs dialogs;
+    ShownContents c(packs.sounds);
+    const HWND window = c.window.window();
+    // Dragged far smaller than allowed, then far larger than it opened.
+    for (const SIZE outer : {SIZE{100, 80}, SIZE{1100, 800}}) {
+        SetWindowPos(window, nullptr, 0, 0, outer.cx, outer.cy, SWP_NOMOVE | SWP_NOZORDER);
+        test::pumpMessages();
+        RECT client{};
+        GetClientRect(window, &client);
+        RECT list{};
+        GetClientRect(c.list(), &list);
+        int total = 0;
+        for (int column = 0; column < 5; ++column)
+            total += static_cast<int>(SendMessageW(c.list(), LVM_GETCOLUMNWIDTH, column, 0));
+        EXPECT_LE(total, list.right) << outer.cx;
+        EXPECT_GE(total, list.right - GetSystemMetrics(SM_CXVSCROLL) - 1) << outer.cx;
+        RECT extract{};
+        GetWindowRect(c.control(frmContents::cmdExtract), &extract);
+        MapWindowPoints(nullptr, window, reinterpret_cast<POINT*>(&extract), 2);
+        EXPECT_LE(extract.right, client.right) << outer.cx;
+        EXPECT_LE(extract.bottom, client.bottom) << outer.cx;
+        RECT stop{};
+        GetWindowRect(c.control(frmContents::cmdStop), &stop);
+        MapWindowPoints(nullptr, window, reinterpret_cast<POINT*>(&stop), 2);
+        EXPECT_LT(stop.right, extract.left) << outer.cx;
+    }
+}
+
+TEST(frmContentsList, AHeaderClickSortsByItsColumnAndASecondOneReverses) {
+    ContentsPacks packs;
+    ScriptedDialogs dialogs;
+    ShownContents c(packs.sounds);
+    const auto names = [&] {
+        std::wstring shown;
+        for (int row = 0; row < c.rowCount(); ++row)
+            shown += c.cell(row, 1) + L" ";
+        return shown;
+    };
+    c.select({1}); // a.wav, which the selection follows
+    struct Step {
+        int column;
+        const wchar_t* names;
+    };
+    for (const Step& step : {Step{1, L"a.wav b.wav c.txt "}, Step{1, L"c.txt b.wav a.wav "},
+                             Step{2, L"c.txt a.wav b.wav "}, Step{4, L"c.txt a.wav b.wav "},
+                             Step{4, L"b.wav a.wav c.txt "}, Step{0, L"b.wav a.wav c.txt "}}) {
+        c.clickHeader(step.column);
+        EXPECT_EQ(names(), step.names) << "column " << step.column;
+        const int selected = static_cast<int>(
+            SendMessageW(c.list(), LVM_GETNEXTITEM, static_cast<WPARAM>(-1), LVNI_SELECTED));
+        ASSERT_GE(selected, 0);
+        EXPECT_EQ(c.cell(selected, 1), L"a.wav");
+        EXPECT_EQ(SendMessageW(c.list(), LVM_GETSELECTEDCOUNT, 0, 0), 1);
+    }
+}
+
+TEST(frmContentsPlayer, PlaysTheSelectedEntryAndStopsOnStopAndOnClose) {
+    ContentsPacks packs;
+    ScriptedDialogs dialogs;
+    test::RecordingSoundOutput sound(setSoundOutput);
+    std::optional<ShownContents> c(std::in_place, packs.sounds);
+    EXPECT_FALSE(IsWindowEnabled(c->control(frmContents::cmdPlay)));
+
+    c->select({0});
+    EXPECT_TRUE(IsWindowEnabled(c->control(frmContents::cmdPlay)));
+    c->click(frmContents::cmdPlay);
+    ASSERT_EQ(sound.played.size(), 1u);
+    const EntrySound& played = sound.played[0];
+    EXPECT_EQ(played.packPath, packs.sounds.u16string());
+    EXPECT_EQ(played.sampleRate, 8000u);
+    EXPECT_EQ(played.channels, 1);
+    EXPECT_EQ(played.bitsPerSample, 16);
+    EXPECT_FALSE(played.floatingPoint);
+    EXPECT_EQ(played.dataBytes, 16000);
+    EXPECT_EQ(played.dataStart, 4 + 3 * 24 + 44);
+
+    const int stopsBefore = sound.stops;
+    c->click(frmContents::cmdStop);
+    EXPECT_EQ(sound.stops, stopsBefore + 1);
+
+    // Several entries, or one that is no RIFF, give nothing to play.
+    c->select({0, 1});
+    EXPECT_FALSE(IsWindowEnabled(c->control(frmContents::cmdPlay)));
+    c->select({2});
+    EXPECT_FALSE(IsWindowEnabled(c->control(frmContents::cmdPlay)));
+    EXPECT_TRUE(dialogs.messages.empty());
+
+    const int stopsBeforeClose = sound.stops;
+    SendMessageW(c->window.window(), WM_CLOSE, 0, 0);
+    EXPECT_FALSE(IsWindow(c->list()));
+    EXPECT_GT(sound.stops, stopsBeforeClose);
+    c.reset();
+    EXPECT_EQ(sound.played.size(), 1u);
+}
+
+TEST(frmContentsPlayer, AFormNotPlayedAndAnOutputThatWillNotStartSaySoApart) {
+    ContentsPacks packs;
+    ScriptedDialogs dialogs;
+    test::RecordingSoundOutput sound(setSoundOutput);
+    ShownContents c(packs.sounds);
+
+    c.select({1}); // MS ADPCM
+    c.click(frmContents::cmdPlay);
+    EXPECT_TRUE(sound.played.empty());
+    ASSERT_EQ(dialogs.messages.size(), 1u);
+    EXPECT_EQ(dialogs.messages[0].text, L"この形式は再生できません。");
+    EXPECT_EQ(dialogs.messages[0].owner, c.window.window());
+
+    sound.starts = false;
+    c.select({0});
+    c.click(frmContents::cmdPlay);
+    EXPECT_EQ(sound.played.size(), 1u);
+    ASSERT_EQ(dialogs.messages.size(), 2u);
+    EXPECT_EQ(dialogs.messages[1].text, L"音声を再生できません。");
+    EXPECT_EQ(dialogs.messages[1].kind, MessageKind::Error);
+}
+
+TEST(frmContentsExtract, TheSelectedEntriesGoToTheExtractCommandAfterPlayingStops) {
+    ContentsPacks packs;
+    ScriptedDialogs dialogs;
+    test::RecordingSoundOutput sound(setSoundOutput);
+    ShownContents c(packs.sounds);
+    EXPECT_FALSE(IsWindowEnabled(c.control(frmContents::cmdExtract)));
+
+    c.clickHeader(1); // by name: a.wav, b.wav, c.txt
+    c.select({1, 2});
+    EXPECT_TRUE(IsWindowEnabled(c.control(frmContents::cmdExtract)));
+    const int stopsBefore = sound.stops;
+    c.click(frmContents::cmdExtract);
+    ASSERT_EQ(c.extracted.size(), 1u);
+    EXPECT_EQ(c.extractedOver, c.window.window());
+    EXPECT_GT(sound.stops, stopsBefore);
+    const EntrySelection& chosen = c.extracted[0];
+    EXPECT_TRUE(chosen.chooses(1, "b.wav"));
+    EXPECT_FALSE(chosen.chooses(2, "a.wav"));
+    EXPECT_TRUE(chosen.chooses(3, "c.txt"));
+}
+
+TEST(frmContentsLoad, APackThatCannotBeReadOrExhaustsMemoryGivesItsMessageAndNoWindow) {
+    ContentsPacks packs;
+    // Memory running out while the pack is read, as it could on a huge one.
+    test::FaultyFileSystem outOfMemory;
+    outOfMemory.onRead = [](std::size_t) { throw std::bad_alloc(); };
+    struct Case {
+        std::filesystem::path path;
+        FileSystem& files;
+        std::wstring message;
+    };
+    const Case cases[] = {
+        {packs.folder / "missing.fpk", localFileSystem(), L"ファイルがオープンできません。"},
+        {packs.shortFile, localFileSystem(), L"ファイルアクセスエラーです。"},
+        {packs.sounds, outOfMemory, L"メモリが不足しています。"},
+    };
+    for (const Case& c : cases) {
+        ScriptedDialogs dialogs;
+        frmContents window(nullptr, c.path.wstring(), {}, c.files);
+        EXPECT_FALSE(window.hasContents()) << c.path;
+        ASSERT_EQ(dialogs.messages.size(), 1u) << c.path;
+        EXPECT_EQ(dialogs.messages[0].kind, MessageKind::Error);
+        EXPECT_EQ(dialogs.messages[0].text, c.message);
+    }
+}
+
+/// A shown main window whose runs are only recorded, with the contents window's pack in its box.
+struct MainWithContents {
+    MainWithContents()
+        : form(L"", [this](const ExtractionRequest& request, HWND owner) {
+              runs.push_back(request);
+              runOwner = owner;
+              const HWND contents = test::findThreadWindow(frmContents::ClassName);
+              contentsDisabledDuringRun = contents != nullptr && !IsWindowEnabled(contents);
+          }) {
+        form.show();
+        test::pumpMessages();
+        setText(Form1::Text1, packs.sounds.wstring());
+        setText(Form1::Text2, packs.folder.path().wstring());
+    }
+    HWND control(int id) const { return GetDlgItem(form.window(), id); }
+    void setText(int id, const std::wstring& text) const {
+        SetWindowTextW(control(id), text.c_str());
+    }
+    /// Opens the contents window from the menu and runs `act` on it while it is shown.
+    void withContents(const std::function<void(HWND)>& act) {
+        test::whileModal([&] { SendMessageW(form.window(), WM_COMMAND, Form1::mnuContents, 0); },
+                         [&] {
+                             const HWND contents = test::findThreadWindow(frmContents::ClassName);
+                             ASSERT_NE(contents, nullptr);
+                             act(contents);
+                             SendMessageW(contents, WM_CLOSE, 0, 0);
+                         },
+                         frmContents::ClassName);
+    }
+
+    ContentsPacks packs;
+    std::vector<ExtractionRequest> runs;
+    /// The window the last run's progress window was to be owned by.
+    HWND runOwner = nullptr;
+    bool contentsDisabledDuringRun = false;
+    Form1 form;
+};
+
+TEST(Form1ContentsItem, ExtractsTheSelectionAfterTheConfirmationWithoutTheSkipCount) {
+    test::RecordingSoundOutput sound(setSoundOutput);
+    for (const MessageAnswer answer : {MessageAnswer::Cancel, MessageAnswer::Ok}) {
+        ScriptedDialogs dialogs;
+        dialogs.answers = {answer};
+        MainWithContents m;
+        SendMessageW(m.control(Form1::Check1), BM_CLICK, 0, 0);
+        m.setText(Form1::Text3, L"2");
+        bool shown = false;
+        bool mainDisabled = false;
+        HWND contentsWindow = nullptr;
+        m.withContents([&](HWND contents) {
+            contentsWindow = contents;
+            shown = IsWindowVisible(contents) != FALSE;
+            mainDisabled = !IsWindowEnabled(m.form.window());
+            const HWND list = GetDlgItem(contents, frmContents::lstEntries);
+            ShownContents::selectRows(list, {0, 2});
+            SendMessageW(GetDlgItem(contents, frmContents::cmdExtract), BM_CLICK, 0, 0);
+            EXPECT_TRUE(IsWindowEnabled(contents));
+        });
+        EXPECT_TRUE(shown);
+        EXPECT_TRUE(mainDisabled);
+        EXPECT_TRUE(IsWindowEnabled(m.form.window()));
+        EXPECT_TRUE(IsWindowEnabled(m.control(Form1::Command1)));
+        EXPECT_EQ(test::findThreadWindow(frmContents::ClassName), nullptr);
+
+        ASSERT_EQ(dialogs.messages.size(), 1u);
+        EXPECT_EQ(dialogs.messages[0].kind, MessageKind::Confirm);
+        EXPECT_EQ(dialogs.messages[0].owner, contentsWindow);
+        if (answer == MessageAnswer::Cancel) {
+            EXPECT_TRUE(m.runs.empty());
+            continue;
+        }
+        ASSERT_EQ(m.runs.size(), 1u);
+        const ExtractionRequest& run = m.runs[0];
+        EXPECT_TRUE(m.contentsDisabledDuringRun);
+        EXPECT_EQ(m.runOwner, contentsWindow);
+        EXPECT_EQ(run.src, utf8FromWide(m.packs.sounds.wstring()));
+        EXPECT_EQ(run.OutDir, utf8FromWide(m.packs.folder.path().wstring()));
+        EXPECT_EQ(run.nSkip, 0);
+        EXPECT_TRUE(run.entries.chooses(1, "b.wav"));
+        EXPECT_FALSE(run.entries.chooses(2, "a.wav"));
+        EXPECT_TRUE(run.entries.chooses(3, "c.txt"));
+        EXPECT_FALSE(run.entries.chooses(4, "d.wav"));
+    }
+}
+
+TEST(Form1ContentsItem, ChecksThePackPathLikeTheExtractButton) {
+    struct Case {
+        const char* what;
+        std::function<std::wstring(const ContentsPacks&)> path;
+        const wchar_t* message;
+    };
+    const Case cases[] = {
+        {"empty", [](const ContentsPacks&) { return std::wstring(); },
+         L"ターゲットファイル名を入力してください。"},
+        {"missing",
+         [](const ContentsPacks& packs) { return (packs.folder / "missing.fpk").wstring(); },
+         L"ターゲットファイルが見つかりません。"},
+        {"a folder", [](const ContentsPacks& packs) { return packs.folder.path().wstring(); },
+         L"ターゲットファイルが見つかりません。"},
+        {"empty file",
+         [](const ContentsPacks& packs) {
+             const auto empty = packs.folder / "empty.fpk";
+             std::ofstream(empty, std::ios::binary).flush();
+             return empty.wstring();
+         },
+         L"ターゲットファイルにはデータがありません。"},
+    };
+    for (const Case& c : cases) {
+        ScriptedDialogs dialogs;
+        MainWithContents m;
+        m.setText(Form1::Text1, c.path(m.packs));
+        SetFocus(m.control(Form1::Text2));
+        SendMessageW(m.form.window(), WM_COMMAND, Form1::mnuContents, 0);
+        ASSERT_EQ(dialogs.messages.size(), 1u) << c.what;
+        EXPECT_EQ(dialogs.messages[0].text, c.message) << c.what;
+        EXPECT_EQ(dialogs.messages[0].owner, m.form.window()) << c.what;
+        EXPECT_EQ(GetFocus(), m.control(Form1::Text1)) << c.what;
+        EXPECT_EQ(test::findThreadWindow(frmContents::ClassName), nullptr) << c.what;
+    }
+}
+
+TEST(Form1ContentsItem, APackWhoseDirectoryCannotBeReadShowsOnlyTheMessage) {
+    ScriptedDialogs dialogs;
+    MainWithContents m;
+    m.setText(Form1::Text1, m.packs.shortFile.wstring());
+    SendMessageW(m.form.window(), WM_COMMAND, Form1::mnuContents, 0);
+    ASSERT_EQ(dialogs.messages.size(), 1u);
+    EXPECT_EQ(dialogs.messages[0].text, L"ファイルアクセスエラーです。");
+    EXPECT_EQ(test::findThreadWindow(frmContents::ClassName), nullptr);
+    EXPECT_TRUE(IsWindowEnabled(m.form.window()));
+}
+
+TEST(WaveSoundOutputTest, EveryPlayableFormatStartsAndALongEntryIsRefilledToItsEnd) {
+    // Under Wine the test's ALSA default is the null device (see CMakeLists.txt): the system's
+    // wave output accepts and consumes the sound at its rate, with nothing to hear.
+    test::TempDir folder;
+    const auto pack = folder / "formats.fpk";
+    struct Format {
+        std::uint16_t tag;
+        std::uint16_t channels;
+        std::uint16_t bits;
+        std::uint32_t tenths; ///< Length of the sound in tenths of a second.
+    };
+    const Format formats[] = {
+        {WavePcm, 1, 8, 1},   {WavePcm, 2, 16, 1},       {WavePcm, 6, 16, 1},
+        {WavePcm, 2, 32, 1},  {WaveIeeeFloat, 2, 32, 1}, {WaveIeeeFloat, 1, 32, 1},
+        {WavePcm, 2, 24, 15}, // six quarter-second buffers' worth: refilled from the pack
+    };
+    test::PackBuilder builder;
+    for (const Format& format : formats) {
+        const std::uint32_t bytes =
+            8000u * format.channels * format.bits / 8u * format.tenths / 10u;
+        builder.add("s.wav",
+                    test::riffOf({test::formatChunk(format.tag, format.channels, 8000, format.bits),
+                                  test::dataChunk(bytes, bytes)}));
+    }
+    builder.writeTo(pack);
+    const PackContents contents = readPackContents(pack.u16string());
+    ASSERT_EQ(contents.rows.size(), std::size(formats));
+
+    test::FaultyFileSystem files;
+    std::vector<std::size_t> reads;
+    files.onRead = [&](std::size_t size) { reads.push_back(size); };
+    WaveSoundOutput output(files);
+    std::vector<EntrySound> sounds;
+    for (const ContentsRow& row : contents.rows) {
+        const std::optional<EntrySound> sound = playableSound(pack.u16string(), row);
+        ASSERT_TRUE(sound) << row.index;
+        sounds.push_back(*sound);
+    }
+    if (!output.play(sounds.front()))
+        GTEST_SKIP() << "this system has no wave output device";
+    output.stop();
+    EXPECT_FALSE(output.playing());
+
+    for (std::size_t i = 0; i + 1 < sounds.size(); ++i) {
+        EXPECT_TRUE(output.play(sounds[i])) << "format " << i;
+        EXPECT_TRUE(output.playing());
+        test::pumpMessages();
+    }
+    // A new sound takes the place of the one playing.
+    reads.clear();
+    ASSERT_TRUE(output.play(sounds.back()));
+    const DWORD start = GetTickCount();
+    while (output.playing() && GetTickCount() - start < 20000) {
+        MsgWaitForMultipleObjects(0, nullptr, FALSE, 50, QS_ALLINPUT);
+        test::pumpMessages();
+    }
+    EXPECT_FALSE(output.playing()) << "the sound did not come to its end";
+    // All of it came from the pack, a quarter of a second at a time at most, and more than the
+    // buffers hold at once: they were refilled.
+    const std::size_t quarter = 8000 * 2 * 3 / 4;
+    std::size_t total = 0;
+    for (const std::size_t size : reads) {
+        EXPECT_LE(size, quarter);
+        total += size;
+    }
+    EXPECT_GE(total, static_cast<std::size_t>(sounds.back().dataBytes));
+    EXPECT_GT(reads.size(), 4u);
+
+    EntrySound missing = sounds.front();
+    missing.packPath = (folder / "missing.fpk").u16string();
+    EXPECT_FALSE(output.play(missing));
+    EXPECT_FALSE(output.playing());
+}
+
+} // namespace
+} // namespace echorift

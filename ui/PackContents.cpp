@@ -1,0 +1,121 @@
+#include "ui/PackContents.h"
+
+#include "extract/RunMessages.h"
+#include "pack/DirectoryWalk.h"
+#include "platform/Utf8Path.h"
+#include "ui/WindowTexts.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <filesystem>
+#include <memory>
+
+namespace echorift {
+namespace {
+
+std::u16string fromAscii(std::string_view text) {
+    return std::u16string(text.begin(), text.end());
+}
+
+std::u16string fromUtf8(const std::string& text) {
+    return pathFromUtf8(text).u16string();
+}
+
+std::u16string formatTextOf(const WaveInfo& wave) {
+    if (wave.problems & (WaveInfo::Unreadable | WaveInfo::NoFormat | WaveInfo::NotWave))
+        return std::u16string(texts::BrokenHeaderFormat);
+    return fromAscii(formatDescription(wave));
+}
+
+ContentsRow rowOf(InputFile& pack, const DirectoryStep& step) {
+    ContentsRow row;
+    row.index = step.index;
+    row.name = fromUtf8(displayName(step.record).utf8);
+    row.size = step.record.size;
+    EntryHeader header = readEntryHeader(pack, step.record);
+    row.riff = header.data == EntryData::Riff;
+    if (!row.riff) {
+        row.formatText = texts::NotWaveFormat;
+        return row;
+    }
+    row.wave = *header.wave;
+    row.formatText = formatTextOf(row.wave);
+    if (const std::optional<double> seconds = row.wave.durationSeconds())
+        row.durationText = durationText(*seconds);
+    return row;
+}
+
+void readInto(PackContents& contents, std::u16string_view packPath, FileSystem& fileSystem) {
+    const std::unique_ptr<InputFile> pack =
+        fileSystem.openForReading(std::filesystem::path(packPath));
+    if (!pack) {
+        contents.failure = fromUtf8(PackOpenFailedMessage);
+        return;
+    }
+    DirectoryWalk walk(*pack);
+    if (!walk.start()) {
+        contents.failure = fromUtf8(FileAccessErrorMessage);
+        return;
+    }
+    for (DirectoryStep step = walk.next();
+         step.kind == DirectoryStep::Kind::Entry || step.kind == DirectoryStep::Kind::Unreadable;
+         step = walk.next()) {
+        if (step.kind == DirectoryStep::Kind::Unreadable) {
+            contents.failure = fromUtf8(FileAccessErrorMessage);
+            break;
+        }
+        contents.rows.push_back(rowOf(*pack, step));
+    }
+}
+
+} // namespace
+
+PackContents readPackContents(std::u16string_view packPath, FileSystem& fileSystem) {
+    PackContents contents;
+    try {
+        readInto(contents, packPath, fileSystem);
+    } catch (...) {
+        // Rows too many for memory: none are kept, and the window says why.
+        contents.rows = {};
+        contents.failure = fromUtf8(currentExceptionMessage());
+    }
+    return contents;
+}
+
+void sortContents(std::vector<ContentsRow>& rows, ContentsColumn column, bool ascending) {
+    const auto seconds = [](const ContentsRow& row) {
+        return row.riff ? row.wave.durationSeconds().value_or(-1.0) : -1.0;
+    };
+    const auto less = [&](const ContentsRow& a, const ContentsRow& b) {
+        switch (column) {
+        case ContentsColumn::Index:
+            return a.index < b.index;
+        case ContentsColumn::Name:
+            return a.name < b.name;
+        case ContentsColumn::Size:
+            return a.size < b.size;
+        case ContentsColumn::Format:
+            return a.formatText < b.formatText;
+        case ContentsColumn::Duration:
+            break;
+        }
+        return seconds(a) < seconds(b);
+    };
+    if (ascending)
+        std::stable_sort(rows.begin(), rows.end(), less);
+    else
+        std::stable_sort(
+            rows.begin(), rows.end(),
+            [&less](const ContentsRow& a, const ContentsRow& b) { return less(b, a); });
+}
+
+std::u16string durationText(double seconds) {
+    const auto tenths = static_cast<long long>(std::llround(std::max(seconds, 0.0) * 10));
+    char text[32];
+    std::snprintf(text, sizeof text, "%lld:%02lld.%lld", tenths / 600, tenths / 10 % 60,
+                  tenths % 10);
+    return fromAscii(text);
+}
+
+} // namespace echorift

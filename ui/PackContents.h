@@ -1,0 +1,45 @@
+#pragma once
+
+#include "pack/WaveInfo.h"
+#include "platform/FileSystem.h"
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace echorift {
+
+/// One entry of a pack as the contents window lists it.
+struct ContentsRow {
+    std::int32_t index = 0;
+    std::u16string name;
+    std::int32_t size = 0;
+    bool riff = false;
+    WaveInfo wave;               ///< Meaningful only for a RIFF entry.
+    std::u16string formatText;   ///< "PCM 44100Hz 16bit 2ch", or why it is no sound.
+    std::u16string durationText; ///< "1:05.3", or empty.
+};
+
+/// What a pack holds, up to the end of its directory.
+struct PackContents {
+    std::vector<ContentsRow> rows;
+    /// The run's message for a pack that cannot be opened or read; the rows before it stay.
+    std::u16string failure;
+};
+
+/// Reads the directory of the pack at `packPath` and the header of every RIFF entry.
+PackContents readPackContents(std::u16string_view packPath,
+                              FileSystem& fileSystem = localFileSystem());
+
+/// The columns the rows can be sorted by.
+enum class ContentsColumn { Index, Name, Size, Format, Duration };
+
+/// Sorts `rows` by `column`, rows that tie keeping their order.
+void sortContents(std::vector<ContentsRow>& rows, ContentsColumn column, bool ascending);
+
+/// Seconds as minutes, seconds and a tenth: "0:00.5", "1:05.3", "61:40.0".
+std::u16string durationText(double seconds);
+
+} // namespace echorift

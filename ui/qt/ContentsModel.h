@@ -1,0 +1,31 @@
+#pragma once
+
+#include "ui/PackContents.h"
+
+#include <QAbstractTableModel>
+
+#include <vector>
+
+namespace echorift {
+
+/// A pack's rows for the contents window's list: 番号, 名前, サイズ, 形式, 長さ.
+class ContentsModel final : public QAbstractTableModel {
+    Q_OBJECT
+    Q_DISABLE_COPY_MOVE(ContentsModel)
+
+public:
+    ContentsModel(std::vector<ContentsRow> rows, QObject* parent);
+
+    int rowCount(const QModelIndex& parent = {}) const override;
+    int columnCount(const QModelIndex& parent = {}) const override;
+    QVariant data(const QModelIndex& index, int role) const override;
+    QVariant headerData(int section, Qt::Orientation orientation, int role) const override;
+    void sort(int column, Qt::SortOrder order) override;
+
+    const ContentsRow& row(int at) const { return m_rows[static_cast<std::size_t>(at)]; }
+
+private:
+    std::vector<ContentsRow> m_rows;
+};
+
+} // namespace echorift

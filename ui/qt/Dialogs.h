@@ -1,0 +1,34 @@
+#pragma once
+
+#include "ui/DialogRequests.h"
+
+#include <QString>
+
+class QWidget;
+
+namespace echorift {
+
+/// Every modal dialog, message box and shell launch of the program goes through here,
+/// so that tests can answer them without a modal loop.
+class Dialogs {
+public:
+    virtual ~Dialogs() = default;
+    /// Shows a modal message box and returns the button pressed (Cancel when closed). A
+    /// non-empty `detail`, such as the file a failure concerns, is shown below the text.
+    virtual MessageAnswer showMessage(QWidget* owner, MessageKind kind, const QString& text,
+                                      const QString& detail = QString()) = 0;
+    /// The chosen existing file's full path in native form, or empty when cancelled.
+    virtual QString chooseOpenFile(QWidget* owner, const OpenFileRequest& request) = 0;
+    /// The chosen file-system folder in native form, or empty when cancelled; nothing is
+    /// preselected.
+    virtual QString chooseFolder(QWidget* owner, const QString& title) = 0;
+    /// Asks the system to open `url` (such as a "mailto:" address); the result is not reported.
+    virtual void openUrl(const QString& url) = 0;
+};
+
+/// The dialogs in use: the real ones unless a test installed others.
+Dialogs& dialogs();
+/// Installs `replacement` (null restores the real dialogs); the caller keeps ownership.
+void setDialogs(Dialogs* replacement);
+
+} // namespace echorift

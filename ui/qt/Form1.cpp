@@ -1,0 +1,396 @@
+#include "ui/qt/Form1.h"
+
+#include "extract/RunMessages.h"
+#include "resources/ProgramResources.h"
+#include "ui/FieldText.h"
+#include "ui/FolderToOpen.h"
+#include "ui/FullWidthDigits.h"
+#include "ui/OutputFolder.h"
+#include "ui/PackCheck.h"
+#include "ui/WindowTexts.h"
+#include "ui/qt/Dialogs.h"
+#include "ui/qt/Form2.h"
+#include "ui/qt/Module1.h"
+#include "ui/qt/ProcessInfo.h"
+#include "ui/qt/QtText.h"
+#include "ui/qt/ScreenCentring.h"
+#include "ui/qt/frmAbout.h"
+#include "ui/qt/frmContents.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QCoreApplication>
+#include <QDir>
+#include <QDropEvent>
+#include <QFileInfo>
+#include <QFocusEvent>
+#include <QFrame>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLayout>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMenuBar>
+#include <QMimeData>
+#include <QPushButton>
+#include <QToolButton>
+#include <QUrl>
+
+#include <algorithm>
+#include <span>
+#include <utility>
+
+namespace echorift {
+namespace {
+
+constexpr QSize ClientSize(279, 124);
+constexpr int PathLength = 250;
+constexpr int SkipLength = 4;
+
+void place(QWidget* control, const char* name, const QRect& geometry) {
+    control->setObjectName(QString::fromLatin1(name));
+    control->setGeometry(geometry);
+}
+
+/// A label at the given place, wide enough for its text in whatever font the system gives, and
+/// ending at least a few pixels before `limit`, where the next control on its line begins: a font
+/// too wide for that room is made smaller until the whole text fits.
+QLabel* label(QWidget* parent, const char* name, const QString& text, const QRect& geometry,
+              int limit) {
+    constexpr int Gap = 4;
+    auto* control = new QLabel(text, parent);
+    QFont font = control->font();
+    while (geometry.left() + control->sizeHint().width() > limit - Gap && font.pointSizeF() > 6) {
+        font.setPointSizeF(font.pointSizeF() - 0.5);
+        control->setFont(font);
+    }
+    QRect area = geometry;
+    area.setWidth(std::max(geometry.width(), control->sizeHint().width()));
+    area.setHeight(std::max(geometry.height(), control->sizeHint().height()));
+    place(control, name, area);
+    return control;
+}
+
+/// The first dropped path, trimmed, when the drop is a list of local files; empty otherwise.
+QString droppedPath(const QList<QUrl>& urls) {
+    if (urls.isEmpty() || !urls.front().isLocalFile())
+        return {};
+    const std::u16string first = toU16(QDir::toNativeSeparators(urls.front().toLocalFile()));
+    return toQString(droppedFilePath(std::span(&first, 1)));
+}
+
+/// True when `path` names a folder that exists.
+bool folderExists(const std::u16string& path) {
+    return QFileInfo(toQString(path)).isDir();
+}
+
+} // namespace
+
+Form1::Form1(const QString& arguments, RunStarter startRun)
+    : QMainWindow(nullptr, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                               Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
+                               Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint),
+      m_startRun(startRun ? std::move(startRun)
+                          : RunStarter([this](const ExtractionRequest& request) {
+                                Form2::Main(request, this);
+                            })) {
+    setObjectName(QStringLiteral("Form1"));
+    setWindowTitle(toQString(texts::MainTitle));
+    setWindowIcon(programIcon());
+    buildMenus();
+
+    auto* client = new QWidget(this);
+    client->setFixedSize(ClientSize);
+    setCentralWidget(client);
+    layout()->setSizeConstraint(QLayout::SetFixedSize);
+
+    auto* frame = new QFrame(client);
+    frame->setFrameShape(QFrame::HLine);
+    frame->setFrameShadow(QFrame::Sunken);
+    // One pixel wider than the window, so that the etched line runs to its right edge.
+    place(frame, "Frame1", QRect(0, 0, 280, 2));
+
+    // The Browse buttons sit 2 pixels higher than laid out, so that their boxes below do not
+    // cover the bottom of their captions.
+    label(client, "Label1_0", toQString(texts::PackLabel), QRect(8, 16, 105, 17), 128);
+    m_Command3 = new QPushButton(toQString(texts::BrowseButton), client);
+    place(m_Command3, "Command3", QRect(128, 14, 50, 18));
+    m_Command3->setToolTip(toQString(texts::BrowsePackTip));
+    m_Text1 = new QLineEdit(client);
+    place(m_Text1, "Text1", QRect(8, 32, 169, 18));
+    m_Text1->setMaxLength(PathLength);
+
+    label(client, "Label1_2", toQString(texts::FolderLabel), QRect(8, 56, 81, 17), 128);
+    m_Command2 = new QPushButton(toQString(texts::BrowseButton), client);
+    place(m_Command2, "Command2", QRect(128, 54, 50, 18));
+    m_Command2->setToolTip(toQString(texts::BrowseFolderTip));
+    m_Text2 = new QLineEdit(client);
+    place(m_Text2, "Text2", QRect(8, 72, 169, 18));
+    m_Text2->setMaxLength(PathLength);
+
+    m_Check1 = new QCheckBox(client);
+    place(m_Check1, "Check1", QRect(8, 96, 17, 17));
+    m_Check1->setToolTip(toQString(texts::SkipCheckTip));
+    label(client, "Label1_4", toQString(texts::SkipBefore), QRect(27, 99, 41, 17), 69);
+    m_Text3 = new QLineEdit(client);
+    place(m_Text3, "Text3", QRect(69, 96, 41, 18));
+    m_Text3->setMaxLength(SkipLength);
+    m_Text3->setAcceptDrops(false);
+    label(client, "Label1_3", toQString(texts::SkipAfter), QRect(117, 99, 153, 17), 279);
+
+    m_Command1 = new QToolButton(client);
+    place(m_Command1, "Command1", QRect(192, 24, 81, 57));
+    m_Command1->setText(toQString(texts::ExtractButton));
+    m_Command1->setIcon(programIcon());
+    m_Command1->setIconSize(QSize(32, 32));
+    m_Command1->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
+    m_Command1->setFocusPolicy(Qt::StrongFocus);
+    m_Command1->setToolTip(toQString(texts::ExtractTip));
+
+    setTabOrder(m_Text1, m_Command3);
+    setTabOrder(m_Command3, m_Text2);
+    setTabOrder(m_Text2, m_Command2);
+    setTabOrder(m_Command2, m_Check1);
+    setTabOrder(m_Check1, m_Text3);
+    setTabOrder(m_Text3, m_Command1);
+
+    for (QLineEdit* field : {m_Text1, m_Text2, m_Text3})
+        field->installEventFilter(this);
+    connect(m_Check1, &QCheckBox::toggled, this, &Form1::Check1_Click);
+    connect(m_Text3, &QLineEdit::textEdited, this, &Form1::Text3_Change);
+    connect(m_Text2, &QLineEdit::textChanged, this, &Form1::updateOpenOutputItem);
+    connect(m_Command1, &QToolButton::clicked, this, &Form1::Command1_Click);
+    connect(m_Command2, &QPushButton::clicked, this, &Form1::Command2_Click);
+    connect(m_Command3, &QPushButton::clicked, this, &Form1::Command3_Click);
+
+    Form_Load(arguments);
+}
+
+void Form1::buildMenus() {
+    QMenu* mnuFile = menuBar()->addMenu(toQString(texts::FileMenu));
+    mnuFile->setObjectName(QStringLiteral("mnuFile"));
+    m_mnuOpenOut = mnuFile->addAction(toQString(texts::OpenOutputItem));
+    m_mnuOpenOut->setObjectName(QStringLiteral("mnuOpenOut"));
+    connect(m_mnuOpenOut, &QAction::triggered, this, &Form1::mnuOpenOut_Click);
+    // The folder may have been made or removed since the menu was last opened.
+    connect(mnuFile, &QMenu::aboutToShow, this, &Form1::updateOpenOutputItem);
+    QAction* mnuContents = mnuFile->addAction(toQString(texts::ContentsItem));
+    mnuContents->setObjectName(QStringLiteral("mnuContents"));
+    connect(mnuContents, &QAction::triggered, this, &Form1::mnuContents_Click);
+    mnuFile->addSeparator();
+    QAction* mnuEnd = mnuFile->addAction(toQString(texts::ExitItem));
+    mnuEnd->setObjectName(QStringLiteral("mnuEnd"));
+    connect(mnuEnd, &QAction::triggered, this, &Form1::mnuEnd_Click);
+
+    QMenu* mnuHelp = menuBar()->addMenu(toQString(texts::HelpMenu));
+    mnuHelp->setObjectName(QStringLiteral("mnuHelp"));
+    QAction* mnuVer = mnuHelp->addAction(toQString(texts::VersionItem));
+    mnuVer->setObjectName(QStringLiteral("mnuVer"));
+    connect(mnuVer, &QAction::triggered, this, &Form1::mnuVer_Click);
+}
+
+void Form1::Form_Load(const QString& arguments) {
+    m_Text1->setText(arguments);
+    m_Text1->home(false);
+    m_Text2->setText(initialOutputFolder());
+    m_Text2->home(false);
+    m_Text3->setText(QStringLiteral("0"));
+    m_Text3->setEnabled(false);
+    m_Check1->setChecked(false);
+    m_Text1->setFocus();
+    updateOpenOutputItem();
+
+    layout()->activate();
+    ScreenCentring::centre(*this);
+}
+
+void Form1::Check1_Click() {
+    m_Text3->setEnabled(m_Check1->isChecked());
+}
+
+void Form1::Command1_Click() {
+    std::int32_t nSkip = 0;
+    if (m_Check1->isChecked())
+        nSkip = skipCountFromText(toU16(m_Text3->text())).value_or(0);
+    extract(nSkip, EntrySelection(), this);
+}
+
+/// The extract command from its pack check on, for the entries chosen; its messages show over
+/// `over`, the window it was given from.
+void Form1::extract(std::int32_t nSkip, const EntrySelection& entries, QWidget* over) {
+    // Not trimmed here: the field was trimmed when it lost the focus.
+    const QString src = m_Text1->text();
+    if (const PackCheck check = checkPack(toU16(src)); check != PackCheck::Ready) {
+        dialogs().showMessage(over, MessageKind::Error, toQString(packCheckMessage(check)));
+        m_Text1->setFocus();
+        return;
+    }
+    const QString OutDir =
+        toQString(normaliseOutputFolder(toU16(m_Text2->text()), toU16(initialOutputFolder())));
+
+    if (dialogs().showMessage(over, MessageKind::Confirm, toQString(texts::ConfirmMessage)) !=
+        MessageAnswer::Ok)
+        return;
+
+    // The run pumps events; a disabled window keeps every input, close included, out meanwhile.
+    m_Command1->setEnabled(false);
+    setEnabled(false);
+    over->setEnabled(false);
+    m_running = true;
+    try {
+        m_startRun(ExtractionRequest{src.toStdString(), OutDir.toStdString(), nSkip, entries});
+    } catch (...) {
+        // The run's own failures are messages of its own; this is what it could not tell.
+        dialogs().showMessage(over, MessageKind::Error,
+                              QString::fromStdString(currentExceptionMessage()));
+    }
+    m_running = false;
+    over->setEnabled(true);
+    setEnabled(true);
+    m_Command1->setEnabled(true);
+    updateOpenOutputItem();
+    over->raise();
+    over->activateWindow();
+}
+
+void Form1::mnuContents_Click() {
+    const QString src = m_Text1->text();
+    if (const PackCheck check = checkPack(toU16(src)); check != PackCheck::Ready) {
+        dialogs().showMessage(this, MessageKind::Error, toQString(packCheckMessage(check)));
+        m_Text1->setFocus();
+        return;
+    }
+    frmContents contents(
+        src, [this, &contents](const EntrySelection& entries) { extract(0, entries, &contents); },
+        this);
+    if (contents.hasContents())
+        contents.exec();
+}
+
+void Form1::Command2_Click() {
+    const QString folder =
+        toQString(trimSpaces(toU16(dialogs().chooseFolder(this, toQString(texts::FolderTitle)))));
+    if (!folder.isEmpty())
+        m_Text2->setText(folder);
+}
+
+void Form1::Command3_Click() {
+    const std::vector<FileFilter> filter = packFileRequest({}).filters;
+    const QString initialDirectory =
+        m_Text1->text().isEmpty() ? QDir::toNativeSeparators(QDir::currentPath()) : m_Text1->text();
+    const QString path = Module1::ShowOpenFileDialog(this, filter, initialDirectory);
+    if (!path.isEmpty())
+        m_Text1->setText(path);
+}
+
+void Form1::Text_LostFocus(QLineEdit* field) {
+    const QString trimmed = toQString(trimSpaces(toU16(field->text())));
+    if (trimmed != field->text())
+        field->setText(trimmed);
+}
+
+void Form1::Text_OLEDragDrop(QLineEdit* field, QDropEvent& drop) {
+    const QString path = droppedPath(drop.mimeData()->urls());
+    if (path.isEmpty())
+        return;
+    drop.acceptProposedAction();
+    field->setText(path);
+    field->setCursorPosition(static_cast<int>(field->text().size()));
+    field->setFocus();
+}
+
+void Form1::Text3_Change() {
+    // An input method types full-width digits; the count wants ASCII ones. Same length, so the
+    // caret stays where it was.
+    const QString digits = toQString(withAsciiDigits(toU16(m_Text3->text())));
+    if (digits != m_Text3->text()) {
+        const int caret = m_Text3->cursorPosition();
+        m_Text3->setText(digits);
+        m_Text3->setCursorPosition(caret);
+    }
+}
+
+void Form1::updateOpenOutputItem() {
+    m_mnuOpenOut->setEnabled(
+        folderToOpen(toU16(m_Text2->text()), toU16(initialOutputFolder()), folderExists)
+            .has_value());
+}
+
+void Form1::mnuOpenOut_Click() {
+    const std::optional<std::u16string> folder =
+        folderToOpen(toU16(m_Text2->text()), toU16(initialOutputFolder()), folderExists);
+    updateOpenOutputItem();
+    if (folder)
+        dialogs().openUrl(QUrl::fromLocalFile(toQString(*folder)).toString());
+}
+
+bool Form1::focusLeftForControlHere(const QFocusEvent& event) const {
+    // A context menu or another program taking the focus is no leaving of the field.
+    if (event.reason() == Qt::PopupFocusReason || event.reason() == Qt::ActiveWindowFocusReason)
+        return false;
+    const QWidget* next = QApplication::focusWidget();
+    return next != nullptr && next->window() == this;
+}
+
+bool Form1::Text3_KeyPress(const QKeyEvent& key) {
+    const QString typed = key.text();
+    return typed.size() == 1 && isDiscardedKey(typed.front().unicode());
+}
+
+bool Form1::eventFilter(QObject* watched, QEvent* event) {
+    auto* field = qobject_cast<QLineEdit*>(watched);
+    if (field == nullptr)
+        return QMainWindow::eventFilter(watched, event);
+    switch (event->type()) {
+    case QEvent::FocusOut:
+        if (focusLeftForControlHere(static_cast<const QFocusEvent&>(*event)))
+            Text_LostFocus(field);
+        break;
+    case QEvent::KeyPress:
+        if (field == m_Text3)
+            return Text3_KeyPress(static_cast<const QKeyEvent&>(*event));
+        break;
+    case QEvent::DragEnter:
+    case QEvent::DragMove:
+        if (field != m_Text3) {
+            // Only a file list may land; a line edit would otherwise take dropped text.
+            auto& drag = static_cast<QDragMoveEvent&>(*event);
+            if (droppedPath(drag.mimeData()->urls()).isEmpty())
+                drag.ignore();
+            else
+                drag.acceptProposedAction();
+            return true;
+        }
+        break;
+    case QEvent::Drop:
+        if (field != m_Text3) {
+            Text_OLEDragDrop(field, static_cast<QDropEvent&>(*event));
+            return true;
+        }
+        break;
+    default:
+        break;
+    }
+    return false;
+}
+
+void Form1::closeEvent(QCloseEvent* event) {
+    // While a run lasts its progress window needs this window's command to return first.
+    if (m_running)
+        event->ignore();
+    else
+        event->accept();
+}
+
+void Form1::mnuEnd_Click() {
+    close();
+    QCoreApplication::quit();
+}
+
+void Form1::mnuVer_Click() {
+    frmAbout about;
+    about.exec();
+}
+
+} // namespace echorift

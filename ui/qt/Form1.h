@@ -1,0 +1,70 @@
+#pragma once
+
+#include "extract/ExtractionRequest.h"
+
+#include <QMainWindow>
+
+#include <functional>
+
+class QCheckBox;
+class QCloseEvent;
+class QAction;
+class QDropEvent;
+class QFocusEvent;
+class QKeyEvent;
+class QLineEdit;
+class QPushButton;
+class QToolButton;
+
+namespace echorift {
+
+/// The main window: the pack file, the output folder and the skip count, and the button that
+/// starts the extraction.
+class Form1 final : public QMainWindow {
+    Q_OBJECT
+    Q_DISABLE_COPY_MOVE(Form1)
+
+public:
+    /// Runs one extraction to its end and returns when its progress window has closed.
+    using RunStarter = std::function<void(const ExtractionRequest&)>;
+
+    /// `arguments` is the command line's argument text; `startRun` is the progress window's
+    /// `Form2::Main` unless a test puts something else in.
+    explicit Form1(const QString& arguments, RunStarter startRun = {});
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    void buildMenus();
+    void Form_Load(const QString& arguments);
+    void Check1_Click();
+    void Command1_Click();
+    void extract(std::int32_t nSkip, const EntrySelection& entries, QWidget* over);
+    void Command2_Click();
+    void Command3_Click();
+    void Text_LostFocus(QLineEdit* field);
+    void Text_OLEDragDrop(QLineEdit* field, QDropEvent& drop);
+    bool Text3_KeyPress(const QKeyEvent& key);
+    void Text3_Change();
+    bool focusLeftForControlHere(const QFocusEvent& event) const;
+    void updateOpenOutputItem();
+    void mnuOpenOut_Click();
+    void mnuContents_Click();
+    void mnuEnd_Click();
+    void mnuVer_Click();
+
+    RunStarter m_startRun;
+    QLineEdit* m_Text1;
+    QLineEdit* m_Text2;
+    QLineEdit* m_Text3;
+    QPushButton* m_Command2;
+    QPushButton* m_Command3;
+    QToolButton* m_Command1;
+    QCheckBox* m_Check1;
+    QAction* m_mnuOpenOut = nullptr;
+    bool m_running = false;
+};
+
+} // namespace echorift

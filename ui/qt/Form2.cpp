@@ -1,0 +1,187 @@
+#include "ui/qt/Form2.h"
+
+#include "extract/ExtractEntries.h"
+#include "ui/WindowTexts.h"
+#include "ui/qt/Dialogs.h"
+#include "ui/qt/QtText.h"
+#include "ui/qt/ScreenCentring.h"
+
+#include <QCloseEvent>
+#include <QCoreApplication>
+#include <QDir>
+#include <QFontMetrics>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QProgressBar>
+#include <QPushButton>
+
+#include <algorithm>
+
+namespace echorift {
+namespace {
+
+constexpr QSize ClientSize(288, 94);
+// The widest percentage the run writes.
+constexpr QStringView WidestPercent = u"100.0%";
+// Steps of the entry's progress bar.
+constexpr int EntrySteps = 1000;
+
+QFont entryLineFont() {
+    QFont font;
+    // The Japanese Windows font first; elsewhere the system's Japanese font.
+    font.setFamilies({toQString(texts::JapaneseFont), toQString(texts::JapaneseFontLatinName),
+                      QStringLiteral("Noto Sans CJK JP")});
+    font.setStyleHint(QFont::SansSerif);
+    font.setPointSize(12);
+    return font;
+}
+
+} // namespace
+
+Form2::Form2(QWidget* owner)
+    // A dialog of the main window: it stays in front of it and cannot be minimised. Naming the
+    // close command is what makes X11 window managers leave out minimise and maximise; closing
+    // asks for the abort.
+    : QDialog(owner, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                         Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint),
+      m_Command1(new QPushButton(toQString(texts::AbortButton), this)), m_Label1(new QLabel(this)),
+      m_Label2(new QLabel(this)), m_entryBar(new QProgressBar(this)) {
+    setObjectName(QStringLiteral("Form2"));
+    setWindowTitle(toQString(texts::ProgressTitle));
+    setFixedSize(ClientSize);
+
+    m_Command1->setObjectName(QStringLiteral("Command1"));
+    m_Command1->setGeometry(88, 56, 121, 25);
+    m_Command1->setAutoDefault(false);
+    connect(m_Command1, &QPushButton::clicked, this, &Form2::Command1_Click);
+
+    m_Label1->setObjectName(QStringLiteral("Label1"));
+    m_Label1->setGeometry(8, 16, 273, 25);
+    m_Label1->setAlignment(Qt::AlignHCenter | Qt::AlignVCenter);
+    m_Label1->setFont(entryLineFont());
+    // Entry names come from the pack: never let one be read as markup.
+    m_Label1->setTextFormat(Qt::PlainText);
+
+    m_Label2->setObjectName(QStringLiteral("Label2"));
+    m_Label2->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    // Right-aligned, so a font too wide for "100.0%" grows the label to the left only.
+    const int width =
+        std::max(41, m_Label2->fontMetrics().horizontalAdvance(WidestPercent.toString()));
+    m_Label2->setGeometry(232 + 41 - width, 64, width, 17);
+
+    // A thin bar along the bottom edge shows the copy moving within a large entry.
+    m_entryBar->setObjectName(QStringLiteral("EntryProgress"));
+    m_entryBar->setGeometry(8, 86, 273, 5);
+    m_entryBar->setRange(0, EntrySteps);
+    m_entryBar->setTextVisible(false);
+    m_entryBar->setFocusPolicy(Qt::NoFocus);
+
+    Form_Load();
+}
+
+void Form2::Main(const ExtractionRequest& request, QWidget* owner, FileSystem& fileSystem) {
+    Form2 window(owner);
+    window.m_cancelRequested = false;
+    window.show();
+    window.activateWindow();
+    window.m_running = true;
+    ExtractEntries(request, window, fileSystem);
+    window.m_running = false;
+}
+
+void Form2::Form_Load() {
+    m_Label1->clear();
+    m_Label2->clear();
+    m_entryBar->setValue(0);
+    ScreenCentring::centre(*this);
+}
+
+void Form2::Command1_Click() {
+    m_cancelRequested = true;
+    // The run stops only after the entry in hand; show at once that the request was heard.
+    m_Command1->setEnabled(false);
+    m_Command1->setText(toQString(texts::AbortingButton));
+}
+
+// Thousands of entries a second: the labels keep the latest texts until the screen can show a
+// new picture.
+void Form2::setEntryLine(const std::string& text) {
+    m_entryLine = text;
+    m_entryCopied = 0;
+    m_labelsChanged = true;
+}
+
+void Form2::setPercent(const std::string& text) {
+    m_percent = text;
+    m_labelsChanged = true;
+}
+
+void Form2::entryProgress(std::int64_t copied, std::int64_t size) {
+    m_entryCopied = size > 0 ? copied * EntrySteps / size : EntrySteps;
+    m_labelsChanged = true;
+}
+
+// The window system is asked for its events at most once per picture the screen shows; between
+// those a pump only hands out what this program itself posted, which costs next to nothing. A
+// click on the abort button waits no longer than one picture and is never lost.
+void Form2::pumpEvents() {
+    if (m_pumpClock.isValid() && !m_pumpClock.hasExpired(frameMilliseconds())) {
+        QCoreApplication::sendPostedEvents();
+        return;
+    }
+    m_pumpClock.start();
+    showLabels();
+    QCoreApplication::processEvents();
+}
+
+void Form2::showLabels() {
+    if (!m_labelsChanged)
+        return;
+    const QString line = QString::fromStdString(m_entryLine);
+    // Too long for the label: keep the index at the front and the name's end, drop the middle.
+    const int room = m_Label1->contentsRect().width();
+    m_Label1->setText(m_Label1->fontMetrics().elidedText(line, Qt::ElideMiddle, room));
+    m_Label1->setToolTip(line);
+    m_Label2->setText(QString::fromStdString(m_percent));
+    m_entryBar->setValue(static_cast<int>(std::clamp<std::int64_t>(m_entryCopied, 0, EntrySteps)));
+    m_labelsChanged = false;
+}
+
+qint64 Form2::frameMilliseconds() const {
+    const qreal rate = screen() ? screen()->refreshRate() : 0;
+    return rate >= 1 ? static_cast<qint64>(1000 / rate) : 16;
+}
+
+bool Form2::cancelRequested() const {
+    return m_cancelRequested;
+}
+
+void Form2::showError(const std::string& message) {
+    // Behind the message, the entry that failed.
+    showLabels();
+    dialogs().showMessage(this, MessageKind::Error, QString::fromStdString(message));
+}
+
+void Form2::showFileError(const std::string& message, const std::string& file) {
+    showLabels();
+    dialogs().showMessage(this, MessageKind::Error, QString::fromStdString(message),
+                          QDir::toNativeSeparators(QString::fromStdString(file)));
+}
+
+void Form2::closeEvent(QCloseEvent* event) {
+    // The run needs its window until it returns: closing it is asking for the abort.
+    if (m_running) {
+        event->ignore();
+        if (!m_cancelRequested)
+            Command1_Click();
+    } else {
+        event->accept();
+    }
+}
+
+void Form2::keyPressEvent(QKeyEvent* event) {
+    // Escape would reject the dialog and Enter press a default button; neither belongs here.
+    QWidget::keyPressEvent(event);
+}
+
+} // namespace echorift

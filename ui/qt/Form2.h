@@ -1,0 +1,66 @@
+#pragma once
+
+#include "extract/ExtractionRequest.h"
+#include "extract/RunWindow.h"
+#include "platform/FileSystem.h"
+
+#include <QDialog>
+#include <QElapsedTimer>
+
+#include <string>
+
+class QCloseEvent;
+class QKeyEvent;
+class QLabel;
+class QProgressBar;
+class QPushButton;
+
+namespace echorift {
+
+/// The progress window: shown while one extraction runs, with the entry in hand, the percentage
+/// reached, how far the entry's copy has come and an abort button.
+class Form2 final : public QDialog, public RunWindow {
+    Q_OBJECT
+    Q_DISABLE_COPY_MOVE(Form2)
+
+public:
+    /// Shows a new progress window over `owner`, runs the extraction of `request` to its end,
+    /// however it ends, and closes the window again before returning.
+    static void Main(const ExtractionRequest& request, QWidget* owner = nullptr,
+                     FileSystem& fileSystem = localFileSystem());
+
+    void setEntryLine(const std::string& text) override;
+    void setPercent(const std::string& text) override;
+    void pumpEvents() override;
+    bool cancelRequested() const override;
+    void showError(const std::string& message) override;
+    void showFileError(const std::string& message, const std::string& file) override;
+    void entryProgress(std::int64_t copied, std::int64_t size) override;
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+
+private:
+    explicit Form2(QWidget* owner);
+    void Form_Load();
+    void Command1_Click();
+    /// How long the screen shows one picture.
+    qint64 frameMilliseconds() const;
+    /// Puts the latest texts of the run into the labels.
+    void showLabels();
+
+    QPushButton* m_Command1;
+    QLabel* m_Label1;
+    QLabel* m_Label2;
+    QProgressBar* m_entryBar;
+    bool m_cancelRequested = false;
+    bool m_running = false;
+    std::string m_entryLine;
+    std::string m_percent;
+    std::int64_t m_entryCopied = 0; ///< Steps of the bar, from 0 to its maximum.
+    bool m_labelsChanged = false;
+    QElapsedTimer m_pumpClock;
+};
+
+} // namespace echorift

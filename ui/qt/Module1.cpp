@@ -1,0 +1,46 @@
+#include "ui/qt/Module1.h"
+
+#include "ui/qt/Dialogs.h"
+#include "ui/qt/Form1.h"
+#include "ui/qt/JapaneseTranslation.h"
+#include "ui/qt/ProcessInfo.h"
+#include "ui/qt/QtText.h"
+#include "ui/qt/SingleInstance.h"
+
+#include <QApplication>
+
+#include <cstdio>
+#include <cstdlib>
+
+namespace echorift::Module1 {
+
+int Main(int argc, char** argv) {
+    // Tested before the application starts, which may already talk on the console.
+    SingleInstance instance;
+    if (!instance.acquire())
+        return 0;
+    // The argument text is the pack path, never an option of the toolkit: Qt sees the
+    // program's name only.
+    char fallbackName[] = "echorift";
+    char* toolkitArguments[] = {argc > 0 && argv[0] != nullptr ? argv[0] : fallbackName, nullptr};
+    int toolkitCount = 1;
+    QApplication application(toolkitCount, toolkitArguments);
+    installJapaneseTranslation(application);
+    Form1 form(programArgumentText(argc, argv));
+    form.show();
+    const int code = QApplication::exec();
+    // The last window is gone, and every run closed its files when it ended: the program ends
+    // here, without waiting for the toolkit to take itself apart.
+    instance.release();
+    std::fflush(nullptr);
+    std::_Exit(code);
+}
+
+QString ShowOpenFileDialog(QWidget* owner, const std::vector<FileFilter>& filter,
+                           const QString& initialDirectory) {
+    OpenFileRequest request = packFileRequest(toU16(initialDirectory));
+    request.filters = filter;
+    return dialogs().chooseOpenFile(owner, request);
+}
+
+} // namespace echorift::Module1

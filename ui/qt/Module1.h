@@ -1,0 +1,20 @@
+#pragma once
+
+#include "ui/DialogRequests.h"
+
+#include <QString>
+
+class QWidget;
+
+namespace echorift::Module1 {
+
+/// Starts the program from `main`'s arguments: returns 0 at once, silently, while another
+/// instance runs; otherwise shows the main window and returns the exit code once it has closed.
+int Main(int argc, char** argv);
+
+/// Shows the open-file dialog for the pack file over `owner`, with `filter` (the first entry
+/// selected) and `initialDirectory`; the chosen existing file's path, or empty when cancelled.
+QString ShowOpenFileDialog(QWidget* owner, const std::vector<FileFilter>& filter,
+                           const QString& initialDirectory);
+
+} // namespace echorift::Module1

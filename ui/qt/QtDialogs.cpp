@@ -1,0 +1,120 @@
+#include "ui/qt/Dialogs.h"
+
+#include "ui/WindowTexts.h"
+#include "ui/qt/QtText.h"
+
+#include <QDesktopServices>
+#include <QDir>
+#include <QFileDialog>
+#include <QHeaderView>
+#include <QLabel>
+#include <QListView>
+#include <QMessageBox>
+#include <QSplitter>
+#include <QTreeView>
+#include <QUrl>
+
+#include <algorithm>
+
+namespace echorift {
+namespace {
+
+/// Room for every column of Qt's own chooser: without it sizes, dates and the places at the
+/// left are cut short in Japanese.
+void widenColumns(QFileDialog& dialog) {
+    dialog.resize(std::max(dialog.width(), 760), std::max(dialog.height(), 460));
+    if (auto* files = dialog.findChild<QTreeView*>(QStringLiteral("treeView"))) {
+        QHeaderView* header = files->header();
+        header->setStretchLastSection(false);
+        header->setSectionResizeMode(0, QHeaderView::Stretch);
+        for (int column = 1; column < header->count(); ++column)
+            header->setSectionResizeMode(column, QHeaderView::ResizeToContents);
+    }
+    auto* places = dialog.findChild<QListView*>(QStringLiteral("sidebar"));
+    auto* splitter = dialog.findChild<QSplitter*>(QStringLiteral("splitter"));
+    if (places != nullptr && splitter != nullptr && splitter->count() == 2) {
+        const int placesWidth = places->sizeHintForColumn(0) + 2 * places->frameWidth() + 8;
+        splitter->setSizes({placesWidth, dialog.width() - placesWidth});
+    }
+}
+
+/// The chosen path of a modal chooser, in native form; empty when cancelled.
+QString chosenPath(QFileDialog& dialog) {
+    widenColumns(dialog);
+    if (dialog.exec() != QDialog::Accepted)
+        return {};
+    return QDir::toNativeSeparators(dialog.selectedFiles().value(0));
+}
+
+/// The system's dialogs, as Qt offers them (native ones where the platform has them).
+class QtDialogs final : public Dialogs {
+public:
+    MessageAnswer showMessage(QWidget* owner, MessageKind kind, const QString& text,
+                              const QString& detail) override {
+        QMessageBox box(owner);
+        box.setWindowTitle(toQString(texts::MessageTitle));
+        // A lone carriage return breaks the line in a Windows message box; Qt wants a line feed.
+        QString shown = text;
+        shown.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+        shown.replace(QLatin1Char('\r'), QLatin1Char('\n'));
+        box.setText(shown);
+        box.setTextFormat(Qt::PlainText);
+        if (!detail.isEmpty()) {
+            box.setInformativeText(detail);
+            // A file name is never read as markup.
+            if (auto* label =
+                    box.findChild<QLabel*>(QStringLiteral("qt_msgbox_informativelabel"))) {
+                label->setTextFormat(Qt::PlainText);
+                // A path is broken at its separators only where it must be.
+                label->setWordWrap(false);
+            }
+        }
+        if (kind == MessageKind::Error) {
+            box.setIcon(QMessageBox::Critical);
+            box.setStandardButtons(QMessageBox::Ok);
+        } else {
+            box.setIcon(QMessageBox::Warning);
+            box.setStandardButtons(QMessageBox::Ok | QMessageBox::Cancel);
+            box.setDefaultButton(QMessageBox::Ok);
+            box.setEscapeButton(QMessageBox::Cancel);
+        }
+        return box.exec() == QMessageBox::Ok ? MessageAnswer::Ok : MessageAnswer::Cancel;
+    }
+
+    QString chooseOpenFile(QWidget* owner, const OpenFileRequest& request) override {
+        // Qt reads each choice's patterns from the parentheses of its description.
+        QStringList filters;
+        for (const FileFilter& filter : request.filters)
+            filters.append(toQString(filter.description));
+        QFileDialog dialog(owner, toQString(request.title), toQString(request.initialDirectory),
+                           filters.join(QStringLiteral(";;")));
+        dialog.setFileMode(QFileDialog::ExistingFile);
+        dialog.setAcceptMode(QFileDialog::AcceptOpen);
+        dialog.selectNameFilter(filters.value(0));
+        return chosenPath(dialog);
+    }
+
+    QString chooseFolder(QWidget* owner, const QString& title) override {
+        QFileDialog dialog(owner, title);
+        dialog.setFileMode(QFileDialog::Directory);
+        dialog.setOption(QFileDialog::ShowDirsOnly);
+        return chosenPath(dialog);
+    }
+
+    void openUrl(const QString& url) override { QDesktopServices::openUrl(QUrl(url)); }
+};
+
+Dialogs* installed = nullptr;
+
+} // namespace
+
+Dialogs& dialogs() {
+    static QtDialogs system;
+    return installed ? *installed : system;
+}
+
+void setDialogs(Dialogs* replacement) {
+    installed = replacement;
+}
+
+} // namespace echorift

@@ -1,0 +1,12 @@
+#pragma once
+
+#include "ui/EntrySound.h"
+
+namespace echorift {
+
+/// The sound output in use: the system's unless a test installed another.
+SoundOutput& soundOutput();
+/// Installs `replacement` (null restores the system's); the caller keeps ownership.
+void setSoundOutput(SoundOutput* replacement);
+
+} // namespace echorift

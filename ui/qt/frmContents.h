@@ -1,0 +1,52 @@
+#pragma once
+
+#include "extract/EntrySelection.h"
+
+#include <QDialog>
+
+#include <functional>
+
+class QPushButton;
+class QTableView;
+
+namespace echorift {
+
+class ContentsModel;
+
+/// The contents window: every entry of a pack with its format and duration, a player for the
+/// selected entry, and extraction of the selected entries.
+class frmContents final : public QDialog {
+    Q_OBJECT
+    Q_DISABLE_COPY_MOVE(frmContents)
+
+public:
+    /// Extracts the chosen entries as the main window's extract button would.
+    using ExtractChosen = std::function<void(const EntrySelection&)>;
+
+    /// Reads the pack at `packPath`; a pack that cannot be read shows the run's message first.
+    frmContents(const QString& packPath, ExtractChosen extract, QWidget* parent = nullptr);
+    ~frmContents() override;
+
+    /// False when the pack could not be read at all: there is nothing to show.
+    bool hasContents() const { return m_hasContents; }
+
+protected:
+    void done(int result) override;
+
+private:
+    void cmdPlay_Click();
+    void cmdStop_Click();
+    void cmdExtract_Click();
+    void updateButtons();
+
+    QString m_packPath;
+    ExtractChosen m_extract;
+    ContentsModel* m_model = nullptr;
+    bool m_hasContents = false;
+    QTableView* m_lstEntries;
+    QPushButton* m_cmdPlay;
+    QPushButton* m_cmdStop;
+    QPushButton* m_cmdExtract;
+};
+
+} // namespace echorift

@@ -1,0 +1,107 @@
+#pragma once
+
+#include "extract/EntrySelection.h"
+#include "extract/ExtractionRequest.h"
+#include "ui/win32/WindowFonts.h"
+
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <string_view>
+
+#include <windows.h>
+
+#include <shellapi.h>
+
+namespace echorift {
+
+/// The main window: the pack file, the output folder and the skip count, and the button that
+/// starts the extraction. Destroying it ends the program's message loop.
+class Form1 final {
+public:
+    /// Runs one extraction to its end and returns when its progress window, owned by the window
+    /// given (the one the run was started from), has closed.
+    using RunStarter = std::function<void(const ExtractionRequest&, HWND)>;
+
+    /// Identifiers of the controls and menu items.
+    enum Control : int {
+        Frame1 = 101,
+        Label1_0,
+        Label1_2,
+        Label1_3,
+        Label1_4,
+        Text1,
+        Text2,
+        Text3,
+        Check1,
+        Command1,
+        Command2,
+        Command3,
+    };
+    enum MenuItem : int { mnuEnd = 301, mnuVer, mnuOpenOut, mnuContents };
+    static constexpr const wchar_t* ClassName = L"EchoriftForm1";
+
+    /// `arguments` is the command line's argument text; `startRun` is the progress window's
+    /// `Form2::Main` unless a test puts something else in. The window is loaded, not shown.
+    explicit Form1(std::wstring_view arguments, RunStarter startRun = {});
+    ~Form1();
+    Form1(const Form1&) = delete;
+    Form1& operator=(const Form1&) = delete;
+
+    /// Shows the window with `Text1` holding the focus.
+    void show(int showCommand = SW_SHOWNORMAL);
+    HWND window() const { return m_window; }
+
+    /// The window procedure's work for this window.
+    LRESULT handleMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+
+private:
+    static LRESULT CALLBACK fieldProcedure(HWND field, UINT message, WPARAM wParam, LPARAM lParam,
+                                           UINT_PTR id, DWORD_PTR form);
+    void createControls();
+    void applyDpi(UINT dpi);
+    void drawCommand1(const DRAWITEMSTRUCT& item) const;
+    void onCommand(int id, int code);
+
+    void Form_Load(std::wstring_view arguments);
+    void Check1_Click();
+    void Command1_Click();
+    void extract(std::int32_t nSkip, const EntrySelection& entries, HWND over);
+    void Command2_Click();
+    void Command3_Click();
+    void Text_LostFocus(HWND field);
+    void Text_OLEDragDrop(HWND field, HDROP Data);
+    bool Text3_KeyPress(wchar_t KeyAscii);
+    void Text3_Change();
+    void updateOpenOutputItem();
+    void mnuOpenOut_Click();
+    void mnuEnd_Click();
+    void mnuVer_Click();
+    void mnuContents_Click();
+
+    RunStarter m_startRun;
+    /// The output folder a run gets while `Text2` is empty; taken once, at load.
+    std::wstring m_defaultFolder;
+    HMENU m_mnuFile = nullptr;
+    HWND m_window = nullptr;
+    HWND m_Frame1 = nullptr;
+    HWND m_Label1_0 = nullptr;
+    HWND m_Label1_2 = nullptr;
+    HWND m_Label1_3 = nullptr;
+    HWND m_Label1_4 = nullptr;
+    HWND m_Text1 = nullptr;
+    HWND m_Text2 = nullptr;
+    HWND m_Text3 = nullptr;
+    HWND m_Check1 = nullptr;
+    HWND m_Command1 = nullptr;
+    HWND m_Command2 = nullptr;
+    HWND m_Command3 = nullptr;
+    HWND m_toolTips = nullptr;
+    HWND m_lastFocus = nullptr;
+    FontHandle m_font;
+    HICON m_Command1Icon = nullptr;
+    UINT m_dpi = USER_DEFAULT_SCREEN_DPI;
+    bool m_running = false;
+};
+
+} // namespace echorift

@@ -1,0 +1,235 @@
+#include "ui/win32/Form2.h"
+
+#include "extract/ExtractEntries.h"
+#include "ui/EntryLineFit.h"
+#include "ui/WindowTexts.h"
+#include "ui/win32/Dialogs.h"
+#include "ui/win32/WideText.h"
+#include "ui/win32/WindowHelpers.h"
+
+#include <commctrl.h>
+
+#include <algorithm>
+
+namespace echorift {
+namespace {
+
+constexpr int ClientWidth = 288;
+constexpr int ClientHeight = 94;
+constexpr PixelBox Command1Box{88, 56, 121, 25};
+constexpr PixelBox Label1Box{8, 16, 273, 25};
+constexpr PixelBox Label2Box{232, 64, 41, 17};
+// A thin bar along the bottom edge, under the button and the percentage.
+constexpr PixelBox EntryProgressBox{8, 86, 273, 5};
+// The widest percentage the run writes.
+constexpr const wchar_t* WidestPercent = L"100.0%";
+
+} // namespace
+
+Form2::Form2(HWND owner) {
+    registerWindowClass(ClassName, forwardToObject<Form2>, false,
+                        reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1));
+    // A caption without system menu: no close box, no minimise or maximise box. Owned by the
+    // window that started the run, it always stays in front of that window and goes with it.
+    const std::wstring title = toWide(texts::ProgressTitle);
+    CreateWindowExW(0, ClassName, title.c_str(), WS_OVERLAPPED | WS_CAPTION, CW_USEDEFAULT,
+                    CW_USEDEFAULT, 0, 0, owner, nullptr, GetModuleHandleW(nullptr), this);
+    const std::wstring abort = toWide(texts::AbortButton);
+    m_Command1 =
+        createControl(m_window, L"BUTTON", abort.c_str(), WS_TABSTOP | BS_PUSHBUTTON, Command1);
+    // Entry names come from the pack: an ampersand in one is shown, never taken as a mnemonic.
+    m_Label1 = createControl(m_window, L"STATIC", L"Label1",
+                             SS_CENTER | SS_CENTERIMAGE | SS_NOPREFIX, Label1);
+    m_Label2 = createControl(m_window, L"STATIC", L"Label2", SS_RIGHT | SS_NOPREFIX, Label2);
+    m_entryBar = createControl(m_window, PROGRESS_CLASSW, L"", PBS_SMOOTH, EntryProgress);
+    applyDpi(GetDpiForWindow(m_window));
+    Form_Load();
+}
+
+Form2::~Form2() {
+    if (m_window != nullptr)
+        DestroyWindow(m_window);
+}
+
+void Form2::Main(const ExtractionRequest& request, HWND owner, FileSystem& fileSystem) {
+    Form2 window(owner);
+    window.m_cancelRequested = false;
+    ShowWindow(window.m_window, SW_SHOW);
+    SetForegroundWindow(window.m_window);
+    SetFocus(window.m_Command1);
+    window.m_running = true;
+    ExtractEntries(request, window, fileSystem);
+    window.m_running = false;
+}
+
+void Form2::applyDpi(UINT dpi) {
+    m_entryFont = japaneseFont(12, false, false, dpi);
+    m_font = userInterfaceFont(dpi);
+    SendMessageW(m_Command1, WM_SETFONT, reinterpret_cast<WPARAM>(m_font.get()), TRUE);
+    SendMessageW(m_Label1, WM_SETFONT, reinterpret_cast<WPARAM>(m_entryFont.get()), TRUE);
+    SendMessageW(m_Label2, WM_SETFONT, reinterpret_cast<WPARAM>(m_font.get()), TRUE);
+    sizeForClient(m_window, scaledToDpi(ClientWidth, dpi), scaledToDpi(ClientHeight, dpi));
+    placeControl(m_Command1, atDpi(Command1Box, dpi));
+    placeControl(m_Label1, atDpi(Label1Box, dpi));
+    // Right-aligned: a font too wide for "100.0%" grows the label to the left only.
+    const int width = std::max(scaledToDpi(Label2Box.width, dpi),
+                               textWidth(m_font.get(), WidestPercent) + scaledToDpi(2, dpi));
+    const int height = std::max(scaledToDpi(Label2Box.height, dpi), lineHeight(m_font.get()));
+    SetWindowPos(m_Label2, nullptr, scaledToDpi(Label2Box.left + Label2Box.width, dpi) - width,
+                 scaledToDpi(Label2Box.top, dpi), width, height, SWP_NOZORDER | SWP_NOACTIVATE);
+    placeControl(m_entryBar, atDpi(EntryProgressBox, dpi));
+
+    // Set again only when the fill moves by a pixel: a large entry's many chunks repaint no more
+    // often than the eye can tell.
+    RECT bar{};
+    GetClientRect(m_entryBar, &bar);
+    m_entrySteps = std::max<int>(1, bar.right - bar.left);
+    SendMessageW(m_entryBar, PBM_SETRANGE32, 0, m_entrySteps);
+    m_entryStep = -1;
+    showEntryStep(static_cast<int>(m_entryDone * m_entrySteps));
+    if (!m_entryLine.empty())
+        showEntryLine();
+}
+
+void Form2::Form_Load() {
+    m_entryLine.clear();
+    SetWindowTextW(m_Label1, L"");
+    SetWindowTextW(m_Label2, L"");
+    centreOnScreen(m_window);
+}
+
+void Form2::Command1_Click() {
+    m_cancelRequested = true;
+    // The run stops only after the entry in hand; show at once that the request was heard.
+    EnableWindow(m_Command1, FALSE);
+    SetWindowTextW(m_Command1, toWide(texts::AbortingButton).c_str());
+}
+
+void Form2::setEntryLine(const std::string& text) {
+    m_entryLine = wideFromUtf8(text);
+    m_entryDone = 0;
+    m_lineChanged = true;
+    stateChanged();
+}
+
+// Under Wine each label text costs several calls into the window system, more than extracting a
+// small entry: the window takes the latest texts at a pump once per screen picture, which is all
+// an eye can see. Every pump still hands the abort button its clicks.
+void Form2::stateChanged() {
+    m_stateChanged = true;
+    if (s_showInterval == 0)
+        showRunState();
+}
+
+void Form2::showRunState() {
+    if (!m_stateChanged)
+        return;
+    m_stateChanged = false;
+    m_lastShown = GetTickCount64();
+    if (m_lineChanged)
+        showEntryLine();
+    if (m_percentChanged)
+        SetWindowTextW(m_Label2, m_percent.c_str());
+    m_lineChanged = m_percentChanged = false;
+    showEntryStep(static_cast<int>(m_entryDone * m_entrySteps));
+}
+
+void Form2::setShowInterval(unsigned milliseconds) {
+    s_showInterval = milliseconds;
+}
+
+void Form2::showEntryLine() {
+    RECT room{};
+    GetClientRect(m_Label1, &room);
+    const HFONT font = m_entryFont.get();
+    const std::u16string fitted =
+        fittedEntryLine(toU16(m_entryLine), room.right - room.left,
+                        [font](std::u16string_view text) { return textWidth(font, toWide(text)); });
+    SetWindowTextW(m_Label1, toWide(fitted).c_str());
+}
+
+void Form2::entryProgress(std::int64_t copied, std::int64_t size) {
+    m_entryDone =
+        size > 0 ? std::clamp(static_cast<double>(copied) / static_cast<double>(size), 0.0, 1.0)
+                 : 1.0;
+    stateChanged();
+}
+
+void Form2::showEntryStep(int step) {
+    if (step == m_entryStep)
+        return;
+    m_entryStep = step;
+    SendMessageW(m_entryBar, PBM_SETPOS, static_cast<WPARAM>(step), 0);
+}
+
+void Form2::setPercent(const std::string& text) {
+    m_percent = wideFromUtf8(text);
+    m_percentChanged = true;
+    stateChanged();
+}
+
+void Form2::pumpEvents() {
+    const unsigned long long now = GetTickCount64();
+    if (m_stateChanged && now - m_lastShown >= s_showInterval)
+        showRunState();
+    m_lastPumped = now;
+    pumpPendingMessages();
+}
+
+// Under Wine a look at the input is a round trip to the window server that costs more than
+// copying a chunk: within an entry the window looks once per screen picture. A click is taken in
+// a picture later at most, and the pump after the entry always looks.
+void Form2::pumpEventsWithinEntry() {
+    if (GetTickCount64() - m_lastPumped >= s_showInterval)
+        pumpEvents();
+}
+
+bool Form2::cancelRequested() const {
+    return m_cancelRequested;
+}
+
+void Form2::showError(const std::string& message) {
+    // Behind the message, the entry that failed.
+    showRunState();
+    dialogs().showMessage(m_window, MessageKind::Error, wideFromUtf8(message));
+}
+
+void Form2::showFileError(const std::string& message, const std::string& file) {
+    showRunState();
+    dialogs().showMessage(m_window, MessageKind::Error, wideFromUtf8(message), wideFromUtf8(file));
+}
+
+LRESULT Form2::handleMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+    switch (message) {
+    case WM_NCCREATE:
+        m_window = window;
+        break;
+    case WM_COMMAND:
+        if (LOWORD(wParam) == Command1 && HIWORD(wParam) == BN_CLICKED)
+            Command1_Click();
+        // Enter and Esc reach here as IDOK and IDCANCEL; neither does anything.
+        return 0;
+    case WM_SYSCOMMAND:
+        // The run needs its window until it returns; Alt+F4 must not take it away.
+        if ((wParam & 0xFFF0) == SC_CLOSE && m_running)
+            return 0;
+        break;
+    case WM_CLOSE:
+        if (m_running)
+            return 0;
+        break;
+    case WM_DPICHANGED: {
+        applyDpi(HIWORD(wParam));
+        moveToSuggestedPlace(window, lParam);
+        return 0;
+    }
+    case WM_NCDESTROY:
+        m_window = nullptr;
+        break;
+    default:
+        break;
+    }
+    return DefWindowProcW(window, message, wParam, lParam);
+}
+
+} // namespace echorift

@@ -1,0 +1,59 @@
+#include "ui/win32/Module1.h"
+
+#include "extract/RunMessages.h"
+#include "ui/win32/Dialogs.h"
+#include "ui/win32/Form1.h"
+#include "ui/win32/ProcessInfo.h"
+#include "ui/win32/SingleInstance.h"
+#include "ui/win32/WideText.h"
+#include "ui/win32/WindowHelpers.h"
+
+#include <commctrl.h>
+#include <objbase.h>
+
+namespace echorift::Module1 {
+
+int Main(int showCommand) {
+    SingleInstance instance;
+    if (!instance.acquire())
+        return 0;
+
+    // The folder browser needs COM on this thread; the tooltips need the common controls.
+    const HRESULT com = CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED | COINIT_DISABLE_OLE1DDE);
+    INITCOMMONCONTROLSEX controls{sizeof controls,
+                                  ICC_STANDARD_CLASSES | ICC_BAR_CLASSES | ICC_PROGRESS_CLASS};
+    InitCommonControlsEx(&controls);
+
+    int exitCode = 0;
+    {
+        Form1 form(programArgumentText());
+        form.show(showCommand);
+        exitCode = runMessageLoop();
+    }
+    if (SUCCEEDED(com))
+        CoUninitialize();
+    return exitCode;
+}
+
+int runCatchingEverything(const std::function<int()>& program) noexcept {
+    try {
+        return program();
+    } catch (...) {
+        try {
+            dialogs().showMessage(nullptr, MessageKind::Error,
+                                  wideFromUtf8(currentExceptionMessage()));
+        } catch (...) {
+            // Not even the message could be shown: the exit status is all that is left to tell.
+        }
+    }
+    return 1;
+}
+
+std::wstring ShowOpenFileDialog(HWND owner, const std::vector<FileFilter>& filter,
+                                std::wstring_view initialDirectory) {
+    OpenFileRequest request = packFileRequest(toU16(initialDirectory));
+    request.filters = filter;
+    return dialogs().chooseOpenFile(owner, request);
+}
+
+} // namespace echorift::Module1

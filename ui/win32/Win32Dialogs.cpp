@@ -1,0 +1,90 @@
+#include "ui/win32/Win32Dialogs.h"
+
+#include "ui/WindowTexts.h"
+#include "ui/win32/WideText.h"
+
+#include <commdlg.h>
+#include <shellapi.h>
+#include <shlobj.h>
+
+#include <cwchar>
+
+namespace echorift {
+namespace {
+
+// Room for the longest path Windows can give back, so that long paths come back whole.
+constexpr DWORD PathRoom = 32768;
+
+std::wstring beforeFirstNul(const std::wstring& buffer) {
+    return std::wstring(buffer.c_str());
+}
+
+} // namespace
+
+MessageAnswer Win32Dialogs::showMessage(HWND owner, MessageKind kind, std::wstring_view text,
+                                        std::wstring_view detail) {
+    const UINT style =
+        kind == MessageKind::Error ? MB_ICONHAND | MB_OK : MB_ICONEXCLAMATION | MB_OKCANCEL;
+    std::wstring message(text);
+    if (!detail.empty()) {
+        message += L'\n';
+        message += detail;
+    }
+    const std::wstring title = toWide(texts::MessageTitle);
+    return MessageBoxW(owner, message.c_str(), title.c_str(), style) == IDOK
+               ? MessageAnswer::Ok
+               : MessageAnswer::Cancel;
+}
+
+std::wstring Win32Dialogs::chooseOpenFile(HWND owner, const OpenFileRequest& request) {
+    // Description and pattern pairs, each piece ending in NUL, and one more NUL after the last.
+    std::wstring filter;
+    for (const FileFilter& choice : request.filters) {
+        filter += toWide(choice.description);
+        filter += L'\0';
+        filter += toWide(choice.pattern);
+        filter += L'\0';
+    }
+    filter += L'\0';
+    const std::wstring title = toWide(request.title);
+    const std::wstring initialDirectory = toWide(request.initialDirectory);
+    std::wstring file(PathRoom, L'\0');
+
+    OPENFILENAMEW record{};
+    record.lStructSize = sizeof record;
+    record.hwndOwner = owner;
+    record.hInstance = GetModuleHandleW(nullptr);
+    record.lpstrFilter = filter.c_str();
+    record.nFilterIndex = 1;
+    record.lpstrFile = file.data();
+    record.nMaxFile = PathRoom;
+    record.lpstrInitialDir = initialDirectory.c_str();
+    record.lpstrTitle = title.c_str();
+    record.Flags = OFN_EXPLORER | OFN_FILEMUSTEXIST | OFN_PATHMUSTEXIST | OFN_HIDEREADONLY;
+    if (!GetOpenFileNameW(&record))
+        return {};
+    return beforeFirstNul(file);
+}
+
+std::wstring Win32Dialogs::chooseFolder(HWND owner, std::wstring_view title) {
+    const std::wstring heading(title);
+    BROWSEINFOW record{};
+    record.hwndOwner = owner;
+    record.lpszTitle = heading.c_str();
+    record.ulFlags = BIF_RETURNONLYFSDIRS;
+    PIDLIST_ABSOLUTE chosen = SHBrowseForFolderW(&record);
+    if (chosen == nullptr)
+        return {};
+    std::wstring path(PathRoom, L'\0');
+    const bool found = SHGetPathFromIDListEx(chosen, path.data(), PathRoom, GPFIDL_DEFAULT);
+    CoTaskMemFree(chosen);
+    return found ? beforeFirstNul(path) : std::wstring();
+}
+
+void Win32Dialogs::openUrl(std::wstring_view url) {
+    const std::wstring file(url);
+    // The shell's answer is not examined: a missing mail program is not reported.
+    ShellExecuteW(GetDesktopWindow(), L"open", file.c_str(), nullptr, L"", SW_SHOW);
+}
+
+} // namespace echorift

@@ -1,0 +1,68 @@
+#pragma once
+
+#include "ui/AboutContent.h"
+
+#include <windows.h>
+
+namespace echorift {
+
+/// A length in pixels at 96 dots per inch, at `dpi`.
+int scaledToDpi(int pixels, UINT dpi);
+
+/// A box given in pixels at 96 dots per inch, at `dpi`.
+PixelBox atDpi(const PixelBox& box, UINT dpi);
+
+/// Moves and sizes a child control to `box`, in the window's own pixels.
+void placeControl(HWND control, const PixelBox& box);
+
+/// Gives `window` the outer size that makes its client area `clientWidth` × `clientHeight` of
+/// its own pixels.
+void sizeForClient(HWND window, int clientWidth, int clientHeight);
+
+/// Moves `window`, its size unchanged, so that its frame is centred on the primary screen.
+void centreOnScreen(HWND window);
+
+/// Moves `window` to where WM_DPICHANGED suggests (its `suggestedRect` argument), keeping its
+/// size, which the window sets for the new DPI itself.
+void moveToSuggestedPlace(HWND window, LPARAM suggestedRect);
+
+/// Hands one message to its window, with the dialog keys (Tab, arrows, access keys) of the
+/// top-level window it belongs to.
+void dispatchWithDialogKeys(MSG& message);
+
+/// Handles every message waiting for this thread, then returns. A quit request stays queued
+/// for the program's message loop.
+void pumpPendingMessages();
+
+/// The program's message loop until `window` is destroyed (a modal window), or for the whole
+/// program when `window` is null; the exit code of a quit request, 0 otherwise.
+int runMessageLoop(HWND window = nullptr);
+
+/// The program's icon from the resources, at the given size in pixels.
+HICON programIcon(int size);
+
+/// Registers a window class of this program once; later calls with the same name do nothing.
+void registerWindowClass(const wchar_t* name, WNDPROC procedure, bool withIcon, HBRUSH background);
+
+/// A child control with identifier `id`, hidden until its parent is shown.
+HWND createControl(HWND parent, const wchar_t* className, const wchar_t* text, DWORD style, int id,
+                   DWORD exStyle = 0);
+
+/// The window procedure of windows owned by objects of `Window`: the object, handed over as the
+/// creation parameter, gets every message from WM_NCCREATE up to WM_NCDESTROY.
+template <typename Window>
+LRESULT CALLBACK forwardToObject(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+    if (message == WM_NCCREATE) {
+        const auto* creation = reinterpret_cast<const CREATESTRUCTW*>(lParam);
+        SetWindowLongPtrW(window, GWLP_USERDATA,
+                          reinterpret_cast<LONG_PTR>(creation->lpCreateParams));
+    }
+    auto* object = reinterpret_cast<Window*>(GetWindowLongPtrW(window, GWLP_USERDATA));
+    if (object == nullptr)
+        return DefWindowProcW(window, message, wParam, lParam);
+    if (message == WM_NCDESTROY)
+        SetWindowLongPtrW(window, GWLP_USERDATA, 0);
+    return object->handleMessage(window, message, wParam, lParam);
+}
+
+} // namespace echorift

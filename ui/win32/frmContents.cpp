@@ -1,0 +1,410 @@
+#include "ui/win32/frmContents.h"
+
+#include "ui/EntrySound.h"
+#include "ui/WindowTexts.h"
+#include "ui/win32/Dialogs.h"
+#include "ui/win32/SoundOutputs.h"
+#include "ui/win32/WideText.h"
+#include "ui/win32/WindowHelpers.h"
+
+#include <algorithm>
+#include <array>
+#include <set>
+#include <string>
+
+namespace echorift {
+namespace {
+
+// Sizes in pixels at 96 dots per inch.
+constexpr int ClientWidth = 640;
+constexpr int ClientHeight = 420;
+constexpr int MinimumClientWidth = 420;
+constexpr int MinimumClientHeight = 200;
+constexpr int Margin = 8;
+constexpr int Gap = 6;
+
+struct ColumnTitle {
+    std::u16string_view title;
+    int format;
+};
+constexpr std::array<ColumnTitle, 5> Columns{{
+    {texts::IndexColumn, LVCFMT_RIGHT},
+    {texts::NameColumn, LVCFMT_LEFT},
+    {texts::SizeColumn, LVCFMT_RIGHT},
+    {texts::FormatColumn, LVCFMT_LEFT},
+    {texts::DurationColumn, LVCFMT_RIGHT},
+}};
+
+std::wstring cellText(const ContentsRow& row, int column) {
+    switch (static_cast<ContentsColumn>(column)) {
+    case ContentsColumn::Index:
+        return std::to_wstring(row.index);
+    case ContentsColumn::Name:
+        return toWide(row.name);
+    case ContentsColumn::Size:
+        return std::to_wstring(row.size);
+    case ContentsColumn::Format:
+        return toWide(row.formatText);
+    case ContentsColumn::Duration:
+        break;
+    }
+    return toWide(row.durationText);
+}
+
+} // namespace
+
+frmContents::frmContents(HWND owner, std::wstring_view packPath, ExtractChosen extract,
+                         FileSystem& fileSystem)
+    : m_owner(owner), m_packPath(packPath), m_extract(std::move(extract)) {
+    // Whatever the read throws, memory running out on a huge pack included, comes back as its
+    // failure.
+    PackContents contents = readPackContents(toU16(m_packPath), fileSystem);
+    m_hasContents = contents.failure.empty() || !contents.rows.empty();
+    if (!contents.failure.empty())
+        dialogs().showMessage(owner, MessageKind::Error, toWide(contents.failure));
+    m_rows = std::move(contents.rows);
+    sortContents(m_rows, m_sortColumn, m_ascending);
+
+    registerWindowClass(ClassName, forwardToObject<frmContents>, true,
+                        reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1));
+    const std::wstring title = toWide(texts::ContentsTitle) + L" - " + m_packPath;
+    CreateWindowExW(0, ClassName, title.c_str(),
+                    (WS_OVERLAPPEDWINDOW & ~WS_MINIMIZEBOX) | WS_CLIPCHILDREN, CW_USEDEFAULT,
+                    CW_USEDEFAULT, 0, 0, owner, nullptr, GetModuleHandleW(nullptr), this);
+    createControls();
+    applyDpi(GetDpiForWindow(m_window));
+    centreOnScreen(m_window);
+    updateButtons();
+}
+
+frmContents::~frmContents() {
+    unload();
+}
+
+void frmContents::createControls() {
+    // Created in tab order: the list, then the buttons from left to right.
+    m_lstEntries = createControl(m_window, WC_LISTVIEWW, L"",
+                                 WS_TABSTOP | LVS_REPORT | LVS_OWNERDATA | LVS_SHOWSELALWAYS,
+                                 lstEntries, WS_EX_CLIENTEDGE);
+    SendMessageW(m_lstEntries, LVM_SETEXTENDEDLISTVIEWSTYLE, 0,
+                 LVS_EX_FULLROWSELECT | LVS_EX_DOUBLEBUFFER | LVS_EX_HEADERDRAGDROP);
+    for (std::size_t i = 0; i < Columns.size(); ++i) {
+        std::wstring text = toWide(Columns[i].title);
+        LVCOLUMNW column{};
+        column.mask = LVCF_TEXT | LVCF_FMT | LVCF_SUBITEM;
+        column.fmt = Columns[i].format;
+        column.pszText = text.data();
+        column.iSubItem = static_cast<int>(i);
+        SendMessageW(m_lstEntries, LVM_INSERTCOLUMNW, i, reinterpret_cast<LPARAM>(&column));
+    }
+    // A virtual list: the rows' texts are asked for as they are drawn.
+    SendMessageW(m_lstEntries, LVM_SETITEMCOUNT, m_rows.size(), LVSICF_NOINVALIDATEALL);
+    showSortMark();
+
+    m_cmdPlay = createControl(m_window, L"BUTTON", toWide(texts::PlayButton).c_str(),
+                              WS_TABSTOP | BS_PUSHBUTTON, cmdPlay);
+    m_cmdStop = createControl(m_window, L"BUTTON", toWide(texts::StopButton).c_str(),
+                              WS_TABSTOP | BS_PUSHBUTTON, cmdStop);
+    m_cmdExtract = createControl(m_window, L"BUTTON", toWide(texts::ExtractSelectedButton).c_str(),
+                                 WS_TABSTOP | BS_PUSHBUTTON, cmdExtract);
+}
+
+void frmContents::applyDpi(UINT dpi) {
+    m_dpi = dpi;
+    m_font = userInterfaceFont(dpi);
+    const HFONT font = m_font.get();
+    for (const HWND control : {m_lstEntries, m_cmdPlay, m_cmdStop, m_cmdExtract})
+        SendMessageW(control, WM_SETFONT, reinterpret_cast<WPARAM>(font), TRUE);
+    // Fixed widths: measuring 20,000 rows' texts would cost more than listing them. Each title
+    // keeps room for the sort mark beside it.
+    const int digit = textWidth(font, L"0");
+    const int padding = 2 * digit;
+    const auto titled = [&](std::size_t column, int content) {
+        return std::max(content + padding, textWidth(font, toWide(Columns[column].title)) +
+                                               padding + scaledToDpi(24, dpi));
+    };
+    const int widths[] = {
+        titled(0, textWidth(font, L"00000")),
+        0, // the name takes what room is left
+        titled(2, textWidth(font, L"000000000")),
+        titled(3, textWidth(font, L"IEEE float 192000Hz 32bit 8ch")),
+        titled(4, textWidth(font, L"000:00.0")),
+    };
+    for (std::size_t i = 0; i < Columns.size(); ++i)
+        if (widths[i] > 0)
+            SendMessageW(m_lstEntries, LVM_SETCOLUMNWIDTH, i, widths[i]);
+    sizeForClient(m_window, scaledToDpi(ClientWidth, dpi), scaledToDpi(ClientHeight, dpi));
+    layOut();
+}
+
+int frmContents::buttonWidth(HWND button) const {
+    return std::max(scaledToDpi(80, m_dpi),
+                    textWidth(m_font.get(), windowText(button)) + scaledToDpi(24, m_dpi));
+}
+
+int frmContents::fixedColumnsWidth() const {
+    int width = 0;
+    for (int i = 0; i < static_cast<int>(Columns.size()); ++i)
+        if (i != static_cast<int>(ContentsColumn::Name))
+            width += static_cast<int>(SendMessageW(m_lstEntries, LVM_GETCOLUMNWIDTH, i, 0));
+    return width;
+}
+
+int frmContents::minimumClientWidth() const {
+    const int margin = scaledToDpi(Margin, m_dpi);
+    const int gap = scaledToDpi(Gap, m_dpi);
+    // Every column with the shortest name column, beside the list's borders and scroll bar; the
+    // buttons side by side.
+    const int list = fixedColumnsWidth() + nameColumnMinimum() +
+                     GetSystemMetricsForDpi(SM_CXVSCROLL, m_dpi) +
+                     2 * GetSystemMetricsForDpi(SM_CXEDGE, m_dpi);
+    const int buttons =
+        buttonWidth(m_cmdPlay) + buttonWidth(m_cmdStop) + buttonWidth(m_cmdExtract) + 2 * gap;
+    return std::max(
+        {scaledToDpi(MinimumClientWidth, m_dpi), list + 2 * margin, buttons + 2 * margin});
+}
+
+int frmContents::nameColumnMinimum() const {
+    return 16 * textWidth(m_font.get(), L"0");
+}
+
+void frmContents::layOut() {
+    RECT client{};
+    GetClientRect(m_window, &client);
+    const int margin = scaledToDpi(Margin, m_dpi);
+    const int gap = scaledToDpi(Gap, m_dpi);
+    const int buttonHeight =
+        std::max(scaledToDpi(25, m_dpi), lineHeight(m_font.get()) + scaledToDpi(10, m_dpi));
+    const int buttonTop = client.bottom - margin - buttonHeight;
+    const int playWidth = buttonWidth(m_cmdPlay);
+    const int stopWidth = buttonWidth(m_cmdStop);
+    const int extractWidth = buttonWidth(m_cmdExtract);
+    const int listWidth = client.right - 2 * margin;
+    placeControl(m_lstEntries, {margin, margin, listWidth, std::max(buttonTop - gap - margin, 0)});
+    placeControl(m_cmdPlay, {margin, buttonTop, playWidth, buttonHeight});
+    placeControl(m_cmdStop, {margin + playWidth + gap, buttonTop, stopWidth, buttonHeight});
+    placeControl(m_cmdExtract,
+                 {client.right - margin - extractWidth, buttonTop, extractWidth, buttonHeight});
+
+    // The name column takes the width the other columns leave beside a scroll bar, whether one
+    // shows or not, so that no column runs past the edge.
+    const int inside = listWidth - 2 * GetSystemMetricsForDpi(SM_CXEDGE, m_dpi) -
+                       GetSystemMetricsForDpi(SM_CXVSCROLL, m_dpi);
+    const int name = std::max(inside - fixedColumnsWidth(), nameColumnMinimum());
+    SendMessageW(m_lstEntries, LVM_SETCOLUMNWIDTH, static_cast<int>(ContentsColumn::Name), name);
+}
+
+void frmContents::showModal() {
+    if (m_owner != nullptr)
+        EnableWindow(m_owner, FALSE);
+    ShowWindow(m_window, SW_SHOW);
+    SetForegroundWindow(m_window);
+    SetFocus(m_lstEntries);
+    runMessageLoop(m_window);
+}
+
+void frmContents::fillItem(LVITEMW& item) {
+    if ((item.mask & LVIF_TEXT) == 0 || item.iItem < 0 ||
+        static_cast<std::size_t>(item.iItem) >= m_rows.size() || item.cchTextMax <= 0)
+        return;
+    m_cellText = cellText(m_rows[static_cast<std::size_t>(item.iItem)], item.iSubItem);
+    lstrcpynW(item.pszText, m_cellText.c_str(), item.cchTextMax);
+}
+
+std::vector<std::size_t> frmContents::selectedRows() const {
+    std::vector<std::size_t> rows;
+    int position = -1;
+    while ((position = static_cast<int>(
+                SendMessageW(m_lstEntries, LVM_GETNEXTITEM, position, LVNI_SELECTED))) >= 0)
+        rows.push_back(static_cast<std::size_t>(position));
+    return rows;
+}
+
+void frmContents::sortBy(ContentsColumn column) {
+    // The same column again turns the order round; another one starts from the smallest.
+    m_ascending = column == m_sortColumn ? !m_ascending : true;
+    m_sortColumn = column;
+    // The selection stays with its entries, wherever they move.
+    std::set<std::int32_t> selected;
+    for (const std::size_t row : selectedRows())
+        selected.insert(m_rows[row].index);
+    sortContents(m_rows, m_sortColumn, m_ascending);
+    LVITEMW state{};
+    state.stateMask = LVIS_SELECTED;
+    SendMessageW(m_lstEntries, LVM_SETITEMSTATE, static_cast<WPARAM>(-1),
+                 reinterpret_cast<LPARAM>(&state));
+    state.state = LVIS_SELECTED;
+    for (std::size_t row = 0; row < m_rows.size() && !selected.empty(); ++row)
+        if (selected.erase(m_rows[row].index) > 0)
+            SendMessageW(m_lstEntries, LVM_SETITEMSTATE, row, reinterpret_cast<LPARAM>(&state));
+    showSortMark();
+    InvalidateRect(m_lstEntries, nullptr, FALSE);
+    updateButtons();
+}
+
+void frmContents::showSortMark() {
+    const auto header = reinterpret_cast<HWND>(SendMessageW(m_lstEntries, LVM_GETHEADER, 0, 0));
+    for (int i = 0; i < static_cast<int>(Columns.size()); ++i) {
+        HDITEMW item{};
+        item.mask = HDI_FORMAT;
+        SendMessageW(header, HDM_GETITEMW, i, reinterpret_cast<LPARAM>(&item));
+        item.fmt &= ~(HDF_SORTUP | HDF_SORTDOWN);
+        if (i == static_cast<int>(m_sortColumn))
+            item.fmt |= m_ascending ? HDF_SORTUP : HDF_SORTDOWN;
+        SendMessageW(header, HDM_SETITEMW, i, reinterpret_cast<LPARAM>(&item));
+    }
+}
+
+void frmContents::updateButtons() {
+    const auto count = SendMessageW(m_lstEntries, LVM_GETSELECTEDCOUNT, 0, 0);
+    bool oneRiff = false;
+    if (count == 1) {
+        const auto row =
+            SendMessageW(m_lstEntries, LVM_GETNEXTITEM, static_cast<WPARAM>(-1), LVNI_SELECTED);
+        oneRiff = row >= 0 && m_rows[static_cast<std::size_t>(row)].riff;
+    }
+    EnableWindow(m_cmdPlay, oneRiff);
+    EnableWindow(m_cmdExtract, count > 0);
+}
+
+void frmContents::cmdPlay_Click() {
+    const std::vector<std::size_t> rows = selectedRows();
+    if (rows.size() != 1)
+        return;
+    const std::u16string_view failure =
+        playEntry(toU16(m_packPath), m_rows[rows.front()], soundOutput());
+    if (!failure.empty())
+        dialogs().showMessage(m_window, MessageKind::Error, toWide(failure));
+}
+
+void frmContents::cmdStop_Click() {
+    soundOutput().stop();
+}
+
+void frmContents::cmdExtract_Click() {
+    const std::vector<std::size_t> rows = selectedRows();
+    if (rows.empty())
+        return;
+    EntrySelection chosen;
+    for (const std::size_t row : rows)
+        chosen.addIndex(m_rows[row].index);
+    soundOutput().stop();
+    m_extract(chosen, m_window);
+    if (m_window != nullptr)
+        SetFocus(m_lstEntries);
+}
+
+void frmContents::unload() {
+    soundOutput().stop();
+    if (m_window == nullptr)
+        return;
+    // The owner takes input again before this window goes, so that it becomes the active one.
+    if (m_owner != nullptr)
+        EnableWindow(m_owner, TRUE);
+    DestroyWindow(m_window);
+}
+
+void frmContents::onNotify(const NMHDR& header, LRESULT& result) {
+    if (header.hwndFrom != m_lstEntries)
+        return;
+    switch (header.code) {
+    case LVN_GETDISPINFOW:
+        fillItem(reinterpret_cast<NMLVDISPINFOW*>(const_cast<NMHDR*>(&header))->item);
+        break;
+    case LVN_COLUMNCLICK: {
+        const int column = reinterpret_cast<const NMLISTVIEW&>(header).iSubItem;
+        if (column >= 0 && column < static_cast<int>(Columns.size()))
+            sortBy(static_cast<ContentsColumn>(column));
+        break;
+    }
+    case LVN_ITEMCHANGED:
+    case LVN_ODSTATECHANGED:
+        updateButtons();
+        break;
+    case LVN_KEYDOWN:
+        // Ctrl+A takes every entry, as in the system's file lists.
+        if (reinterpret_cast<const NMLVKEYDOWN&>(header).wVKey == 'A' &&
+            GetKeyState(VK_CONTROL) < 0) {
+            LVITEMW state{};
+            state.state = LVIS_SELECTED;
+            state.stateMask = LVIS_SELECTED;
+            SendMessageW(m_lstEntries, LVM_SETITEMSTATE, static_cast<WPARAM>(-1),
+                         reinterpret_cast<LPARAM>(&state));
+        }
+        break;
+    case NM_DBLCLK:
+        if (reinterpret_cast<const NMITEMACTIVATE&>(header).iItem >= 0)
+            cmdPlay_Click();
+        break;
+    default:
+        break;
+    }
+    result = 0;
+}
+
+LRESULT frmContents::handleMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+    switch (message) {
+    case WM_NCCREATE:
+        m_window = window;
+        break;
+    case WM_COMMAND:
+        switch (LOWORD(wParam)) {
+        case cmdPlay:
+            cmdPlay_Click();
+            break;
+        case cmdStop:
+            cmdStop_Click();
+            break;
+        case cmdExtract:
+            cmdExtract_Click();
+            break;
+        case IDCANCEL: // Esc closes the window, as the close box does
+            unload();
+            break;
+        default:
+            break;
+        }
+        return 0;
+    case WM_NOTIFY: {
+        LRESULT result = 0;
+        onNotify(*reinterpret_cast<const NMHDR*>(lParam), result);
+        return result;
+    }
+    case WM_SIZE:
+        if (m_lstEntries != nullptr)
+            layOut();
+        return 0;
+    case WM_GETMINMAXINFO: {
+        auto& limits = *reinterpret_cast<MINMAXINFO*>(lParam);
+        RECT frame{0, 0,
+                   m_lstEntries != nullptr ? minimumClientWidth()
+                                           : scaledToDpi(MinimumClientWidth, m_dpi),
+                   scaledToDpi(MinimumClientHeight, m_dpi)};
+        AdjustWindowRectExForDpi(&frame, static_cast<DWORD>(GetWindowLongPtrW(window, GWL_STYLE)),
+                                 FALSE, 0, m_dpi);
+        limits.ptMinTrackSize = {frame.right - frame.left, frame.bottom - frame.top};
+        return 0;
+    }
+    case WM_CLOSE:
+        // While a run of the chosen entries lasts, its progress window must end first.
+        if (IsWindowEnabled(window))
+            unload();
+        return 0;
+    case WM_DPICHANGED: {
+        applyDpi(HIWORD(wParam));
+        moveToSuggestedPlace(window, lParam);
+        return 0;
+    }
+    case WM_DESTROY:
+        soundOutput().stop();
+        break;
+    case WM_NCDESTROY:
+        m_window = nullptr;
+        break;
+    default:
+        break;
+    }
+    return DefWindowProcW(window, message, wParam, lParam);
+}
+
+} // namespace echorift
