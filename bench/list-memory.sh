@@ -12,9 +12,8 @@ if [ $# -ge 1 ]; then
     build=$(cd "$1" && pwd)
 else
     build=$root/build/bench
-    cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DECHORIFT_BUILD_QT=OFF \
-          -DECHORIFT_BUILD_TESTS=OFF >/dev/null
-    cmake --build "$build" -j 2 --target echorift-cli >/dev/null
+    (cd "$root" && cmake --preset bench >/dev/null &&
+        cmake --build --preset bench -j 2 --target echorift-cli >/dev/null)
 fi
 cli=$build/cli/echorift-cli
 [ -x "$cli" ] || { echo "bench: $cli is missing" >&2; exit 2; }

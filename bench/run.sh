@@ -7,8 +7,8 @@
 #   BUILD_DIR: a Release build holding cli/echorift-cli, bench/make-bench-data and, for the Qt
 #   windows' rows, bench/bench-qt-run; without it, build/bench is configured and built here.
 # Environment: BENCH_REPEATS (pairs per row, the median counts; 5), BENCH_DIR (scratch parent),
-#   BENCH_QT=OFF (no Qt rows), BENCH_WINE=OFF (no Win32 rows; they need build/mingw, made with
-#   `cmake --preset mingw && cmake --build --preset mingw`), BENCH_LIST_BASELINE (the revision
+#   BENCH_QT=OFF (no Qt rows), BENCH_WINE=OFF (no Win32 rows; they need build/mingw-bench, made with
+#   `cmake --preset mingw-bench && cmake --build --preset mingw-bench`), BENCH_LIST_BASELINE (the revision
 #   whose `list` is the baseline: the last one before list read the entries' headers).
 #
 # Every row alternates the two programs, run after run, and starts each timed run after `sync`,
@@ -21,11 +21,10 @@ if [ $# -ge 1 ]; then
     build=$(cd "$1" && pwd)
 else
     build=$root/build/bench
-    cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release \
-          -DECHORIFT_BUILD_QT="${BENCH_QT:-ON}" -DECHORIFT_BUILD_TESTS=OFF >/dev/null
+    (cd "$root" && cmake --preset bench -DECHORIFT_BUILD_QT="${BENCH_QT:-ON}" >/dev/null)
     targets=(echorift-cli make-bench-data)
     [ "${BENCH_QT:-ON}" = OFF ] || targets+=(bench-qt-run)
-    cmake --build "$build" -j 2 --target "${targets[@]}" >/dev/null
+    (cd "$root" && cmake --build --preset bench -j 2 --target "${targets[@]}" >/dev/null)
 fi
 cli=$build/cli/echorift-cli
 maker=$build/bench/make-bench-data
@@ -187,11 +186,11 @@ if [ -n "$qt" ]; then
 fi
 rm -rf "$large"
 
-wine_build=$root/build/mingw
+wine_build=$root/build/mingw-bench
 if [ "${BENCH_WINE:-ON}" != OFF ] && [ -x "$wine_build/bench/bench-win32-run.exe" ]; then
     BENCH_REPEATS=$repeats "$root/bench/wine-run.sh" "$wine_build" | tail -n +2 | head -n -2
 else
-    echo "(no Win32 rows: build/mingw has no bench-win32-run.exe, or BENCH_WINE=OFF)"
+    echo "(no Win32 rows: build/mingw-bench has no bench-win32-run.exe, or BENCH_WINE=OFF)"
 fi
 
 echo "medians of $repeats alternating runs; ratio = ours / other; peak = largest resident size"

@@ -5,7 +5,7 @@
 # bench-win32-run.exe times either run inside its process, after the process has started (and,
 # for the window, after the main window is up), since a user pays that start-up once, before the
 # first run; each run is a fresh process, the two alternating.
-# Usage: bench/wine-run.sh [BUILD_DIR]   (a mingw build; default: the mingw preset, built here)
+# Usage: bench/wine-run.sh [BUILD_DIR]   (a mingw build; default: the mingw-bench preset, built here)
 # Environment: BENCH_REPEATS (pairs per row, the median counts; 5), BENCH_DIR (scratch parent),
 #   BENCH_SMALL_COUNT (entries of the small-entry pack; 20000).
 set -euo pipefail
@@ -14,14 +14,13 @@ root=$(cd "$(dirname "$0")/.." && pwd)
 if [ $# -ge 1 ]; then
     build=$(cd "$1" && pwd)
 else
-    build=$root/build/mingw
-    (cd "$root" && cmake --preset mingw >/dev/null &&
-        cmake --build --preset mingw --target bench-win32-run >/dev/null)
+    build=$root/build/mingw-bench
+    (cd "$root" && cmake --preset mingw-bench >/dev/null &&
+        cmake --build --preset mingw-bench --target bench-win32-run >/dev/null)
 fi
-native=$root/build/bench-native
-cmake -S "$root" -B "$native" -G Ninja -DCMAKE_BUILD_TYPE=Release -DECHORIFT_BUILD_QT=OFF \
-      -DECHORIFT_BUILD_TESTS=OFF >/dev/null
-cmake --build "$native" --target make-bench-data >/dev/null
+native=$root/build/bench
+(cd "$root" && cmake --preset bench >/dev/null &&
+    cmake --build --preset bench --target make-bench-data >/dev/null)
 maker=$native/bench/make-bench-data
 repeats=${BENCH_REPEATS:-5}
 

@@ -1,4 +1,5 @@
 #include "CliProcess.h"
+#include "Version.h"
 #include "extract/ProgressText.h"
 #include "platform/Utf8Path.h"
 #include "support/PackBuilder.h"
@@ -222,7 +223,7 @@ TEST(CommandLine, PackThatIsNoRegularFileCannotBeOpenedAndNothingWaits) {
 TEST(CommandLine, VersionAndHelp) {
     TempDir dir;
     const CliResult version = runCli({"--version"}, dir.path());
-    EXPECT_EQ(version.out, "echorift-cli 0.20\n");
+    EXPECT_EQ(version.out, std::string("echorift-cli ") + VersionText + "\n");
     EXPECT_EQ(version.status, 0);
     for (const auto& arguments : {std::vector<std::string>{"--help"}, {"extract", "--help"}}) {
         const CliResult help = runCli(arguments, dir.path());

@@ -1,3 +1,4 @@
+#include "Version.h"
 #include "support/TempDir.h"
 #include "ui/AboutContent.h"
 #include "ui/Centring.h"
@@ -216,7 +217,7 @@ TEST(AboutContent, LabelsAreCentredAndTheLastIsTheMailAddress) {
     for (const AboutLabel& label : aboutLabels())
         EXPECT_EQ(2 * label.box.left + label.box.width, 233)
             << std::string(label.name.begin(), label.name.end());
-    EXPECT_EQ(aboutLabels()[1].text, u"Echorift Version 0.20");
+    EXPECT_EQ(aboutLabels()[1].text, VersionLine);
     EXPECT_EQ(authorMailAddress(), u"author@example.jp");
     EXPECT_TRUE(aboutLabels()[4].underline);
 }

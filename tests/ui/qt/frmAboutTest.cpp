@@ -1,5 +1,6 @@
 #include "ui/qt/frmAbout.h"
 #include "ScriptedDialogs.h"
+#include "Version.h"
 
 #include <QLabel>
 #include <QRegularExpression>
@@ -37,7 +38,7 @@ private slots:
         QCOMPARE(about.minimumSize(), about.maximumSize());
         QVERIFY(!(about.windowFlags() & Qt::WindowMinMaxButtonsHint));
         QCOMPARE(label(about, "Label1_0")->text(), QStringLiteral("fpk音声WAV取り出しソフト"));
-        QCOMPARE(label(about, "Label1_1")->text(), QStringLiteral("Echorift Version 0.20"));
+        QCOMPARE(label(about, "Label1_1")->text(), QString::fromUtf16(VersionLine));
         QCOMPARE(label(about, "Label1_3")->text(), QStringLiteral("作者へのメール"));
         for (const char* name : {"Label1_0", "Label1_1", "Label1_2", "Label1_3", "lblID"}) {
             const QLabel* line = label(about, name);

@@ -1,10 +1,12 @@
 #include "ui/win32/frmAbout.h"
+#include "Version.h"
 #include "Win32TestSupport.h"
 #include "ui/win32/ResourceIds.h"
 
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -61,8 +63,9 @@ TEST(frmAboutWindow, FiveWhiteBoldLabelsCentredOverTheGradientAndTheOwnerWaits) 
         RECT client{};
         GetClientRect(about, &client);
         const std::vector<std::wstring> texts = {
-            L"fpk音声WAV取り出しソフト", L"Echorift Version 0.20", L"Copyright (C) 2026 Echorift",
-            L"作者へのメール", L"author@example.jp"};
+            L"fpk音声WAV取り出しソフト",
+            std::wstring(std::begin(VersionLine), std::end(VersionLine) - 1),
+            L"Copyright (C) 2026 Echorift", L"作者へのメール", L"author@example.jp"};
         for (int i = 0; i < 5; ++i) {
             const HWND label = GetDlgItem(about, frmAbout::Label1_0 + i);
             EXPECT_EQ(windowText(label), texts[static_cast<std::size_t>(i)]);
