@@ -64,7 +64,7 @@ int wmain(int argc, wchar_t** argv) {
         echorift::ConsoleProgress progress(
             echorift::ConsoleProgress::Style::Lines, std::cout, std::cerr, [] { return false; },
             [] { return 0; });
-        echorift::runExtract(request, progress);
+        echorift::runExtract(request, progress, std::cerr);
     }
     const std::chrono::duration<double> took = std::chrono::steady_clock::now() - start;
     PROCESS_MEMORY_COUNTERS memory{};

@@ -86,7 +86,8 @@ int runCommandLine(const std::vector<std::string>& arguments) {
     ConsoleProgress progress(standardOutputIsTerminal() ? ConsoleProgress::Style::Redrawn
                                                         : ConsoleProgress::Style::Lines,
                              std::cout, std::cerr, interruptRequested, stopSignal);
-    return runExtract({packPath, outputFolderFromArgument(outputFolder), skip, entries}, progress);
+    return runExtract({packPath, outputFolderFromArgument(outputFolder), skip, entries}, progress,
+                      std::cerr);
 }
 
 int runCatchingEverything(const std::function<int()>& command, std::ostream& err) {

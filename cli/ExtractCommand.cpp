@@ -1,6 +1,7 @@
 #include "cli/ExtractCommand.h"
 
 #include "cli/CommandLine.h"
+#include "extract/ChoiceTally.h"
 #include "extract/ExtractEntries.h"
 
 namespace echorift {
@@ -17,7 +18,19 @@ std::string outputFolderFromArgument(std::string text) {
     return text;
 }
 
-int runExtract(const ExtractionRequest& request, ConsoleProgress& progress) {
+int runExtract(const ExtractionRequest& request, ConsoleProgress& progress, std::ostream& err) {
+    // A choice that matches nothing is most likely a typo: say so, as tar -x does for members
+    // not found, and fail.
+    const ChoiceTally tally = tallyChoices(request);
+    const auto tellChoicesChoosingNothing = [&tally, &err] {
+        for (const std::string& choice : tally.choosingNothing)
+            err << "echorift-cli: --entry " << choice << ": " << NoEntryChosenMessage << '\n';
+    };
+    if (!tally.anyEntryChosen) {
+        tellChoicesChoosingNothing();
+        err << "echorift-cli: " << NothingWrittenMessage << '\n';
+        return ExitFailure;
+    }
     const RunOutcome outcome = ExtractEntries(request, progress);
     if (outcome == RunOutcome::Stopped)
         return ExitSignalBase + progress.stopSignal();
@@ -25,7 +38,10 @@ int runExtract(const ExtractionRequest& request, ConsoleProgress& progress) {
     switch (outcome) {
     case RunOutcome::Finished:
     case RunOutcome::Terminated:
-        return ExitSuccess;
+        if (tally.choosingNothing.empty())
+            return ExitSuccess;
+        tellChoicesChoosingNothing();
+        return ExitFailure;
     case RunOutcome::Aborted:
         return ExitInterrupted;
     case RunOutcome::Stopped:

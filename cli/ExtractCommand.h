@@ -3,6 +3,7 @@
 #include "cli/ConsoleProgress.h"
 #include "extract/ExtractionRequest.h"
 
+#include <ostream>
 #include <string>
 
 namespace echorift {
@@ -11,7 +12,14 @@ namespace echorift {
 /// "/" and, on Windows only, "\".
 std::string outputFolderFromArgument(std::string text);
 
-/// Runs the extraction, shown on `progress`; returns the exit status.
-int runExtract(const ExtractionRequest& request, ConsoleProgress& progress);
+/// Said of an entry choice that chooses no entry of the pack.
+inline constexpr char NoEntryChosenMessage[] = "該当する項目がありません。";
+/// Said when the choices together choose no entry at all.
+inline constexpr char NothingWrittenMessage[] = "選ばれた項目がないため、何も書き出していません。";
+
+/// Runs the extraction, shown on `progress`; returns the exit status. Entry choices that choose
+/// nothing are named on `err`, and make the status a failure; when no entry is chosen at all,
+/// nothing is written.
+int runExtract(const ExtractionRequest& request, ConsoleProgress& progress, std::ostream& err);
 
 } // namespace echorift

@@ -83,7 +83,7 @@ std::string EntrySelection::add(std::string_view spec) {
             return tooLarge(spec);
         if (*index < 1)
             return "entries count from 1";
-        m_ranges.push_back({*index, *index});
+        m_choices.push_back({std::string(spec), *index, *index, {}});
         return {};
     }
     if (const std::size_t dash = spec.find('-'); dash != std::string_view::npos) {
@@ -103,25 +103,33 @@ std::string EntrySelection::add(std::string_view spec) {
                 return "entries count from 1";
             if (*first > last)
                 return "the range " + std::string(spec) + " runs backwards";
-            m_ranges.push_back({*first, last});
+            m_choices.push_back({std::string(spec), *first, last, {}});
             return {};
         }
     }
-    m_patterns.push_back(codePoints(spec));
+    m_choices.push_back({std::string(spec), 0, 0, codePoints(spec)});
     return {};
+}
+
+void EntrySelection::addIndex(std::int32_t index) {
+    m_choices.push_back({std::to_string(index), index, index, {}});
 }
 
 bool EntrySelection::chooses(std::int32_t index, std::string_view name) const {
     if (takesEverything())
         return true;
-    for (const Range& range : m_ranges)
-        if (index >= range.first && index <= range.last)
+    for (std::size_t choice = 0; choice < m_choices.size(); ++choice)
+        if (choiceChooses(choice, index, name))
             return true;
-    if (m_patterns.empty())
-        return false;
-    const std::u32string text = codePoints(name);
-    return std::any_of(m_patterns.begin(), m_patterns.end(),
-                       [&text](const std::u32string& pattern) { return matches(pattern, text); });
+    return false;
+}
+
+bool EntrySelection::choiceChooses(std::size_t choice, std::int32_t index,
+                                   std::string_view name) const {
+    const Choice& chosen = m_choices[choice];
+    if (chosen.pattern.empty())
+        return index >= chosen.first && index <= chosen.last;
+    return matches(chosen.pattern, codePoints(name));
 }
 
 } // namespace echorift

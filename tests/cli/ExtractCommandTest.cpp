@@ -88,6 +88,45 @@ TEST_F(ExtractCommand, EntriesTakesOnlyTheChosenOnes) {
     }
 }
 
+TEST_F(ExtractCommand, ChoicesThatChooseNothingAreNamedAndFail) {
+    const std::string none = "選ばれた項目がないため、何も書き出していません。";
+    const auto unmatched = [](const std::string& choice) {
+        return "echorift-cli: --entry " + choice + ": 該当する項目がありません。\n";
+    };
+    struct Case {
+        const char* name;
+        std::vector<std::string> options;
+        std::string err;
+        std::set<std::string> written;
+    };
+    const std::vector<Case> cases{
+        {"IndexPastTheEnd",
+         {"--entry", "99"},
+         unmatched("99") + "echorift-cli: " + none + "\n",
+         {}},
+        {"OnlyPastTheTerminator",
+         {"--entry", "c*"},
+         unmatched("c*") + "echorift-cli: " + none + "\n",
+         {}},
+        {"OnlySkipped",
+         {"--skip", "1", "--entry", "1"},
+         unmatched("1") + "echorift-cli: " + none + "\n",
+         {}},
+        {"OneOfTwo", {"--entry", "b*", "--entry", "zzz*"}, unmatched("zzz*"), {"b.wav"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        fs::remove_all(m_out);
+        fs::create_directory(m_out);
+        std::vector<std::string> arguments{"extract", m_pack.string(), "-o", m_out.string()};
+        arguments.insert(arguments.end(), c.options.begin(), c.options.end());
+        const CliResult result = runCli(arguments, m_dir.path());
+        EXPECT_EQ(result.err, c.err);
+        EXPECT_EQ(result.status, 1);
+        EXPECT_EQ(fileNamesIn(m_out), c.written);
+    }
+}
+
 TEST(CommandLine, SkipCountsAreDecimalWithLeadingZeros) {
     TempDir dir;
     PackBuilder builder;
