@@ -3,6 +3,9 @@
 #include "cli/CommandLine.h"
 #include "extract/ChoiceTally.h"
 #include "extract/ExtractEntries.h"
+#include "platform/FolderMaking.h"
+#include "platform/SystemReason.h"
+#include "platform/Utf8Path.h"
 
 namespace echorift {
 
@@ -18,6 +21,25 @@ std::string outputFolderFromArgument(std::string text) {
     return text;
 }
 
+namespace {
+
+int statusOf(RunOutcome outcome, const ConsoleProgress& progress) {
+    switch (outcome) {
+    case RunOutcome::Finished:
+    case RunOutcome::Terminated:
+        return ExitSuccess;
+    case RunOutcome::Aborted:
+        return ExitInterrupted;
+    case RunOutcome::Stopped:
+        return ExitSignalBase + progress.stopSignal();
+    case RunOutcome::Failed:
+        break;
+    }
+    return ExitFailure;
+}
+
+} // namespace
+
 int runExtract(const ExtractionRequest& request, ConsoleProgress& progress, std::ostream& err) {
     // A choice that matches nothing is most likely a typo: say so, as tar -x does for members
     // not found, and fail.
@@ -31,24 +53,27 @@ int runExtract(const ExtractionRequest& request, ConsoleProgress& progress, std:
         err << "echorift-cli: " << NothingWrittenMessage << '\n';
         return ExitFailure;
     }
-    const RunOutcome outcome = ExtractEntries(request, progress);
-    if (outcome == RunOutcome::Stopped)
-        return ExitSignalBase + progress.stopSignal();
-    progress.finish();
-    switch (outcome) {
-    case RunOutcome::Finished:
-    case RunOutcome::Terminated:
-        if (tally.choosingNothing.empty())
-            return ExitSuccess;
-        tellChoicesChoosingNothing();
+
+    // A missing output folder is made, as unzip -d does; one made for a run that then wrote
+    // nothing is taken away again.
+    const MadeFolders folders = makeFolders(pathFromUtf8(request.OutDir));
+    if (folders.error) {
+        removeEmptyFolders(folders.made);
+        err << "echorift-cli: " << utf8FromPath(folders.failedFolder) << ": "
+            << OutputFolderNotMadeMessage << " (" << reasonText(folders.error) << ")\n";
         return ExitFailure;
-    case RunOutcome::Aborted:
-        return ExitInterrupted;
-    case RunOutcome::Stopped:
-    case RunOutcome::Failed:
-        break;
     }
-    return ExitFailure;
+    const RunOutcome outcome = ExtractEntries(request, progress);
+    if (outcome != RunOutcome::Stopped)
+        progress.finish();
+    int status = statusOf(outcome, progress);
+    if (status == ExitSuccess && !tally.choosingNothing.empty()) {
+        tellChoicesChoosingNothing();
+        status = ExitFailure;
+    }
+    if (status != ExitSuccess)
+        removeEmptyFolders(folders.made);
+    return status;
 }
 
 } // namespace echorift

@@ -1,6 +1,7 @@
 #include "CliProcess.h"
 #include "Version.h"
 #include "extract/ProgressText.h"
+#include "platform/SystemReason.h"
 #include "platform/Utf8Path.h"
 #include "support/PackBuilder.h"
 #include "support/TempDir.h"
@@ -179,6 +180,16 @@ TEST_F(ExtractCommand, TrailingBackslashIsPartOfTheFolderName) {
     EXPECT_TRUE(fileNamesIn(m_out).empty());
 }
 
+TEST_F(ExtractCommand, MakesAMissingOutputFolderAndTakesItAwayWhenNothingWasWritten) {
+    const CliResult made = runCli({"extract", m_pack.string(), "-o", "new/er/out"}, m_dir.path());
+    EXPECT_EQ(made.status, 0);
+    EXPECT_EQ(fileNamesIn(m_dir / "new/er/out"), (std::set<std::string>{"a.wav", "b.wav"}));
+
+    const CliResult failed = runCli({"extract", "missing.fpk", "-o", "other/out"}, m_dir.path());
+    EXPECT_EQ(failed.status, 1);
+    EXPECT_FALSE(fs::exists(m_dir / "other"));
+}
+
 TEST_F(ExtractCommand, FailuresPrintTheRunsMessage) {
     struct Failure {
         const char* name;
@@ -188,10 +199,11 @@ TEST_F(ExtractCommand, FailuresPrintTheRunsMessage) {
     };
     const std::vector<Failure> failures{
         {"missing pack", {"extract", "missing.fpk"}, "", "ファイルがオープンできません。\n"},
-        {"missing output folder",
-         {"extract", m_pack.string(), "-o", "nowhere"},
-         "20.0% 1... a.wav\n",
-         "書き込み先ファイルがオープンできません。\n"},
+        {"output folder below a file",
+         {"extract", m_pack.string(), "-o", "pack.fpk/out"},
+         "",
+         "echorift-cli: pack.fpk/out: 出力先フォルダを作成できません。 (" +
+             reasonText(std::make_error_code(std::errc::not_a_directory)) + ")\n"},
     };
     for (const Failure& failure : failures) {
         SCOPED_TRACE(failure.name);
