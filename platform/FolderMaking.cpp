@@ -2,9 +2,30 @@
 
 #include <algorithm>
 
+#ifdef _WIN32
+#include <windows.h>
+#endif
+
 namespace echorift {
 
 namespace fs = std::filesystem;
+
+namespace {
+
+/// Makes one folder; false with the system's own error code when it cannot.
+bool makeFolder(const fs::path& folder, std::error_code& error) {
+#ifdef _WIN32
+    // Windows' own code, so that its reason can be told in the user's language.
+    if (CreateDirectoryW(folder.c_str(), nullptr))
+        return true;
+    error.assign(static_cast<int>(GetLastError()), std::system_category());
+    return false;
+#else
+    return fs::create_directory(folder, error) || !error;
+#endif
+}
+
+} // namespace
 
 MadeFolders makeFolders(const fs::path& folder) {
     MadeFolders result;
@@ -19,7 +40,7 @@ MadeFolders makeFolders(const fs::path& folder) {
     }
     std::reverse(missing.begin(), missing.end());
     for (const fs::path& at : missing) {
-        if (!fs::create_directory(at, error) && error) {
+        if (!makeFolder(at, error)) {
             result.error = error;
             result.failedFolder = at;
             return result;
