@@ -230,13 +230,19 @@ public:
     }
     void focusPackPath() override { m_form.m_Text1->setFocus(); }
     void setRunning(bool running) override {
+        // Input comes back in the reverse order, the window the command came from first.
         m_form.m_running = running;
-        m_form.m_Command1->setEnabled(!running);
-        m_form.setEnabled(!running);
-        m_over.setEnabled(!running);
+        if (running) {
+            m_form.m_Command1->setEnabled(false);
+            m_form.setEnabled(false);
+            m_over.setEnabled(false);
+            return;
+        }
+        m_over.setEnabled(true);
+        m_form.setEnabled(true);
+        m_form.m_Command1->setEnabled(true);
         // The run may have made the folder.
-        if (!running)
-            m_form.updateOpenOutputItem();
+        m_form.updateOpenOutputItem();
     }
     void startRun(const ExtractionRequest& request) override { m_form.m_startRun(request); }
     void raise() override {

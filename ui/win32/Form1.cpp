@@ -239,13 +239,18 @@ public:
             SetFocus(m_form.m_Text1);
     }
     void setRunning(bool running) override {
-        // A window over this one already keeps it disabled.
+        // A window over this one already keeps it disabled. Input comes back in the reverse
+        // order, the window the command came from first.
         m_form.m_running = running;
-        EnableWindow(m_form.m_Command1.window(), !running);
-        EnableWindow(m_over, !running);
+        if (running) {
+            EnableWindow(m_form.m_Command1.window(), FALSE);
+            EnableWindow(m_over, FALSE);
+            return;
+        }
+        EnableWindow(m_over, TRUE);
+        EnableWindow(m_form.m_Command1.window(), TRUE);
         // The run may have made the folder.
-        if (!running)
-            m_form.updateOpenOutputItem();
+        m_form.updateOpenOutputItem();
     }
     void startRun(const ExtractionRequest& request) override { m_form.m_startRun(request, m_over); }
     void raise() override {
