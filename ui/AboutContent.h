@@ -1,23 +1,17 @@
 #pragma once
 
+#include "ui/PixelBox.h"
+
 #include <array>
 #include <string_view>
 
 namespace echorift {
 
-/// A box in the client area, in pixels at 96 dots per inch.
-struct PixelBox {
-    int left = 0;
-    int top = 0;
-    int width = 0;
-    int height = 0;
-};
-
 /// One of the About window's five labels.
 struct AboutLabel {
     std::u16string_view name; ///< "Label1_0" … "Label1_3", "lblID"
     std::u16string_view text;
-    PixelBox box;
+    PixelBox box; ///< In pixels at 96 dots per inch.
     double points = 12;
     bool underline = false;
 };

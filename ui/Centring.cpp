@@ -4,7 +4,7 @@
 
 namespace echorift {
 
-ScreenPoint centredTopLeft(const ScreenArea& screen, int outerWidth, int outerHeight) {
+ScreenPoint centredTopLeft(const PixelBox& screen, int outerWidth, int outerHeight) {
     // Half the room left over, rounded down, also where the frame is larger than the screen and
     // the room is negative; single precision halves every screen's size exactly.
     const auto half = [](int room) {

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ui/AboutContent.h"
+#include "ui/PixelBox.h"
 
 #include <span>
 

@@ -1,12 +1,11 @@
 #include "ui/qt/Form1.h"
 
-#include "extract/RunMessages.h"
 #include "resources/ProgramResources.h"
+#include "ui/ExtractCommand.h"
 #include "ui/FieldText.h"
 #include "ui/FolderToOpen.h"
+#include "ui/Form1Layout.h"
 #include "ui/FullWidthDigits.h"
-#include "ui/OutputFolder.h"
-#include "ui/PackCheck.h"
 #include "ui/WindowTexts.h"
 #include "ui/qt/Dialogs.h"
 #include "ui/qt/Form2.h"
@@ -44,9 +43,15 @@
 namespace echorift {
 namespace {
 
-constexpr QSize ClientSize(279, 124);
 constexpr int PathLength = 250;
 constexpr int SkipLength = 4;
+/// The Browse buttons sit this many pixels higher than laid out, so that the fields below them
+/// do not cover the bottom of their captions.
+constexpr int BrowseLift = 2;
+
+QRect rectOf(const PixelBox& box) {
+    return {box.left, box.top, box.width, box.height};
+}
 
 void place(QWidget* control, const char* name, const QRect& geometry) {
     control->setObjectName(QString::fromLatin1(name));
@@ -56,9 +61,10 @@ void place(QWidget* control, const char* name, const QRect& geometry) {
 /// A label at the given place, wide enough for its text in whatever font the system gives, and
 /// ending at least a few pixels before `limit`, where the next control on its line begins: a font
 /// too wide for that room is made smaller until the whole text fits.
-QLabel* label(QWidget* parent, const char* name, const QString& text, const QRect& geometry,
+QLabel* label(QWidget* parent, const char* name, const QString& text, const PixelBox& box,
               int limit) {
     constexpr int Gap = 4;
+    const QRect geometry = rectOf(box);
     auto* control = new QLabel(text, parent);
     QFont font = control->font();
     while (geometry.left() + control->sizeHint().width() > limit - Gap && font.pointSizeF() > 6) {
@@ -101,46 +107,47 @@ Form1::Form1(const QString& arguments, RunStarter startRun)
     buildMenus();
 
     auto* client = new QWidget(this);
-    client->setFixedSize(ClientSize);
+    client->setFixedSize(Form1Layout::ClientWidth, Form1Layout::ClientHeight);
     setCentralWidget(client);
     layout()->setSizeConstraint(QLayout::SetFixedSize);
 
     auto* frame = new QFrame(client);
     frame->setFrameShape(QFrame::HLine);
     frame->setFrameShadow(QFrame::Sunken);
-    // One pixel wider than the window, so that the etched line runs to its right edge.
-    place(frame, "Frame1", QRect(0, 0, 280, 2));
+    place(frame, "Frame1", rectOf(Form1Layout::Frame1));
 
-    // The Browse buttons sit 2 pixels higher than laid out, so that their boxes below do not
-    // cover the bottom of their captions.
-    label(client, "Label1_0", toQString(texts::PackLabel), QRect(8, 16, 105, 17), 128);
+    label(client, "Label1_0", toQString(texts::PackLabel), Form1Layout::Label1_0,
+          Form1Layout::Label1_0Limit);
     m_Command3 = new QPushButton(toQString(texts::BrowseButton), client);
-    place(m_Command3, "Command3", QRect(128, 14, 50, 18));
+    place(m_Command3, "Command3", rectOf(Form1Layout::Command3).translated(0, -BrowseLift));
     m_Command3->setToolTip(toQString(texts::BrowsePackTip));
     m_Text1 = new QLineEdit(client);
-    place(m_Text1, "Text1", QRect(8, 32, 169, 18));
+    place(m_Text1, "Text1", rectOf(Form1Layout::Text1));
     m_Text1->setMaxLength(PathLength);
 
-    label(client, "Label1_2", toQString(texts::FolderLabel), QRect(8, 56, 81, 17), 128);
+    label(client, "Label1_2", toQString(texts::FolderLabel), Form1Layout::Label1_2,
+          Form1Layout::Label1_2Limit);
     m_Command2 = new QPushButton(toQString(texts::BrowseButton), client);
-    place(m_Command2, "Command2", QRect(128, 54, 50, 18));
+    place(m_Command2, "Command2", rectOf(Form1Layout::Command2).translated(0, -BrowseLift));
     m_Command2->setToolTip(toQString(texts::BrowseFolderTip));
     m_Text2 = new QLineEdit(client);
-    place(m_Text2, "Text2", QRect(8, 72, 169, 18));
+    place(m_Text2, "Text2", rectOf(Form1Layout::Text2));
     m_Text2->setMaxLength(PathLength);
 
     m_Check1 = new QCheckBox(client);
-    place(m_Check1, "Check1", QRect(8, 96, 17, 17));
+    place(m_Check1, "Check1", rectOf(Form1Layout::Check1));
     m_Check1->setToolTip(toQString(texts::SkipCheckTip));
-    label(client, "Label1_4", toQString(texts::SkipBefore), QRect(27, 99, 41, 17), 69);
+    label(client, "Label1_4", toQString(texts::SkipBefore), Form1Layout::Label1_4,
+          Form1Layout::Label1_4Limit);
     m_Text3 = new QLineEdit(client);
-    place(m_Text3, "Text3", QRect(69, 96, 41, 18));
+    place(m_Text3, "Text3", rectOf(Form1Layout::Text3));
     m_Text3->setMaxLength(SkipLength);
     m_Text3->setAcceptDrops(false);
-    label(client, "Label1_3", toQString(texts::SkipAfter), QRect(117, 99, 153, 17), 279);
+    label(client, "Label1_3", toQString(texts::SkipAfter), Form1Layout::Label1_3,
+          Form1Layout::Label1_3Limit);
 
     m_Command1 = new QToolButton(client);
-    place(m_Command1, "Command1", QRect(192, 24, 81, 57));
+    place(m_Command1, "Command1", rectOf(Form1Layout::Command1));
     m_Command1->setText(toQString(texts::ExtractButton));
     m_Command1->setIcon(programIcon());
     m_Command1->setIconSize(QSize(32, 32));
@@ -209,60 +216,61 @@ void Form1::Check1_Click() {
     m_Text3->setEnabled(m_Check1->isChecked());
 }
 
+/// The extract command's window: this window's fields, with its messages over `over`, the window
+/// the command was given from.
+class Form1::CommandView final : public CommandWindow {
+public:
+    CommandView(Form1& form, QWidget& over) : m_form(form), m_over(over) {}
+
+    std::u16string packPath() const override { return toU16(m_form.m_Text1->text()); }
+    std::u16string outputFolder() const override { return toU16(m_form.m_Text2->text()); }
+    std::u16string defaultOutputFolder() const override { return toU16(initialOutputFolder()); }
+    MessageAnswer showMessage(MessageKind kind, std::u16string_view text) override {
+        return dialogs().showMessage(&m_over, kind, toQString(text));
+    }
+    void focusPackPath() override { m_form.m_Text1->setFocus(); }
+    void setRunning(bool running) override {
+        // Input comes back in the reverse order, the window the command came from first.
+        m_form.m_running = running;
+        if (running) {
+            m_form.m_Command1->setEnabled(false);
+            m_form.setEnabled(false);
+            m_over.setEnabled(false);
+            return;
+        }
+        m_over.setEnabled(true);
+        m_form.setEnabled(true);
+        m_form.m_Command1->setEnabled(true);
+        // The run may have made the folder.
+        m_form.updateOpenOutputItem();
+    }
+    void startRun(const ExtractionRequest& request) override { m_form.m_startRun(request); }
+    void raise() override {
+        m_over.raise();
+        m_over.activateWindow();
+    }
+
+private:
+    Form1& m_form;
+    QWidget& m_over;
+};
+
 void Form1::Command1_Click() {
-    std::int32_t nSkip = 0;
-    if (m_Check1->isChecked())
-        nSkip = skipCountFromText(toU16(m_Text3->text())).value_or(0);
-    extract(nSkip, EntrySelection(), this);
-}
-
-/// The extract command from its pack check on, for the entries chosen; its messages show over
-/// `over`, the window it was given from.
-void Form1::extract(std::int32_t nSkip, const EntrySelection& entries, QWidget* over) {
-    // Not trimmed here: the field was trimmed when it lost the focus.
-    const QString src = m_Text1->text();
-    if (const PackCheck check = checkPack(toU16(src)); check != PackCheck::Ready) {
-        dialogs().showMessage(over, MessageKind::Error, toQString(packCheckMessage(check)));
-        m_Text1->setFocus();
-        return;
-    }
-    const QString OutDir =
-        toQString(normaliseOutputFolder(toU16(m_Text2->text()), toU16(initialOutputFolder())));
-
-    if (dialogs().showMessage(over, MessageKind::Confirm, toQString(texts::ConfirmMessage)) !=
-        MessageAnswer::Ok)
-        return;
-
-    // The run pumps events; a disabled window keeps every input, close included, out meanwhile.
-    m_Command1->setEnabled(false);
-    setEnabled(false);
-    over->setEnabled(false);
-    m_running = true;
-    try {
-        m_startRun(ExtractionRequest{src.toStdString(), OutDir.toStdString(), nSkip, entries});
-    } catch (...) {
-        // The run's own failures are messages of its own; this is what it could not tell.
-        dialogs().showMessage(over, MessageKind::Error,
-                              QString::fromStdString(currentExceptionMessage()));
-    }
-    m_running = false;
-    over->setEnabled(true);
-    setEnabled(true);
-    m_Command1->setEnabled(true);
-    updateOpenOutputItem();
-    over->raise();
-    over->activateWindow();
+    CommandView view(*this, *this);
+    runExtractCommand(view, skipCountToRun(m_Check1->isChecked(), toU16(m_Text3->text())),
+                      EntrySelection());
 }
 
 void Form1::mnuContents_Click() {
-    const QString src = m_Text1->text();
-    if (const PackCheck check = checkPack(toU16(src)); check != PackCheck::Ready) {
-        dialogs().showMessage(this, MessageKind::Error, toQString(packCheckMessage(check)));
-        m_Text1->setFocus();
+    CommandView view(*this, *this);
+    if (!checkPackPath(view))
         return;
-    }
     frmContents contents(
-        src, [this, &contents](const EntrySelection& entries) { extract(0, entries, &contents); },
+        m_Text1->text(),
+        [this, &contents](const EntrySelection& entries) {
+            CommandView over(*this, contents);
+            runExtractCommand(over, 0, entries);
+        },
         this);
     if (contents.hasContents())
         contents.exec();

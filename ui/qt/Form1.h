@@ -37,11 +37,12 @@ protected:
     void closeEvent(QCloseEvent* event) override;
 
 private:
+    class CommandView;
+
     void buildMenus();
     void Form_Load(const QString& arguments);
     void Check1_Click();
     void Command1_Click();
-    void extract(std::int32_t nSkip, const EntrySelection& entries, QWidget* over);
     void Command2_Click();
     void Command3_Click();
     void Text_LostFocus(QLineEdit* field);
@@ -56,14 +57,14 @@ private:
     void mnuVer_Click();
 
     RunStarter m_startRun;
-    QLineEdit* m_Text1;
-    QLineEdit* m_Text2;
-    QLineEdit* m_Text3;
-    QPushButton* m_Command2;
-    QPushButton* m_Command3;
-    QToolButton* m_Command1;
-    QCheckBox* m_Check1;
-    QAction* m_mnuOpenOut = nullptr;
+    QLineEdit* m_Text1;              ///< pack path
+    QLineEdit* m_Text2;              ///< output folder
+    QLineEdit* m_Text3;              ///< skip count
+    QPushButton* m_Command2;         ///< chooses the output folder
+    QPushButton* m_Command3;         ///< chooses the pack
+    QToolButton* m_Command1;         ///< starts the extraction
+    QCheckBox* m_Check1;             ///< skips the first entries: enables `Text3`
+    QAction* m_mnuOpenOut = nullptr; ///< opens the output folder
     bool m_running = false;
 };
 

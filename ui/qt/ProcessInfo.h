@@ -4,9 +4,8 @@
 
 namespace echorift {
 
-/// The command line's argument text, everything after the program's name, neither split nor
-/// unquoted. On POSIX systems, where the shell has split it already, `argv`'s arguments joined
-/// by single spaces.
+/// The command line's argument text, everything after the program's name: the shell has split
+/// it already, so `argv`'s arguments joined by single spaces.
 QString programArgumentText(int argc, char** argv);
 
 /// The folder that holds the program, in native form, without a trailing separator except for

@@ -1,5 +1,6 @@
 #include "ui/qt/Dialogs.h"
 
+#include "ui/Seam.h"
 #include "ui/WindowTexts.h"
 #include "ui/qt/QtText.h"
 
@@ -104,17 +105,14 @@ public:
     void openUrl(const QString& url) override { QDesktopServices::openUrl(QUrl(url)); }
 };
 
-Dialogs* installed = nullptr;
-
 } // namespace
 
 Dialogs& dialogs() {
-    static QtDialogs system;
-    return installed ? *installed : system;
+    return Seam<Dialogs, QtDialogs>::current();
 }
 
 void setDialogs(Dialogs* replacement) {
-    installed = replacement;
+    Seam<Dialogs, QtDialogs>::replace(replacement);
 }
 
 } // namespace echorift

@@ -1,6 +1,7 @@
 #include "ui/qt/SoundOutputs.h"
 
 #include "ui/EntrySoundReader.h"
+#include "ui/Seam.h"
 
 #include <QAudioFormat>
 #include <QAudioSink>
@@ -96,17 +97,14 @@ private:
     std::unique_ptr<QAudioSink> m_sink;
 };
 
-SoundOutput* installed = nullptr;
-
 } // namespace
 
 SoundOutput& soundOutput() {
-    static QtSoundOutput system;
-    return installed ? *installed : system;
+    return Seam<SoundOutput, QtSoundOutput>::current();
 }
 
 void setSoundOutput(SoundOutput* replacement) {
-    installed = replacement;
+    Seam<SoundOutput, QtSoundOutput>::replace(replacement);
 }
 
 } // namespace echorift

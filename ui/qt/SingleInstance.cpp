@@ -3,16 +3,13 @@
 #include <QDir>
 #include <QFile>
 
-#ifndef _WIN32
 #include <cerrno>
 #include <sys/stat.h>
 #include <unistd.h>
-#endif
 
 namespace echorift {
 namespace {
 
-#ifndef _WIN32
 /// True for a real folder (not a link to one) that belongs to this user and that nobody else
 /// may write into or look into.
 bool isPrivateFolder(const QByteArray& path) {
@@ -47,7 +44,6 @@ bool clearForeignLock(const QString& path) {
         return true;
     return ::unlink(encoded.constData()) == 0;
 }
-#endif
 
 } // namespace
 
@@ -57,10 +53,8 @@ bool SingleInstance::acquire() {
     // Without a lock the program starts all the same: a lock must never keep it from starting.
     if (m_path.isEmpty())
         return true;
-#ifndef _WIN32
     if (!clearForeignLock(m_path))
         return true;
-#endif
     m_lock = std::make_unique<QLockFile>(m_path);
     // Only a dead owner makes the lock stale; a long-running instance keeps it however old.
     m_lock->setStaleLockTime(0);
@@ -72,13 +66,8 @@ void SingleInstance::release() {
 }
 
 QString SingleInstance::defaultLockPath() {
-#ifdef _WIN32
-    // The temporary folder is the user's own.
-    return QDir(QDir::tempPath()).filePath(QStringLiteral("echorift.lock"));
-#else
     const QString folder = privateLockFolder();
     return folder.isEmpty() ? QString() : QDir(folder).filePath(QStringLiteral("echorift.lock"));
-#endif
 }
 
 } // namespace echorift

@@ -32,8 +32,8 @@ private:
     void lblID_Click();
 
     QImage m_gradient;
-    std::array<QLabel*, 4> m_Label1{};
-    QLabel* m_lblID = nullptr;
+    std::array<QLabel*, 4> m_Label1{}; ///< name, version, copyright, "mail to the author"
+    QLabel* m_lblID = nullptr;         ///< the author's mail address: starts a mail
 };
 
 } // namespace echorift

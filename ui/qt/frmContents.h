@@ -43,10 +43,10 @@ private:
     ExtractChosen m_extract;
     ContentsModel* m_model = nullptr;
     bool m_hasContents = false;
-    QTableView* m_lstEntries;
-    QPushButton* m_cmdPlay;
-    QPushButton* m_cmdStop;
-    QPushButton* m_cmdExtract;
+    QTableView* m_lstEntries;  ///< the pack's entries
+    QPushButton* m_cmdPlay;    ///< plays the selected entry
+    QPushButton* m_cmdStop;    ///< stops playing
+    QPushButton* m_cmdExtract; ///< extracts the selected entries
 };
 
 } // namespace echorift

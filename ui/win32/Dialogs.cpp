@@ -1,21 +1,16 @@
 #include "ui/win32/Dialogs.h"
 
+#include "ui/Seam.h"
 #include "ui/win32/Win32Dialogs.h"
 
 namespace echorift {
-namespace {
-
-Dialogs* installed = nullptr;
-
-} // namespace
 
 Dialogs& dialogs() {
-    static Win32Dialogs system;
-    return installed != nullptr ? *installed : system;
+    return Seam<Dialogs, Win32Dialogs>::current();
 }
 
 void setDialogs(Dialogs* replacement) {
-    installed = replacement;
+    Seam<Dialogs, Win32Dialogs>::replace(replacement);
 }
 
 } // namespace echorift

@@ -1,18 +1,16 @@
 #include "ui/win32/Form1.h"
 
-#include "extract/RunMessages.h"
+#include "ui/ExtractCommand.h"
 #include "ui/FieldText.h"
 #include "ui/FolderToOpen.h"
+#include "ui/Form1Layout.h"
 #include "ui/FullWidthDigits.h"
 #include "ui/LayoutStretch.h"
-#include "ui/OutputFolder.h"
-#include "ui/PackCheck.h"
 #include "ui/WindowTexts.h"
 #include "ui/win32/Dialogs.h"
 #include "ui/win32/Form2.h"
 #include "ui/win32/Module1.h"
 #include "ui/win32/ProcessInfo.h"
-#include "ui/win32/ResourceIds.h"
 #include "ui/win32/WideText.h"
 #include "ui/win32/WindowHelpers.h"
 #include "ui/win32/frmAbout.h"
@@ -20,8 +18,6 @@
 
 #include <commctrl.h>
 #include <shellapi.h>
-#include <uxtheme.h>
-#include <vsstyle.h>
 
 #include <algorithm>
 #include <optional>
@@ -32,26 +28,8 @@
 namespace echorift {
 namespace {
 
-constexpr int ClientWidth = 279;
-constexpr int ClientHeight = 124;
 constexpr int PathLength = 250;
 constexpr int SkipLength = 4;
-constexpr int IconSize = 32;
-
-// Places in pixels at 96 dots per inch.
-constexpr PixelBox Frame1Box{0, 0, 280, 2}; // one pixel beyond the right edge, as an etched rule
-constexpr PixelBox Label1_0Box{8, 16, 105, 17};
-constexpr PixelBox Command3Box{128, 16, 50, 18};
-constexpr PixelBox Text1Box{8, 32, 169, 18};
-constexpr PixelBox Label1_2Box{8, 56, 81, 17};
-constexpr PixelBox Command2Box{128, 56, 50, 18};
-constexpr PixelBox Text2Box{8, 72, 169, 18};
-constexpr PixelBox Check1Box{8, 96, 17, 17};
-constexpr PixelBox Label1_4Box{27, 99, 41, 17};
-constexpr PixelBox Text3Box{69, 96, 41, 18};
-constexpr PixelBox Label1_3Box{117, 99, 153, 17};
-constexpr PixelBox Command1Box{192, 24, 81, 57};
-
 constexpr UINT_PTR FieldSubclass = 1;
 
 void runInProgressWindow(const ExtractionRequest& request, HWND owner) {
@@ -112,8 +90,6 @@ Form1::Form1(std::wstring_view arguments, RunStarter startRun)
 Form1::~Form1() {
     if (m_window != nullptr)
         DestroyWindow(m_window);
-    if (m_Command1Icon != nullptr)
-        DestroyIcon(m_Command1Icon);
 }
 
 void Form1::createControls() {
@@ -127,9 +103,8 @@ void Form1::createControls() {
                                WS_TABSTOP | BS_PUSHBUTTON, Command2);
     m_Check1 = createControl(m_window, L"BUTTON", L"", WS_TABSTOP | BS_AUTOCHECKBOX, Check1);
     m_Text3 = createControl(m_window, L"EDIT", L"", field, Text3, WS_EX_CLIENTEDGE);
-    // Graphical: the program's icon above the caption, drawn by this window.
-    m_Command1 = createControl(m_window, L"BUTTON", toWide(texts::ExtractButton).c_str(),
-                               WS_TABSTOP | BS_OWNERDRAW, Command1);
+    // Graphical: the program's icon above the caption.
+    m_Command1.create(m_window, toWide(texts::ExtractButton), Command1);
     m_Frame1 = createControl(m_window, L"STATIC", L"", SS_ETCHEDHORZ, Frame1);
     m_Label1_0 = createControl(m_window, L"STATIC", toWide(texts::PackLabel).c_str(), 0, Label1_0);
     m_Label1_2 =
@@ -154,7 +129,7 @@ void Form1::createControls() {
         {m_Command3, texts::BrowsePackTip},
         {m_Command2, texts::BrowseFolderTip},
         {m_Check1, texts::SkipCheckTip},
-        {m_Command1, texts::ExtractTip},
+        {m_Command1.window(), texts::ExtractTip},
     };
     for (const auto& [control, tip] : tips) {
         std::wstring text = toWide(tip);
@@ -169,15 +144,8 @@ void Form1::createControls() {
 }
 
 void Form1::applyDpi(UINT dpi) {
-    m_dpi = dpi;
     m_font = userInterfaceFont(dpi);
-    // The extract button's picture at this DPI's size, drawn from the icon's own images.
-    if (m_Command1Icon != nullptr)
-        DestroyIcon(m_Command1Icon);
-    const int iconSize = scaledToDpi(IconSize, dpi);
-    m_Command1Icon =
-        static_cast<HICON>(LoadImageW(GetModuleHandleW(nullptr), MAKEINTRESOURCEW(ProgramIconId),
-                                      IMAGE_ICON, iconSize, iconSize, 0));
+    m_Command1.applyDpi(dpi);
     const HFONT font = m_font.get();
     const int line = lineHeight(font);
     const auto scaled = [dpi](int pixels) { return scaledToDpi(pixels, dpi); };
@@ -188,45 +156,47 @@ void Form1::applyDpi(UINT dpi) {
     // is clipped and nothing overlaps.
     const int buttonMargin = scaled(8);
     const LengthNeed across[] = {
-        {width(texts::PackLabel), scaled(Label1_0Box.width)},
-        {width(texts::FolderLabel), scaled(Label1_2Box.width)},
-        {width(texts::SkipBefore), scaled(Label1_4Box.width)},
-        {width(texts::SkipAfter), scaled(Label1_3Box.width)},
-        {width(texts::BrowseButton) + buttonMargin, scaled(Command3Box.width)},
-        {width(texts::ExtractButton) + buttonMargin, scaled(Command1Box.width)},
+        {width(texts::PackLabel), scaled(Form1Layout::Label1_0.width)},
+        {width(texts::FolderLabel), scaled(Form1Layout::Label1_2.width)},
+        {width(texts::SkipBefore), scaled(Form1Layout::Label1_4.width)},
+        {width(texts::SkipAfter), scaled(Form1Layout::Label1_3.width)},
+        {width(texts::BrowseButton) + buttonMargin, scaled(Form1Layout::Command3.width)},
+        {width(texts::ExtractButton) + buttonMargin, scaled(Form1Layout::Command1.width)},
     };
     const int fieldBorders = 2 * GetSystemMetricsForDpi(SM_CYEDGE, dpi) + scaled(2);
     const LengthNeed down[] = {
-        {line, scaled(Label1_0Box.height)},
-        {line + fieldBorders, scaled(Text1Box.height)},
-        {line + scaled(4), scaled(Command3Box.height)},
-        {scaled(IconSize) + scaled(2) + line + scaled(8), scaled(Command1Box.height)},
+        {line, scaled(Form1Layout::Label1_0.height)},
+        {line + fieldBorders, scaled(Form1Layout::Text1.height)},
+        {line + scaled(4), scaled(Form1Layout::Command3.height)},
+        {IconButton::neededHeight(line, dpi), scaled(Form1Layout::Command1.height)},
     };
     const LayoutStretch stretch{stretchFactor(across), stretchFactor(down)};
     const auto place = [dpi, stretch](HWND control, const PixelBox& box) {
         placeControl(control, stretchedBox(atDpi(box, dpi), stretch));
     };
-    place(m_Label1_0, Label1_0Box);
-    place(m_Command3, Command3Box);
-    place(m_Text1, Text1Box);
-    place(m_Label1_2, Label1_2Box);
-    place(m_Command2, Command2Box);
-    place(m_Text2, Text2Box);
-    place(m_Check1, Check1Box);
-    place(m_Label1_4, Label1_4Box);
-    place(m_Text3, Text3Box);
-    place(m_Label1_3, Label1_3Box);
-    place(m_Command1, Command1Box);
+    place(m_Label1_0, Form1Layout::Label1_0);
+    place(m_Command3, Form1Layout::Command3);
+    place(m_Text1, Form1Layout::Text1);
+    place(m_Label1_2, Form1Layout::Label1_2);
+    place(m_Command2, Form1Layout::Command2);
+    place(m_Text2, Form1Layout::Text2);
+    place(m_Check1, Form1Layout::Check1);
+    place(m_Label1_4, Form1Layout::Label1_4);
+    place(m_Text3, Form1Layout::Text3);
+    place(m_Label1_3, Form1Layout::Label1_3);
+    place(m_Command1.window(), Form1Layout::Command1);
     // The etched rule keeps its thickness.
-    const PixelBox rule = stretchedBox(atDpi(Frame1Box, dpi), stretch);
-    SetWindowPos(m_Frame1, nullptr, rule.left, rule.top, rule.width, scaled(Frame1Box.height),
-                 SWP_NOZORDER | SWP_NOACTIVATE);
+    const PixelBox rule = stretchedBox(atDpi(Form1Layout::Frame1, dpi), stretch);
+    SetWindowPos(m_Frame1, nullptr, rule.left, rule.top, rule.width,
+                 scaled(Form1Layout::Frame1.height), SWP_NOZORDER | SWP_NOACTIVATE);
 
-    for (const HWND control : {m_Text1, m_Text2, m_Text3, m_Command1, m_Command2, m_Command3,
-                               m_Check1, m_Label1_0, m_Label1_2, m_Label1_3, m_Label1_4})
+    for (const HWND control :
+         {m_Text1, m_Text2, m_Text3, m_Command1.window(), m_Command2, m_Command3, m_Check1,
+          m_Label1_0, m_Label1_2, m_Label1_3, m_Label1_4})
         SendMessageW(control, WM_SETFONT, reinterpret_cast<WPARAM>(font), TRUE);
     SendMessageW(m_toolTips, WM_SETFONT, reinterpret_cast<WPARAM>(font), TRUE);
-    const PixelBox client = stretchedBox(atDpi({0, 0, ClientWidth, ClientHeight}, dpi), stretch);
+    const PixelBox client = stretchedBox(
+        atDpi({0, 0, Form1Layout::ClientWidth, Form1Layout::ClientHeight}, dpi), stretch);
     sizeForClient(m_window, client.width, client.height);
 }
 
@@ -251,54 +221,58 @@ void Form1::Check1_Click() {
     EnableWindow(m_Text3, SendMessageW(m_Check1, BM_GETCHECK, 0, 0) == BST_CHECKED);
 }
 
+/// The extract command's window: this window's fields, with its messages over `over`, the window
+/// the command was given from, which takes no input while the run lasts.
+class Form1::CommandView final : public CommandWindow {
+public:
+    CommandView(Form1& form, HWND over) : m_form(form), m_over(over) {}
+
+    std::u16string packPath() const override { return toU16(windowText(m_form.m_Text1)); }
+    std::u16string outputFolder() const override { return toU16(windowText(m_form.m_Text2)); }
+    std::u16string defaultOutputFolder() const override { return toU16(m_form.m_defaultFolder); }
+    MessageAnswer showMessage(MessageKind kind, std::u16string_view text) override {
+        return dialogs().showMessage(m_over, kind, toWide(text));
+    }
+    void focusPackPath() override {
+        // Over another window of this one the focus stays there.
+        if (fromMainWindow())
+            SetFocus(m_form.m_Text1);
+    }
+    void setRunning(bool running) override {
+        // A window over this one already keeps it disabled. Input comes back in the reverse
+        // order, the window the command came from first.
+        m_form.m_running = running;
+        if (running) {
+            EnableWindow(m_form.m_Command1.window(), FALSE);
+            EnableWindow(m_over, FALSE);
+            return;
+        }
+        EnableWindow(m_over, TRUE);
+        EnableWindow(m_form.m_Command1.window(), TRUE);
+        // The run may have made the folder.
+        m_form.updateOpenOutputItem();
+    }
+    void startRun(const ExtractionRequest& request) override { m_form.m_startRun(request, m_over); }
+    void raise() override {
+        SetWindowPos(m_over, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
+        SetForegroundWindow(m_over);
+        if (fromMainWindow())
+            SetFocus(m_form.m_Command1.window());
+    }
+
+private:
+    bool fromMainWindow() const { return m_over == m_form.m_window; }
+
+    Form1& m_form;
+    HWND m_over;
+};
+
 void Form1::Command1_Click() {
-    std::int32_t nSkip = 0;
-    if (SendMessageW(m_Check1, BM_GETCHECK, 0, 0) == BST_CHECKED)
-        nSkip = skipCountFromText(toU16(windowText(m_Text3))).value_or(0);
-
-    extract(nSkip, EntrySelection(), m_window);
-}
-
-/// The extract command from its pack check on, for the entries chosen; its messages show over
-/// `over`, the window it was given from, which takes no input while the run lasts.
-void Form1::extract(std::int32_t nSkip, const EntrySelection& entries, HWND over) {
-    const bool fromHere = over == m_window;
-    // Not trimmed here: the field was trimmed when the focus left it.
-    const std::wstring src = windowText(m_Text1);
-    if (const PackCheck check = checkPack(toU16(src)); check != PackCheck::Ready) {
-        dialogs().showMessage(over, MessageKind::Error, toWide(packCheckMessage(check)));
-        if (fromHere)
-            SetFocus(m_Text1);
-        return;
-    }
-    const std::wstring OutDir =
-        toWide(normaliseOutputFolder(toU16(windowText(m_Text2)), toU16(m_defaultFolder)));
-
-    if (dialogs().showMessage(over, MessageKind::Confirm, toWide(texts::ConfirmMessage)) !=
-        MessageAnswer::Ok)
-        return;
-
-    // The run pumps messages; a disabled window keeps every input, close included, out meanwhile.
-    // A window over this one already keeps it disabled.
-    EnableWindow(m_Command1, FALSE);
-    EnableWindow(over, FALSE);
-    m_running = true;
-    try {
-        m_startRun(ExtractionRequest{utf8FromWide(src), utf8FromWide(OutDir), nSkip, entries},
-                   over);
-    } catch (...) {
-        // What the run could not tell itself is told here; the window comes back all the same.
-        dialogs().showMessage(over, MessageKind::Error, wideFromUtf8(currentExceptionMessage()));
-    }
-    m_running = false;
-    EnableWindow(over, TRUE);
-    EnableWindow(m_Command1, TRUE);
-    // The run may have made the folder.
-    updateOpenOutputItem();
-    SetWindowPos(over, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
-    SetForegroundWindow(over);
-    if (fromHere)
-        SetFocus(m_Command1);
+    CommandView view(*this, m_window);
+    runExtractCommand(view,
+                      skipCountToRun(SendMessageW(m_Check1, BM_GETCHECK, 0, 0) == BST_CHECKED,
+                                     toU16(windowText(m_Text3))),
+                      EntrySelection());
 }
 
 void Form1::Command2_Click() {
@@ -379,58 +353,16 @@ void Form1::mnuVer_Click() {
 }
 
 void Form1::mnuContents_Click() {
-    const std::wstring src = windowText(m_Text1);
-    if (const PackCheck check = checkPack(toU16(src)); check != PackCheck::Ready) {
-        dialogs().showMessage(m_window, MessageKind::Error, toWide(packCheckMessage(check)));
-        SetFocus(m_Text1);
+    CommandView view(*this, m_window);
+    if (!checkPackPath(view))
         return;
-    }
-    frmContents contents(m_window, src, [this](const EntrySelection& entries, HWND over) {
-        extract(0, entries, over);
-    });
+    frmContents contents(m_window, windowText(m_Text1),
+                         [this](const EntrySelection& entries, HWND over) {
+                             CommandView view(*this, over);
+                             runExtractCommand(view, 0, entries);
+                         });
     if (contents.hasContents())
         contents.showModal();
-}
-
-void Form1::drawCommand1(const DRAWITEMSTRUCT& item) const {
-    const HDC dc = item.hDC;
-    RECT area = item.rcItem;
-    const bool pressed = (item.itemState & ODS_SELECTED) != 0;
-    const bool disabled = (item.itemState & ODS_DISABLED) != 0;
-    if (const HTHEME theme = OpenThemeData(item.hwndItem, L"BUTTON")) {
-        const int state = disabled ? PBS_DISABLED : pressed ? PBS_PRESSED : PBS_NORMAL;
-        DrawThemeParentBackground(item.hwndItem, dc, &area);
-        DrawThemeBackground(theme, dc, BP_PUSHBUTTON, state, &area, nullptr);
-        CloseThemeData(theme);
-    } else {
-        DrawFrameControl(dc, &area, DFC_BUTTON,
-                         DFCS_BUTTONPUSH | (pressed ? DFCS_PUSHED : 0) |
-                             (disabled ? DFCS_INACTIVE : 0));
-    }
-
-    const int icon = scaledToDpi(IconSize, m_dpi);
-    const int line = lineHeight(m_font.get());
-    const int gap = scaledToDpi(2, m_dpi);
-    const int shift = pressed ? scaledToDpi(1, m_dpi) : 0;
-    const int top = area.top + (area.bottom - area.top - icon - gap - line) / 2 + shift;
-    const int left = area.left + (area.right - area.left - icon) / 2 + shift;
-    DrawStateW(dc, nullptr, nullptr, reinterpret_cast<LPARAM>(m_Command1Icon), 0, left, top, icon,
-               icon, DST_ICON | (disabled ? DSS_DISABLED : DSS_NORMAL));
-
-    const std::wstring caption = windowText(item.hwndItem);
-    RECT text{area.left, top + icon + gap, area.right + shift, top + icon + gap + line};
-    const HGDIOBJ previous = SelectObject(dc, m_font.get());
-    SetBkMode(dc, TRANSPARENT);
-    SetTextColor(dc, GetSysColor(disabled ? COLOR_GRAYTEXT : COLOR_BTNTEXT));
-    DrawTextW(dc, caption.c_str(), static_cast<int>(caption.size()), &text,
-              DT_CENTER | DT_SINGLELINE | DT_NOPREFIX);
-    SelectObject(dc, previous);
-
-    if ((item.itemState & ODS_FOCUS) != 0 && (item.itemState & ODS_NOFOCUSRECT) == 0) {
-        const int inset = scaledToDpi(3, m_dpi);
-        InflateRect(&area, -inset, -inset);
-        DrawFocusRect(dc, &area);
-    }
 }
 
 void Form1::onCommand(int id, int code) {
@@ -479,9 +411,6 @@ void Form1::onCommand(int id, int code) {
 
 LRESULT Form1::handleMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
     switch (message) {
-    case WM_NCCREATE:
-        m_window = window;
-        break;
     case WM_COMMAND:
         onCommand(LOWORD(wParam), HIWORD(wParam));
         return 0;
@@ -494,7 +423,7 @@ LRESULT Form1::handleMessage(HWND window, UINT message, WPARAM wParam, LPARAM lP
         const auto& item = *reinterpret_cast<const DRAWITEMSTRUCT*>(lParam);
         if (item.CtlID != static_cast<UINT>(Command1))
             break;
-        drawCommand1(item);
+        m_Command1.draw(item);
         return TRUE;
     }
     case WM_CTLCOLORSTATIC: {
@@ -525,23 +454,15 @@ LRESULT Form1::handleMessage(HWND window, UINT message, WPARAM wParam, LPARAM lP
         if (m_running)
             return 0;
         break;
-    case WM_DPICHANGED: {
-        applyDpi(HIWORD(wParam));
-        moveToSuggestedPlace(window, lParam);
-        InvalidateRect(window, nullptr, TRUE);
-        return 0;
-    }
     case WM_DESTROY:
         // The program lives as long as its main window.
         PostQuitMessage(0);
         break;
-    case WM_NCDESTROY:
-        m_window = nullptr;
-        break;
     default:
         break;
     }
-    return DefWindowProcW(window, message, wParam, lParam);
+    return handleCommonMessage(
+        m_window, [this](UINT dpi) { applyDpi(dpi); }, window, message, wParam, lParam);
 }
 
 LRESULT CALLBACK Form1::fieldProcedure(HWND field, UINT message, WPARAM wParam, LPARAM lParam,

@@ -2,6 +2,7 @@
 
 #include "extract/EntrySelection.h"
 #include "extract/ExtractionRequest.h"
+#include "ui/win32/IconButton.h"
 #include "ui/win32/WindowFonts.h"
 
 #include <cstdint>
@@ -23,22 +24,28 @@ public:
     /// given (the one the run was started from), has closed.
     using RunStarter = std::function<void(const ExtractionRequest&, HWND)>;
 
-    /// Identifiers of the controls and menu items.
+    /// Identifiers of the controls; the window holds each as `m_` and its name.
     enum Control : int {
-        Frame1 = 101,
-        Label1_0,
-        Label1_2,
-        Label1_3,
-        Label1_4,
-        Text1,
-        Text2,
-        Text3,
-        Check1,
-        Command1,
-        Command2,
-        Command3,
+        Frame1 = 101, ///< etched rule below the menu bar
+        Label1_0,     ///< caption of the pack path
+        Label1_2,     ///< caption of the output folder
+        Label1_3,     ///< caption after the skip count
+        Label1_4,     ///< caption before the skip count
+        Text1,        ///< pack path
+        Text2,        ///< output folder
+        Text3,        ///< skip count
+        Check1,       ///< skips the first entries: enables `Text3`
+        Command1,     ///< starts the extraction
+        Command2,     ///< chooses the output folder
+        Command3,     ///< chooses the pack
     };
-    enum MenuItem : int { mnuEnd = 301, mnuVer, mnuOpenOut, mnuContents };
+    /// Identifiers of the menu items.
+    enum MenuItem : int {
+        mnuEnd = 301, ///< ends the program
+        mnuVer,       ///< shows the About window
+        mnuOpenOut,   ///< opens the output folder
+        mnuContents,  ///< shows the contents window
+    };
     static constexpr const wchar_t* ClassName = L"EchoriftForm1";
 
     /// `arguments` is the command line's argument text; `startRun` is the progress window's
@@ -56,17 +63,17 @@ public:
     LRESULT handleMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
 
 private:
+    class CommandView;
+
     static LRESULT CALLBACK fieldProcedure(HWND field, UINT message, WPARAM wParam, LPARAM lParam,
                                            UINT_PTR id, DWORD_PTR form);
     void createControls();
     void applyDpi(UINT dpi);
-    void drawCommand1(const DRAWITEMSTRUCT& item) const;
     void onCommand(int id, int code);
 
     void Form_Load(std::wstring_view arguments);
     void Check1_Click();
     void Command1_Click();
-    void extract(std::int32_t nSkip, const EntrySelection& entries, HWND over);
     void Command2_Click();
     void Command3_Click();
     void Text_LostFocus(HWND field);
@@ -93,14 +100,12 @@ private:
     HWND m_Text2 = nullptr;
     HWND m_Text3 = nullptr;
     HWND m_Check1 = nullptr;
-    HWND m_Command1 = nullptr;
+    IconButton m_Command1;
     HWND m_Command2 = nullptr;
     HWND m_Command3 = nullptr;
     HWND m_toolTips = nullptr;
     HWND m_lastFocus = nullptr;
     FontHandle m_font;
-    HICON m_Command1Icon = nullptr;
-    UINT m_dpi = USER_DEFAULT_SCREEN_DPI;
     bool m_running = false;
 };
 

@@ -1,21 +1,16 @@
 #include "ui/win32/SoundOutputs.h"
 
+#include "ui/Seam.h"
 #include "ui/win32/WaveSoundOutput.h"
 
 namespace echorift {
-namespace {
-
-SoundOutput* installed = nullptr;
-
-} // namespace
 
 SoundOutput& soundOutput() {
-    static WaveSoundOutput system;
-    return installed != nullptr ? *installed : system;
+    return Seam<SoundOutput, WaveSoundOutput>::current();
 }
 
 void setSoundOutput(SoundOutput* replacement) {
-    installed = replacement;
+    Seam<SoundOutput, WaveSoundOutput>::replace(replacement);
 }
 
 } // namespace echorift

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ui/AboutContent.h"
+#include "ui/PixelBox.h"
 
 #include <windows.h>
 
@@ -63,6 +63,31 @@ LRESULT CALLBACK forwardToObject(HWND window, UINT message, WPARAM wParam, LPARA
     if (message == WM_NCDESTROY)
         SetWindowLongPtrW(window, GWLP_USERDATA, 0);
     return object->handleMessage(window, message, wParam, lParam);
+}
+
+/// The end of every window procedure of the program, for the messages its own handling left:
+/// `handle` follows the window from WM_NCCREATE to WM_NCDESTROY, a change of DPI lays the window
+/// out again with `applyDpi` at the place Windows suggests, and the rest goes to the default
+/// procedure.
+template <typename ApplyDpi>
+LRESULT handleCommonMessage(HWND& handle, ApplyDpi&& applyDpi, HWND window, UINT message,
+                            WPARAM wParam, LPARAM lParam) {
+    switch (message) {
+    case WM_NCCREATE:
+        handle = window;
+        break;
+    case WM_DPICHANGED:
+        applyDpi(static_cast<UINT>(HIWORD(wParam)));
+        moveToSuggestedPlace(window, lParam);
+        InvalidateRect(window, nullptr, TRUE);
+        return 0;
+    case WM_NCDESTROY:
+        handle = nullptr;
+        break;
+    default:
+        break;
+    }
+    return DefWindowProcW(window, message, wParam, lParam);
 }
 
 } // namespace echorift

@@ -135,9 +135,6 @@ void frmAbout::unload() {
 
 LRESULT frmAbout::handleMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
     switch (message) {
-    case WM_NCCREATE:
-        m_window = window;
-        break;
     case WM_ERASEBKGND:
         return 1;
     case WM_PAINT: {
@@ -185,18 +182,11 @@ LRESULT frmAbout::handleMessage(HWND window, UINT message, WPARAM wParam, LPARAM
     case WM_CLOSE:
         unload();
         return 0;
-    case WM_DPICHANGED: {
-        applyDpi(HIWORD(wParam));
-        moveToSuggestedPlace(window, lParam);
-        return 0;
-    }
-    case WM_NCDESTROY:
-        m_window = nullptr;
-        break;
     default:
         break;
     }
-    return DefWindowProcW(window, message, wParam, lParam);
+    return handleCommonMessage(
+        m_window, [this](UINT dpi) { applyDpi(dpi); }, window, message, wParam, lParam);
 }
 
 } // namespace echorift

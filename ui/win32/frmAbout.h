@@ -14,7 +14,13 @@ namespace echorift {
 class frmAbout final {
 public:
     /// Identifiers of the labels: the four members of `Label1`, then `lblID`.
-    enum Control : int { Label1_0 = 401, Label1_1, Label1_2, Label1_3, lblID };
+    enum Control : int {
+        Label1_0 = 401, ///< the program's name
+        Label1_1,       ///< version
+        Label1_2,       ///< copyright
+        Label1_3,       ///< "mail to the author"
+        lblID,          ///< the author's mail address: starts a mail
+    };
     static constexpr const wchar_t* ClassName = L"EchoriftAbout";
 
     /// Shows a new About window over `owner`, which takes no input meanwhile, and returns once

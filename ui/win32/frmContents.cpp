@@ -344,9 +344,6 @@ void frmContents::onNotify(const NMHDR& header, LRESULT& result) {
 
 LRESULT frmContents::handleMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
     switch (message) {
-    case WM_NCCREATE:
-        m_window = window;
-        break;
     case WM_COMMAND:
         switch (LOWORD(wParam)) {
         case cmdPlay:
@@ -390,21 +387,14 @@ LRESULT frmContents::handleMessage(HWND window, UINT message, WPARAM wParam, LPA
         if (IsWindowEnabled(window))
             unload();
         return 0;
-    case WM_DPICHANGED: {
-        applyDpi(HIWORD(wParam));
-        moveToSuggestedPlace(window, lParam);
-        return 0;
-    }
     case WM_DESTROY:
         soundOutput().stop();
-        break;
-    case WM_NCDESTROY:
-        m_window = nullptr;
         break;
     default:
         break;
     }
-    return DefWindowProcW(window, message, wParam, lParam);
+    return handleCommonMessage(
+        m_window, [this](UINT dpi) { applyDpi(dpi); }, window, message, wParam, lParam);
 }
 
 } // namespace echorift

@@ -24,7 +24,12 @@ public:
     using ExtractChosen = std::function<void(const EntrySelection&, HWND)>;
 
     /// Identifiers of the controls.
-    enum Control : int { lstEntries = 501, cmdPlay, cmdStop, cmdExtract };
+    enum Control : int {
+        lstEntries = 501, ///< the pack's entries
+        cmdPlay,          ///< plays the selected entry
+        cmdStop,          ///< stops playing
+        cmdExtract,       ///< extracts the selected entries
+    };
     static constexpr const wchar_t* ClassName = L"EchoriftContents";
 
     /// Reads the pack at `packPath` through `fileSystem` and loads the window over `owner`, not

@@ -10,7 +10,6 @@
 #include <QCheckBox>
 #include <QDir>
 #include <QFile>
-#include <QHash>
 #include <QInputMethodEvent>
 #include <QKeyEvent>
 #include <QLabel>
@@ -27,19 +26,15 @@
 #include <QToolButton>
 #include <QUrl>
 
+#include <algorithm>
 #include <optional>
 
 using namespace echorift;
 using echorift::test::ScriptedDialogs;
 
-Q_DECLARE_METATYPE(echorift::MessageAnswer)
-Q_DECLARE_METATYPE(std::optional<echorift::ExtractionRequest>)
-
 namespace {
 
 const QString NoPathMessage = QStringLiteral("ターゲットファイル名を入力してください。");
-const QString MissingMessage = QStringLiteral("ターゲットファイルが見つかりません。");
-const QString NoDataMessage = QStringLiteral("ターゲットファイルにはデータがありません。");
 const QString ConfirmMessage =
     QStringLiteral("音声ファイルを取り出します。\r開始してもよろしいですか？");
 
@@ -73,7 +68,6 @@ void typeKeys(QWidget* widget, const QString& text) {
     }
 }
 
-/// Runs the application's event loop until the program ends, or gives up with 1.
 /// A file of one byte, "voice.fpk", in `dir`: enough for the extract button's checks. Empty when
 /// it could not be written.
 QString writeOneBytePack(const QTemporaryDir& dir) {
@@ -82,6 +76,7 @@ QString writeOneBytePack(const QTemporaryDir& dir) {
     return file.open(QIODevice::WriteOnly) && file.write("x") == 1 ? pack : QString();
 }
 
+/// Runs the application's event loop until the program ends, or gives up with 1.
 int runUntilQuit() {
     QTimer giveUp;
     giveUp.setSingleShot(true);
@@ -98,74 +93,95 @@ class Form1Test : public QObject {
 private slots:
     void controls_data() {
         QTest::addColumn<QString>("name");
-        QTest::addColumn<QRect>("place");
         QTest::addColumn<QString>("caption");
         QTest::addColumn<QString>("toolTip");
-        QTest::newRow("Frame1") << "Frame1" << QRect(0, 0, 280, 2) << ""
+        QTest::newRow("Frame1") << "Frame1"
+                                << ""
                                 << "";
-        QTest::newRow("Label1_0") << "Label1_0" << QRect(8, 16, 105, 17)
-                                  << QStringLiteral("ターゲットファイル名") << "";
-        // The Browse buttons sit 2 pixels above their first place, clear of the boxes below.
-        QTest::newRow("Command3") << "Command3" << QRect(128, 14, 50, 18)
-                                  << QStringLiteral("参照...")
+        QTest::newRow("Label1_0") << "Label1_0" << QStringLiteral("ターゲットファイル名") << "";
+        QTest::newRow("Command3") << "Command3" << QStringLiteral("参照...")
                                   << QStringLiteral("ターゲットファイル選択");
-        QTest::newRow("Text1") << "Text1" << QRect(8, 32, 169, 18) << ""
+        QTest::newRow("Text1") << "Text1"
+                               << ""
                                << "";
-        QTest::newRow("Label1_2") << "Label1_2" << QRect(8, 56, 81, 17)
-                                  << QStringLiteral("出力先フォルダ") << "";
-        QTest::newRow("Command2") << "Command2" << QRect(128, 54, 50, 18)
-                                  << QStringLiteral("参照...") << QStringLiteral("フォルダ選択");
-        QTest::newRow("Text2") << "Text2" << QRect(8, 72, 169, 18) << ""
+        QTest::newRow("Label1_2") << "Label1_2" << QStringLiteral("出力先フォルダ") << "";
+        QTest::newRow("Command2") << "Command2" << QStringLiteral("参照...")
+                                  << QStringLiteral("フォルダ選択");
+        QTest::newRow("Text2") << "Text2"
+                               << ""
                                << "";
-        QTest::newRow("Check1") << "Check1" << QRect(8, 96, 17, 17) << ""
+        QTest::newRow("Check1") << "Check1"
+                                << ""
                                 << QStringLiteral(
                                        "最初の方のファイルが不要な場合はチェックしてください。");
-        QTest::newRow("Label1_4") << "Label1_4" << QRect(27, 99, 41, 17) << QStringLiteral("最初の")
-                                  << "";
-        QTest::newRow("Text3") << "Text3" << QRect(69, 96, 41, 18) << ""
+        QTest::newRow("Label1_4") << "Label1_4" << QStringLiteral("最初の") << "";
+        QTest::newRow("Text3") << "Text3"
+                               << ""
                                << "";
-        QTest::newRow("Label1_3") << "Label1_3" << QRect(117, 99, 153, 17)
-                                  << QStringLiteral("個のファイルは無視する。") << "";
-        QTest::newRow("Command1") << "Command1" << QRect(192, 24, 81, 57)
-                                  << QStringLiteral("取り出し実行")
+        QTest::newRow("Label1_3") << "Label1_3" << QStringLiteral("個のファイルは無視する。") << "";
+        QTest::newRow("Command1") << "Command1" << QStringLiteral("取り出し実行")
                                   << QStringLiteral("取り出しを開始します。");
     }
     void controls() {
-        // Where the next control on a label's line begins.
-        const QHash<QString, int> labelLimits{{QStringLiteral("Label1_0"), 128},
-                                              {QStringLiteral("Label1_2"), 128},
-                                              {QStringLiteral("Label1_4"), 69},
-                                              {QStringLiteral("Label1_3"), 279}};
         QFETCH(QString, name);
-        QFETCH(QRect, place);
         QFETCH(QString, caption);
         QFETCH(QString, toolTip);
         Form1 form(QString(), [](const ExtractionRequest&) {});
         auto* widget = form.centralWidget()->findChild<QWidget*>(name);
         QVERIFY(widget != nullptr);
-        QCOMPARE(widget->pos(), place.topLeft());
         QCOMPARE(widget->toolTip(), toolTip);
-        if (auto* label = qobject_cast<QLabel*>(widget)) {
-            // A label may grow to fit its text in the system's font, but never up to a neighbour.
-            QVERIFY(widget->width() >= place.width());
-            QVERIFY(widget->width() >= label->sizeHint().width());
-            QVERIFY(widget->height() >= place.height());
-            QVERIFY(widget->height() >= label->sizeHint().height());
-            QVERIFY2(widget->x() + label->sizeHint().width() + 4 <= labelLimits.value(name),
-                     qPrintable(QString::number(label->sizeHint().width())));
+        if (auto* label = qobject_cast<QLabel*>(widget))
             QCOMPARE(label->text(), caption);
-        } else {
-            QCOMPARE(widget->size(), place.size());
-            if (auto* button = qobject_cast<QAbstractButton*>(widget))
-                QCOMPARE(button->text(), caption);
-        }
-        // Nothing covers a button's caption.
-        if (qobject_cast<QAbstractButton*>(widget)) {
-            for (QWidget* other : form.centralWidget()->findChildren<QWidget*>(
-                     QString(), Qt::FindDirectChildrenOnly)) {
-                if (other != widget && other->objectName() != QStringLiteral("Frame1"))
-                    QVERIFY2(!other->geometry().intersects(widget->geometry()),
-                             qPrintable(other->objectName()));
+        else if (auto* button = qobject_cast<QAbstractButton*>(widget))
+            QCOMPARE(button->text(), caption);
+    }
+
+    void layoutFitsAndNothingOverlaps() {
+        Form1 form(QString(), [](const ExtractionRequest&) {});
+        const QRect client(QPoint(0, 0), form.centralWidget()->size());
+        const QList<QWidget*> controls =
+            form.centralWidget()->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly);
+        QCOMPARE(controls.size(), 12);
+        const auto isField = [](const QWidget* w) { return qobject_cast<const QLineEdit*>(w); };
+        for (const QWidget* control : controls) {
+            const QString name = control->objectName();
+            // The etched rule runs across the top, one pixel beyond the right edge.
+            if (name == QStringLiteral("Frame1")) {
+                QCOMPARE(control->geometry(), QRect(0, 0, client.width() + 1, 2));
+                continue;
+            }
+            QVERIFY2(client.contains(control->geometry()), qPrintable(name));
+            for (const QWidget* other : controls) {
+                // A label's box may reach over the border of the field below its caption.
+                if (other == control || (qobject_cast<const QLabel*>(control) && isField(other)))
+                    continue;
+                if (qobject_cast<const QLabel*>(other) && isField(control))
+                    continue;
+                QVERIFY2(!control->geometry().intersects(other->geometry()),
+                         qPrintable(name + QStringLiteral(" and ") + other->objectName()));
+            }
+            if (auto* label = qobject_cast<const QLabel*>(control)) {
+                // The caption shows whole, and ends a few pixels before the next control on
+                // its line, in whatever font the system gives.
+                const QSize caption = label->sizeHint();
+                QVERIFY2(label->width() >= caption.width() && label->height() >= caption.height(),
+                         qPrintable(name));
+                int next = client.width();
+                for (const QWidget* other : controls)
+                    if (other->x() > label->x() && other->y() < label->y() + caption.height() &&
+                        other->geometry().bottom() >= label->y())
+                        next = std::min(next, other->x());
+                QVERIFY2(label->x() + caption.width() + 4 <= next, qPrintable(name));
+            } else if (auto* button = qobject_cast<const QAbstractButton*>(control)) {
+                const QFontMetrics metrics = button->fontMetrics();
+                QVERIFY2(metrics.horizontalAdvance(button->text()) <= button->width(),
+                         qPrintable(name));
+                QVERIFY2(metrics.height() + button->iconSize().height() <= button->height() ||
+                             button->icon().isNull(),
+                         qPrintable(name));
+                QVERIFY2(metrics.height() <= button->height(), qPrintable(name));
+            } else {
+                QVERIFY2(control->fontMetrics().height() <= control->height(), qPrintable(name));
             }
         }
     }
@@ -228,112 +244,45 @@ private slots:
         QCOMPARE(text3->text(), QStringLiteral("0"));
     }
 
-    void extractCommand_data() {
-        QTest::addColumn<QString>("text1");
-        QTest::addColumn<bool>("checked");
-        QTest::addColumn<QString>("text3");
-        QTest::addColumn<QString>("text2");
-        QTest::addColumn<MessageAnswer>("answer");
-        QTest::addColumn<QString>("message");
-        QTest::addColumn<std::optional<ExtractionRequest>>("run");
-        // <pack>, <empty> and <dir> stand for a pack file, an empty file and their folder.
-        const auto ok = MessageAnswer::Ok;
-        const auto run = [](const char* src, const char* OutDir, std::int32_t nSkip) {
-            return std::optional(ExtractionRequest{src, OutDir, nSkip});
-        };
-        const std::optional<ExtractionRequest> none;
-        QTest::newRow("empty path") << "" << false << "0"
-                                    << "<dir>" << ok << NoPathMessage << none;
-        QTest::newRow("missing file") << "<dir>/missing.fpk" << false << "0"
-                                      << "<dir>" << ok << MissingMessage << none;
-        QTest::newRow("folder") << "<dir>" << false << "0"
-                                << "<dir>" << ok << MissingMessage << none;
-        QTest::newRow("quoted path") << "\"<pack>\"" << false << "0"
-                                     << "<dir>" << ok << MissingMessage << none;
-        QTest::newRow("wildcard") << "<dir>/*.fpk" << false << "0"
-                                  << "<dir>" << ok << MissingMessage << none;
-        QTest::newRow("empty file") << "<empty>" << false << "0"
-                                    << "<dir>" << ok << NoDataMessage << none;
-        QTest::newRow("skip ignored when unchecked")
-            << "<pack>" << false << "12"
-            << "<dir>" << ok << ConfirmMessage << run("<pack>", "<dir>", 0);
-        QTest::newRow("skip count")
-            << "<pack>" << true << "12"
-            << "<dir>" << ok << ConfirmMessage << run("<pack>", "<dir>", 12);
-        QTest::newRow("negative skip count")
-            << "<pack>" << true << "-3"
-            << "<dir>" << ok << ConfirmMessage << run("<pack>", "<dir>", -3);
-        QTest::newRow("rounded skip count")
-            << "<pack>" << true << "3.5"
-            << "<dir>" << ok << ConfirmMessage << run("<pack>", "<dir>", 4);
-        QTest::newRow("no number runs as 0")
-            << "<pack>" << true << "-"
-            << "<dir>" << ok << ConfirmMessage << run("<pack>", "<dir>", 0);
-        QTest::newRow("folder trimmed, one separator dropped")
-            << "<pack>" << false << "0"
-            << "  <dir>// " << ok << ConfirmMessage << run("<pack>", "<dir>/", 0);
-        QTest::newRow("empty folder is the program's")
-            << "<pack>" << false << "0"
-            << "" << ok << ConfirmMessage << run("<pack>", "<own>", 0);
-        QTest::newRow("cancelled") << "<pack>" << false << "0"
-                                   << "<dir>" << MessageAnswer::Cancel << ConfirmMessage << none;
-    }
-    void extractCommand() {
-        QFETCH(QString, text1);
-        QFETCH(bool, checked);
-        QFETCH(QString, text3);
-        QFETCH(QString, text2);
-        QFETCH(MessageAnswer, answer);
-        QFETCH(QString, message);
-        QFETCH(std::optional<ExtractionRequest>, run);
-
-        QTemporaryDir dir;
-        const QString folder = QDir::toNativeSeparators(dir.path());
-        const QString pack = QDir::toNativeSeparators(dir.filePath(QStringLiteral("voice.fpk")));
-        const QString empty = QDir::toNativeSeparators(dir.filePath(QStringLiteral("empty.fpk")));
-        {
-            QFile file(pack);
-            QVERIFY(file.open(QIODevice::WriteOnly));
-            file.write("x");
-        }
-        QVERIFY(QFile(empty).open(QIODevice::WriteOnly));
-        const auto fill = [&](QString text) {
-            return text.replace(QStringLiteral("<pack>"), pack)
-                .replace(QStringLiteral("<empty>"), empty)
-                .replace(QStringLiteral("<dir>"), folder)
-                .replace(QStringLiteral("<own>"), initialOutputFolder());
-        };
-
+    void aClickReachesTheExtractCommand() {
         ScriptedDialogs dialogs;
-        dialogs.answers << answer;
+        QTemporaryDir dir;
+        const QString pack = writeOneBytePack(dir);
+        QVERIFY(!pack.isEmpty());
         RecordedForm recorded;
         Form1& form = recorded.form;
-        auto* text1Field = control<QLineEdit>(form, "Text1");
-        text1Field->setText(fill(text1));
-        control<QCheckBox>(form, "Check1")->setChecked(checked);
-        control<QLineEdit>(form, "Text3")->setText(text3);
-        control<QLineEdit>(form, "Text2")->setText(fill(text2));
+        control<QLineEdit>(form, "Text1")->setText(pack);
+        control<QLineEdit>(form, "Text2")->setText(dir.path() + QStringLiteral("/"));
+        control<QCheckBox>(form, "Check1")->setChecked(true);
+        control<QLineEdit>(form, "Text3")->setText(QStringLiteral("12"));
+
+        control<QToolButton>(form, "Command1")->click();
+
+        QCOMPARE(dialogs.messages.size(), 1);
+        QCOMPARE(dialogs.messages[0].kind, MessageKind::Confirm);
+        QCOMPARE(dialogs.messages[0].text, ConfirmMessage);
+        QCOMPARE(dialogs.messages[0].owner, static_cast<QWidget*>(&form));
+        QCOMPARE(recorded.runs.size(), 1u);
+        QCOMPARE(QString::fromStdString(recorded.runs[0].src), pack);
+        QCOMPARE(QString::fromStdString(recorded.runs[0].OutDir), dir.path());
+        QCOMPARE(recorded.runs[0].nSkip, 12);
+    }
+
+    void aFailedPackCheckGivesText1TheFocus() {
+        ScriptedDialogs dialogs;
+        RecordedForm recorded;
+        Form1& form = recorded.form;
         control<QLineEdit>(form, "Text2")->setFocus();
 
         control<QToolButton>(form, "Command1")->click();
 
         QCOMPARE(dialogs.messages.size(), 1);
-        QCOMPARE(dialogs.messages[0].text, message);
+        QCOMPARE(dialogs.messages[0].kind, MessageKind::Error);
+        QCOMPARE(dialogs.messages[0].text, NoPathMessage);
         QCOMPARE(dialogs.messages[0].owner, static_cast<QWidget*>(&form));
-        const bool isError = message != ConfirmMessage;
-        QCOMPARE(dialogs.messages[0].kind, isError ? MessageKind::Error : MessageKind::Confirm);
-        if (isError)
-            QCOMPARE(QApplication::focusWidget(), text1Field);
-        QCOMPARE(recorded.runs.size(), std::size_t{run ? 1u : 0u});
-        if (run) {
-            QCOMPARE(QString::fromStdString(recorded.runs[0].src),
-                     fill(QString::fromStdString(run->src)));
-            QCOMPARE(QString::fromStdString(recorded.runs[0].OutDir),
-                     fill(QString::fromStdString(run->OutDir)));
-            QCOMPARE(recorded.runs[0].nSkip, run->nSkip);
-        }
+        QCOMPARE(QApplication::focusWidget(), control<QLineEdit>(form, "Text1"));
+        QVERIFY(recorded.runs.empty());
         QVERIFY(form.isEnabled());
-        QVERIFY(control<QToolButton>(form, "Command1")->isEnabled());
     }
 
     void runDisablesThenRestores() {
@@ -368,24 +317,6 @@ private slots:
         QTRY_VERIFY(form->isActiveWindow());
         QCOMPARE(control<QLineEdit>(*form, "Text1")->text(), pack);
         QCOMPARE(control<QLineEdit>(*form, "Text2")->text(), dir.path());
-    }
-
-    void aRunThatThrowsSaysWhyAndRestoresTheWindow() {
-        ScriptedDialogs dialogs;
-        QTemporaryDir dir;
-        const QString pack = writeOneBytePack(dir);
-        QVERIFY(!pack.isEmpty());
-        Form1 form(pack, [](const ExtractionRequest&) { throw std::bad_alloc(); });
-        form.show();
-        control<QLineEdit>(form, "Text2")->setText(dir.path());
-
-        control<QToolButton>(form, "Command1")->click();
-
-        QCOMPARE(dialogs.messages.size(), 2);
-        QCOMPARE(dialogs.messages[1].kind, MessageKind::Error);
-        QCOMPARE(dialogs.messages[1].text, QStringLiteral("メモリが不足しています。"));
-        QVERIFY(form.isEnabled());
-        QVERIFY(control<QToolButton>(form, "Command1")->isEnabled());
     }
 
     void drop_data() {

@@ -16,9 +16,6 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
-#include <new>
-#include <optional>
-#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -364,68 +361,19 @@ TEST(Form1Drop, NothingLandsFromAnEmptyListABlankPathOrDuringARun) {
     EXPECT_FALSE(GetWindowLongPtrW(f.control(Form1::Text3), GWL_EXSTYLE) & WS_EX_ACCEPTFILES);
 }
 
-struct CheckCase {
-    const char* name;
-    std::function<std::wstring(const Packs&)> text1;
-    std::wstring message;
-};
-
-void PrintTo(const CheckCase& value, std::ostream* out) {
-    *out << value.name;
-}
-
-class Form1Command1Checks : public ::testing::TestWithParam<CheckCase> {};
-
-TEST_P(Form1Command1Checks, EachFailedCheckShowsItsMessageAndGivesText1TheFocus) {
-    const Packs packs;
+TEST(Form1Command1, AClickTrimsText1ThenAFailedCheckShowsItsMessageAndGivesText1TheFocus) {
     ScriptedDialogs dialogs;
     RecordedForm f;
-    f.setText(Form1::Text1, GetParam().text1(packs));
+    f.setText(Form1::Text1, L"   ");
     SetFocus(f.control(Form1::Text1));
     f.click(Form1::Command1);
     ASSERT_EQ(dialogs.messages.size(), 1u);
-    EXPECT_EQ(dialogs.messages[0].text, GetParam().message);
+    EXPECT_EQ(dialogs.messages[0].text, L"ターゲットファイル名を入力してください。");
     EXPECT_EQ(dialogs.messages[0].kind, MessageKind::Error);
     EXPECT_EQ(dialogs.messages[0].owner, f.form.window());
     EXPECT_TRUE(f.runs.empty());
     EXPECT_EQ(GetFocus(), f.control(Form1::Text1));
     EXPECT_TRUE(IsWindowEnabled(f.form.window()));
-}
-
-INSTANTIATE_TEST_SUITE_P(
-    Form1, Form1Command1Checks,
-    ::testing::Values(CheckCase{"Empty", [](const Packs&) { return L""; },
-                                L"ターゲットファイル名を入力してください。"},
-                      CheckCase{"SpacesTrimmedAway", [](const Packs&) { return L"   "; },
-                                L"ターゲットファイル名を入力してください。"},
-                      CheckCase{"Missing",
-                                [](const Packs& p) { return wide(p.folder / "none.fpk"); },
-                                L"ターゲットファイルが見つかりません。"},
-                      CheckCase{"Folder", [](const Packs& p) { return wide(p.folder.path()); },
-                                L"ターゲットファイルが見つかりません。"},
-                      CheckCase{"Quoted",
-                                [](const Packs& p) { return L"\"" + wide(p.ready) + L"\""; },
-                                L"ターゲットファイルが見つかりません。"},
-                      CheckCase{"Wildcard", [](const Packs& p) { return wide(p.folder / "*.fpk"); },
-                                L"ターゲットファイルが見つかりません。"},
-                      CheckCase{"EmptyFile", [](const Packs& p) { return wide(p.empty); },
-                                L"ターゲットファイルにはデータがありません。"}),
-    [](const auto& info) { return std::string(info.param.name); });
-
-TEST(Form1Command1, CancelAtTheConfirmationStartsNothing) {
-    const Packs packs;
-    ScriptedDialogs dialogs;
-    dialogs.answers = {MessageAnswer::Cancel};
-    RecordedForm f;
-    f.setText(Form1::Text1, wide(packs.ready));
-    f.click(Form1::Command1);
-    ASSERT_EQ(dialogs.messages.size(), 1u);
-    EXPECT_EQ(dialogs.messages[0].kind, MessageKind::Confirm);
-    EXPECT_EQ(dialogs.messages[0].text,
-              L"音声ファイルを取り出します。\r開始してもよろしいですか？");
-    EXPECT_TRUE(f.runs.empty());
-    EXPECT_TRUE(IsWindowEnabled(f.form.window()));
-    EXPECT_TRUE(IsWindowEnabled(f.control(Form1::Command1)));
 }
 
 TEST(Form1Command1, EnterAndEscPressNothing) {
@@ -444,21 +392,7 @@ TEST(Form1Command1, EnterAndEscPressNothing) {
     EXPECT_TRUE(IsWindow(f.form.window()));
 }
 
-struct RequestCase {
-    const char* name;
-    std::wstring text2;
-    std::optional<std::wstring> text3; ///< Nothing: Check1 stays unchecked.
-    std::wstring OutDir;               ///< Empty: the program's own folder.
-    std::int32_t nSkip;
-};
-
-void PrintTo(const RequestCase& value, std::ostream* out) {
-    *out << value.name;
-}
-
-class Form1Command1Requests : public ::testing::TestWithParam<RequestCase> {};
-
-TEST_P(Form1Command1Requests, TheRunGetsThePathTheFolderAndTheSkipCount) {
+TEST(Form1Command1, TheRunGetsTheFieldsAndTheWindowTakesNoInputUntilItReturns) {
     const Packs packs;
     ScriptedDialogs dialogs;
     RecordedForm f;
@@ -468,75 +402,25 @@ TEST_P(Form1Command1Requests, TheRunGetsThePathTheFolderAndTheSkipCount) {
                             IsWindowEnabled(f.control(Form1::Command1)) != FALSE};
     };
     f.setText(Form1::Text1, wide(packs.ready));
-    f.setText(Form1::Text2, GetParam().text2);
-    if (GetParam().text3) {
-        f.click(Form1::Check1);
-        f.setText(Form1::Text3, *GetParam().text3);
-    } else {
-        f.setText(Form1::Text3, L"12");
-    }
+    f.setText(Form1::Text2, L"D:\\out\\");
+    f.click(Form1::Check1);
+    f.setText(Form1::Text3, L"3.5");
     f.click(Form1::Command1);
 
+    ASSERT_EQ(dialogs.messages.size(), 1u);
+    EXPECT_EQ(dialogs.messages[0].kind, MessageKind::Confirm);
+    EXPECT_EQ(dialogs.messages[0].owner, f.form.window());
     ASSERT_EQ(f.runs.size(), 1u);
     EXPECT_EQ(f.runs[0].src, utf8FromPath(packs.ready));
-    const std::wstring OutDir = GetParam().OutDir.empty() ? programFolder() : GetParam().OutDir;
-    EXPECT_EQ(f.runs[0].OutDir, utf8FromWide(OutDir));
-    EXPECT_EQ(f.runs[0].nSkip, GetParam().nSkip);
+    EXPECT_EQ(f.runs[0].OutDir, "D:\\out");
+    EXPECT_EQ(f.runs[0].nSkip, 4);
     EXPECT_EQ(f.runOwners, std::vector<HWND>{f.form.window()});
     EXPECT_EQ(enabledDuringRun, (std::vector<bool>{false, false}));
     EXPECT_TRUE(IsWindowEnabled(f.form.window()));
     EXPECT_TRUE(IsWindowEnabled(f.control(Form1::Command1)));
     EXPECT_EQ(GetForegroundWindow(), f.form.window());
-    EXPECT_EQ(f.text(Form1::Text2), GetParam().text2);
-}
-
-INSTANTIATE_TEST_SUITE_P(
-    Form1, Form1Command1Requests,
-    ::testing::Values(RequestCase{"TrailingBackslash", L"D:\\out\\", std::nullopt, L"D:\\out", 0},
-                      RequestCase{"OneBackslashOnly", L"D:\\out\\\\", std::nullopt, L"D:\\out\\",
-                                  0},
-                      RequestCase{"DriveRoot", L"D:\\", std::nullopt, L"D:", 0},
-                      RequestCase{"SlashStays", L"D:\\out/", std::nullopt, L"D:\\out/", 0},
-                      RequestCase{"SpacesAround", L"  D:\\out  ", std::nullopt, L"D:\\out", 0},
-                      RequestCase{"EmptyIsOwnFolder", L"", std::nullopt, L"", 0},
-                      RequestCase{"CheckedCount", L"D:\\out", L"12", L"D:\\out", 12},
-                      RequestCase{"HalfToEven", L"D:\\out", L"2.5", L"D:\\out", 2},
-                      RequestCase{"HalfUp", L"D:\\out", L"3.5", L"D:\\out", 4},
-                      RequestCase{"Negative", L"D:\\out", L"-3", L"D:\\out", -3},
-                      RequestCase{"EmptyCount", L"D:\\out", L"", L"D:\\out", 0},
-                      RequestCase{"SignOnly", L"D:\\out", L"-", L"D:\\out", 0},
-                      RequestCase{"PointOnly", L"D:\\out", L".", L"D:\\out", 0}),
-    [](const auto& info) { return std::string(info.param.name); });
-
-TEST(Form1Command1, WhatTheRunThrowsIsShownOverTheWindowWhichComesBack) {
-    struct Case {
-        const char* what;
-        std::function<void()> raise;
-        std::wstring message;
-    };
-    const Case cases[] = {
-        {"memory", [] { throw std::bad_alloc(); }, L"メモリが不足しています。"},
-        {"an error", [] { throw std::runtime_error("pack gone"); },
-         L"予期しないエラーです: pack gone"},
-        {"anything else", [] { throw 7; }, L"予期しないエラーです: ?"},
-    };
-    const Packs packs;
-    for (const Case& c : cases) {
-        ScriptedDialogs dialogs;
-        RecordedForm f;
-        f.setText(Form1::Text1, wide(packs.ready));
-        f.duringRun = c.raise;
-        f.click(Form1::Command1);
-        ASSERT_EQ(f.runs.size(), 1u) << c.what;
-        ASSERT_EQ(dialogs.messages.size(), 2u) << c.what;
-        EXPECT_EQ(dialogs.messages[0].kind, MessageKind::Confirm) << c.what;
-        EXPECT_EQ(dialogs.messages[1].kind, MessageKind::Error) << c.what;
-        EXPECT_EQ(dialogs.messages[1].text, c.message) << c.what;
-        EXPECT_EQ(dialogs.messages[1].owner, f.form.window()) << c.what;
-        EXPECT_TRUE(IsWindowEnabled(f.form.window())) << c.what;
-        EXPECT_TRUE(IsWindowEnabled(f.control(Form1::Command1))) << c.what;
-        EXPECT_EQ(GetFocus(), f.control(Form1::Command1)) << c.what;
-    }
+    EXPECT_EQ(GetFocus(), f.control(Form1::Command1));
+    EXPECT_EQ(f.text(Form1::Text2), L"D:\\out\\");
 }
 
 TEST(Form1Road, ConfirmedRunWritesTheFilesAndGivesTheWindowBack) {

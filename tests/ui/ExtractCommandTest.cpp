@@ -1,0 +1,231 @@
+#include "ui/ExtractCommand.h"
+#include "platform/Utf8Path.h"
+#include "support/TempDir.h"
+#include "ui/OutputFolder.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <new>
+#include <optional>
+#include <ostream>
+#include <stdexcept>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace echorift {
+namespace {
+
+const std::u16string NoPath = u"Error: ターゲットファイル名を入力してください。";
+const std::u16string Missing = u"Error: ターゲットファイルが見つかりません。";
+const std::u16string NoData = u"Error: ターゲットファイルにはデータがありません。";
+const std::u16string Confirm = u"Confirm: 音声ファイルを取り出します。\r開始してもよろしいですか？";
+
+/// The separator an output folder loses on this system, and the one it keeps.
+const std::u16string Sep = HostSeparatorRules == SeparatorRules::Windows ? u"\\" : u"/";
+const std::u16string OtherSep = HostSeparatorRules == SeparatorRules::Windows ? u"/" : u"\\";
+
+/// A pack of one byte, an empty file and their folder; `fill` puts their paths for `<pack>`,
+/// `<empty>` and `<dir>` into a text.
+struct Files {
+    Files() {
+        std::ofstream(pack, std::ios::binary) << 'x';
+        std::ofstream(empty, std::ios::binary).flush();
+    }
+    std::u16string fill(std::u16string text) const {
+        for (const auto& [token, path] : {std::pair{u"<pack>", pack}, std::pair{u"<empty>", empty},
+                                          std::pair{u"<dir>", folder.path()}}) {
+            const std::u16string name(token);
+            for (std::size_t at = text.find(name); at != std::u16string::npos;
+                 at = text.find(name, at))
+                text.replace(at, name.size(), path.u16string());
+        }
+        return text;
+    }
+    test::TempDir folder;
+    std::filesystem::path pack = folder / "voice.fpk";
+    std::filesystem::path empty = folder / "empty.fpk";
+};
+
+/// A window that writes down what the command does with it, in order, and answers its
+/// confirmation from the script.
+class RecordingCommandWindow final : public CommandWindow {
+public:
+    std::u16string Text1;
+    std::u16string Text2;
+    MessageAnswer answer = MessageAnswer::Ok;
+    std::function<void()> duringRun;
+
+    std::vector<std::u16string> events;
+    std::vector<ExtractionRequest> runs;
+
+    std::u16string packPath() const override { return Text1; }
+    std::u16string outputFolder() const override { return Text2; }
+    std::u16string defaultOutputFolder() const override { return u"<own>"; }
+    MessageAnswer showMessage(MessageKind kind, std::u16string_view text) override {
+        events.push_back((kind == MessageKind::Error ? u"Error: " : u"Confirm: ") +
+                         std::u16string(text));
+        return kind == MessageKind::Confirm ? answer : MessageAnswer::Ok;
+    }
+    void focusPackPath() override { events.push_back(u"focus Text1"); }
+    void setRunning(bool running) override {
+        events.push_back(running ? u"input off" : u"input on");
+    }
+    void startRun(const ExtractionRequest& request) override {
+        events.push_back(u"run");
+        runs.push_back(request);
+        if (duringRun)
+            duringRun();
+    }
+    void raise() override { events.push_back(u"raise"); }
+};
+
+/// The run a case expects: its pack and folder as texts of the case, and its skip count.
+struct ExpectedRun {
+    std::u16string src;
+    std::u16string OutDir;
+    std::int32_t nSkip = 0;
+};
+
+struct CommandCase {
+    const char* name;
+    std::u16string Text1 = u"<pack>";
+    std::u16string Text2 = u"<dir>";
+    bool Check1 = false;
+    std::u16string Text3 = u"0";
+    /// Entries chosen in the contents window; none is the extract button.
+    std::vector<std::int32_t> chosen = {};
+    MessageAnswer answer = MessageAnswer::Ok;
+    std::function<void()> duringRun = {};
+    std::vector<std::u16string> events = {};
+    std::optional<ExpectedRun> run = std::nullopt;
+};
+
+void PrintTo(const CommandCase& value, std::ostream* out) {
+    *out << value.name;
+}
+
+/// A pack path that does not pass its check: its message, the focus on the field, nothing else.
+CommandCase failedCheck(const char* name, std::u16string Text1, const std::u16string& message) {
+    return {.name = name, .Text1 = std::move(Text1), .events = {message, u"focus Text1"}};
+}
+
+/// What a confirmed run that returns does, around the message of what it threw, if any.
+std::vector<std::u16string> ranToItsEnd(const std::u16string& thrown = {}) {
+    std::vector<std::u16string> events{Confirm, u"input off", u"run"};
+    if (!thrown.empty())
+        events.push_back(u"Error: " + thrown);
+    events.insert(events.end(), {u"input on", u"raise"});
+    return events;
+}
+
+/// A confirmed run of the extract button over `<pack>`, with the folder and count it gets.
+CommandCase confirmed(const char* name, std::u16string Text2, std::u16string OutDir,
+                      bool Check1 = false, std::u16string Text3 = u"0", std::int32_t nSkip = 0) {
+    return {.name = name,
+            .Text2 = std::move(Text2),
+            .Check1 = Check1,
+            .Text3 = std::move(Text3),
+            .events = ranToItsEnd(),
+            .run = ExpectedRun{u"<pack>", std::move(OutDir), nSkip}};
+}
+
+/// A confirmed run that throws, and the message the user gets for it.
+CommandCase throwing(const char* name, std::function<void()> raise, const std::u16string& shown) {
+    return {.name = name,
+            .duringRun = std::move(raise),
+            .events = ranToItsEnd(shown),
+            .run = ExpectedRun{u"<pack>", u"<dir>"}};
+}
+
+class ExtractCommandFlow : public ::testing::TestWithParam<CommandCase> {};
+
+TEST_P(ExtractCommandFlow, ChecksConfirmsRunsAndGivesTheWindowBack) {
+    const CommandCase& c = GetParam();
+    const Files files;
+    RecordingCommandWindow window;
+    window.Text1 = files.fill(c.Text1);
+    window.Text2 = files.fill(c.Text2);
+    window.answer = c.answer;
+    window.duringRun = c.duringRun;
+    EntrySelection chosen;
+    for (const std::int32_t index : c.chosen)
+        chosen.addIndex(index);
+
+    runExtractCommand(window, c.chosen.empty() ? skipCountToRun(c.Check1, c.Text3) : 0, chosen);
+
+    EXPECT_EQ(window.events, c.events);
+    ASSERT_EQ(window.runs.size(), c.run ? 1u : 0u);
+    if (!c.run)
+        return;
+    const ExtractionRequest& run = window.runs[0];
+    EXPECT_EQ(run.src, utf8FromPath(files.fill(c.run->src)));
+    EXPECT_EQ(run.OutDir, utf8FromPath(files.fill(c.run->OutDir)));
+    EXPECT_EQ(run.nSkip, c.run->nSkip);
+    EXPECT_EQ(run.entries.takesEverything(), c.chosen.empty());
+    for (const std::int32_t index : c.chosen)
+        EXPECT_TRUE(run.entries.chooses(index, "a.wav")) << index;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    ExtractCommand, ExtractCommandFlow,
+    ::testing::Values(
+        failedCheck("EmptyPath", u"", NoPath),
+        failedCheck("MissingFile", u"<dir>/missing.fpk", Missing),
+        failedCheck("FolderAsPack", u"<dir>", Missing),
+        failedCheck("QuotedPath", u"\"<pack>\"", Missing),
+        failedCheck("Wildcard", u"<dir>/*.fpk", Missing),
+        failedCheck("EmptyFile", u"<empty>", NoData),
+        CommandCase{.name = "Cancelled", .answer = MessageAnswer::Cancel, .events = {Confirm}},
+        // The output folder.
+        confirmed("Folder", u"<dir>", u"<dir>"),
+        confirmed("TrailingSeparatorDropped", u"<dir>" + Sep, u"<dir>"),
+        confirmed("TrimmedThenOneSeparatorDropped", u"  <dir>" + Sep + Sep + u" ", u"<dir>" + Sep),
+        confirmed("OtherSeparatorStays", u"<dir>" + OtherSep, u"<dir>" + OtherSep),
+        confirmed("EmptyIsTheDefaultFolder", u"", u"<own>"),
+        confirmed("SpacesAreTheDefaultFolder", u"   ", u"<own>"),
+        // The skip count.
+        confirmed("CountIgnoredWhenUnchecked", u"<dir>", u"<dir>", false, u"12", 0),
+        confirmed("CheckedCount", u"<dir>", u"<dir>", true, u"12", 12),
+        confirmed("NegativeCount", u"<dir>", u"<dir>", true, u"-3", -3),
+        confirmed("HalfToEven", u"<dir>", u"<dir>", true, u"2.5", 2),
+        confirmed("HalfUp", u"<dir>", u"<dir>", true, u"3.5", 4),
+        confirmed("EmptyCountRunsAs0", u"<dir>", u"<dir>", true, u"", 0),
+        confirmed("SignOnlyRunsAs0", u"<dir>", u"<dir>", true, u"-", 0),
+        confirmed("PointOnlyRunsAs0", u"<dir>", u"<dir>", true, u".", 0),
+        confirmed("OutOfRangeRunsAs0", u"<dir>", u"<dir>", true, u"99999", 0),
+        // The contents window's chosen entries go without the skip count.
+        CommandCase{.name = "ChosenEntries",
+                    .Check1 = true,
+                    .Text3 = u"2",
+                    .chosen = {1, 3},
+                    .events = ranToItsEnd(),
+                    .run = ExpectedRun{u"<pack>", u"<dir>", 0}},
+        // What the run throws is shown before the window comes back.
+        throwing(
+            "RunOutOfMemory", [] { throw std::bad_alloc(); }, u"メモリが不足しています。"),
+        throwing(
+            "RunError", [] { throw std::runtime_error("pack gone"); },
+            u"予期しないエラーです: pack gone"),
+        throwing(
+            "RunThrowsAnythingElse", [] { throw 7; }, u"予期しないエラーです: ?")),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(ExtractCommand, ThePackCheckAloneOpensTheContentsWindowOrSaysWhyNot) {
+    const Files files;
+    RecordingCommandWindow window;
+    window.Text1 = files.fill(u"<empty>");
+    EXPECT_FALSE(checkPackPath(window));
+    EXPECT_EQ(window.events, (std::vector<std::u16string>{NoData, u"focus Text1"}));
+
+    window.events.clear();
+    window.Text1 = files.fill(u"<pack>");
+    EXPECT_TRUE(checkPackPath(window));
+    EXPECT_TRUE(window.events.empty());
+}
+
+} // namespace
+} // namespace echorift

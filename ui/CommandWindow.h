@@ -1,0 +1,34 @@
+#pragma once
+
+#include "extract/ExtractionRequest.h"
+#include "ui/DialogRequests.h"
+
+#include <string>
+#include <string_view>
+
+namespace echorift {
+
+/// What the extract command needs from the window it was given from: the main window's fields,
+/// its message boxes and the run.
+class CommandWindow {
+public:
+    virtual ~CommandWindow() = default;
+    /// The pack path as it stands in its field (`Text1`).
+    virtual std::u16string packPath() const = 0;
+    /// The output folder as it stands in its field (`Text2`).
+    virtual std::u16string outputFolder() const = 0;
+    /// The folder a run gets while the output folder's field is empty.
+    virtual std::u16string defaultOutputFolder() const = 0;
+    /// Shows a message box over the window and returns the button pressed.
+    virtual MessageAnswer showMessage(MessageKind kind, std::u16string_view text) = 0;
+    /// Gives the pack path's field the focus, after its check did not pass.
+    virtual void focusPackPath() = 0;
+    /// Takes every input away while a run lasts (true) and gives it back after (false).
+    virtual void setRunning(bool running) = 0;
+    /// Runs one extraction to its end; returns when its progress window has closed.
+    virtual void startRun(const ExtractionRequest& request) = 0;
+    /// Brings the window back to the front after a run.
+    virtual void raise() = 0;
+};
+
+} // namespace echorift
