@@ -3,6 +3,7 @@
 #include "cli/CommandLine.h"
 #include "extract/ChoiceTally.h"
 #include "extract/ExtractEntries.h"
+#include "extract/RunMessages.h"
 #include "platform/FolderMaking.h"
 #include "platform/SystemReason.h"
 #include "platform/Utf8Path.h"

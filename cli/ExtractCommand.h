@@ -17,9 +17,6 @@ inline constexpr char NoEntryChosenMessage[] = "該当する項目がありま�
 /// Said when the choices together choose no entry at all.
 inline constexpr char NothingWrittenMessage[] = "選ばれた項目がないため、何も書き出していません。";
 
-/// Said when the output folder, or a folder above it, cannot be made.
-inline constexpr char OutputFolderNotMadeMessage[] = "出力先フォルダを作成できません。";
-
 /// Runs the extraction, shown on `progress`; returns the exit status. Entry choices that choose
 /// nothing are named on `err`, and make the status a failure; when no entry is chosen at all,
 /// nothing is written. A missing output folder is made with its missing parents; those made are

@@ -10,6 +10,8 @@ inline constexpr const char* PackOpenFailedMessage = "ファイルがオープ�
 inline constexpr const char* FileAccessErrorMessage = "ファイルアクセスエラーです。";
 /// The output file could not be created (or its name is one the file system refuses).
 inline constexpr const char* OutputOpenFailedMessage = "書き込み先ファイルがオープンできません。";
+/// The output folder, or a folder above it, could not be made.
+inline constexpr const char* OutputFolderNotMadeMessage = "出力先フォルダを作成できません。";
 /// Memory ran out.
 inline constexpr const char* OutOfMemoryMessage = "メモリが不足しています。";
 /// Goes before the text of an exception that nothing else explains.

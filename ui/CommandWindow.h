@@ -23,6 +23,8 @@ public:
     virtual MessageAnswer showMessage(MessageKind kind, std::u16string_view text) = 0;
     /// Gives the pack path's field the focus, after its check did not pass.
     virtual void focusPackPath() = 0;
+    /// Gives the output folder's field the focus, after its folder was not made.
+    virtual void focusOutputFolder() = 0;
     /// Takes every input away while a run lasts (true) and gives it back after (false).
     virtual void setRunning(bool running) = 0;
     /// Runs one extraction to its end; returns when its progress window has closed.

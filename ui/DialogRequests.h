@@ -7,8 +7,9 @@ namespace echorift {
 
 /// The two kinds of message box the program shows; both are titled "Echorift".
 enum class MessageKind {
-    Error,   ///< Stop icon and an OK button.
-    Confirm, ///< Exclamation icon, OK (the default) and Cancel.
+    Error,    ///< Stop icon and an OK button.
+    Confirm,  ///< Exclamation icon, OK (the default) and Cancel.
+    Question, ///< Question icon, はい (the default; answers Ok) and いいえ (answers Cancel).
 };
 
 enum class MessageAnswer { Ok, Cancel };

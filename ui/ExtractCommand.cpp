@@ -1,6 +1,9 @@
 #include "ui/ExtractCommand.h"
 
 #include "extract/RunMessages.h"
+#include "platform/FileSystem.h"
+#include "platform/FolderMaking.h"
+#include "platform/SystemReason.h"
 #include "platform/Utf8Path.h"
 #include "ui/FieldText.h"
 #include "ui/OutputFolder.h"
@@ -19,6 +22,26 @@ std::string toUtf8(const std::u16string& text) {
 
 std::u16string fromUtf8(const std::string& text) {
     return pathFromUtf8(text).u16string();
+}
+
+/// True when the output folder is there, or was missing and the user had it made.
+bool outputFolderReady(CommandWindow& window, const std::u16string& OutDir) {
+    const std::filesystem::path folder(OutDir);
+    if (localFileSystem().inspect(folder) != PathKind::Missing)
+        return true;
+    if (window.showMessage(MessageKind::Question, texts::MakeOutputFolderQuestion) !=
+        MessageAnswer::Ok) {
+        window.focusOutputFolder();
+        return false;
+    }
+    const MadeFolders made = makeFolders(folder);
+    if (!made.error)
+        return true;
+    window.showMessage(MessageKind::Error, fromUtf8(OutputFolderNotMadeMessage) + u"\n" +
+                                               made.failedFolder.u16string() + u" (" +
+                                               fromUtf8(reasonText(made.error)) + u")");
+    window.focusOutputFolder();
+    return false;
 }
 
 bool packPasses(CommandWindow& window, std::u16string_view src) {
@@ -48,6 +71,8 @@ void runExtractCommand(CommandWindow& window, std::int32_t nSkip, const EntrySel
     const std::u16string OutDir =
         normaliseOutputFolder(window.outputFolder(), window.defaultOutputFolder());
     if (window.showMessage(MessageKind::Confirm, texts::ConfirmMessage) != MessageAnswer::Ok)
+        return;
+    if (!outputFolderReady(window, OutDir))
         return;
 
     // The run pumps events; a window without input keeps every click, close included, out.

@@ -17,7 +17,8 @@ std::int32_t skipCountToRun(bool checked, std::u16string_view text);
 bool checkPackPath(CommandWindow& window);
 
 /// The extract command for the entries chosen: the pack check, the output folder, the
-/// confirmation, then the run with the window's input taken away. What the run throws is shown;
+/// confirmation, the output folder made where it is missing and the user wants it, then the run
+/// with the window's input taken away. What the run throws is shown;
 /// the window takes input again and comes to the front whatever the run did.
 void runExtractCommand(CommandWindow& window, std::int32_t nSkip, const EntrySelection& entries);
 

@@ -32,6 +32,8 @@ inline constexpr std::u16string_view NoPackPathMessage =
 inline constexpr std::u16string_view PackMissingMessage = u"ターゲットファイルが見つかりません。";
 inline constexpr std::u16string_view PackEmptyMessage =
     u"ターゲットファイルにはデータがありません。";
+inline constexpr std::u16string_view MakeOutputFolderQuestion =
+    u"出力先フォルダがありません。作成しますか？";
 /// Two lines parted by a lone carriage return, as a Windows message box shows them.
 inline constexpr std::u16string_view ConfirmMessage =
     u"音声ファイルを取り出します。\r開始してもよろしいですか？";

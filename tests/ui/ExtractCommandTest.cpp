@@ -1,4 +1,5 @@
 #include "ui/ExtractCommand.h"
+#include "platform/SystemReason.h"
 #include "platform/Utf8Path.h"
 #include "support/TempDir.h"
 #include "ui/OutputFolder.h"
@@ -13,6 +14,7 @@
 #include <ostream>
 #include <stdexcept>
 #include <string>
+#include <system_error>
 #include <utility>
 #include <vector>
 
@@ -23,21 +25,24 @@ const std::u16string NoPath = u"Error: ターゲットファイル名を入力�
 const std::u16string Missing = u"Error: ターゲットファイルが見つかりません。";
 const std::u16string NoData = u"Error: ターゲットファイルにはデータがありません。";
 const std::u16string Confirm = u"Confirm: 音声ファイルを取り出します。\r開始してもよろしいですか？";
+const std::u16string MakeFolder = u"Question: 出力先フォルダがありません。作成しますか？";
 
 /// The separator an output folder loses on this system, and the one it keeps.
 const std::u16string Sep = HostSeparatorRules == SeparatorRules::Windows ? u"\\" : u"/";
 const std::u16string OtherSep = HostSeparatorRules == SeparatorRules::Windows ? u"/" : u"\\";
 
-/// A pack of one byte, an empty file and their folder; `fill` puts their paths for `<pack>`,
-/// `<empty>` and `<dir>` into a text.
+/// A pack of one byte, an empty file, the program's own folder and their folder; `fill` puts
+/// their paths for `<pack>`, `<empty>`, `<own>` and `<dir>` into a text.
 struct Files {
     Files() {
         std::ofstream(pack, std::ios::binary) << 'x';
         std::ofstream(empty, std::ios::binary).flush();
+        std::filesystem::create_directory(own);
     }
     std::u16string fill(std::u16string text) const {
-        for (const auto& [token, path] : {std::pair{u"<pack>", pack}, std::pair{u"<empty>", empty},
-                                          std::pair{u"<dir>", folder.path()}}) {
+        for (const auto& [token, path] :
+             {std::pair{u"<pack>", pack}, std::pair{u"<empty>", empty}, std::pair{u"<own>", own},
+              std::pair{u"<dir>", folder.path()}}) {
             const std::u16string name(token);
             for (std::size_t at = text.find(name); at != std::u16string::npos;
                  at = text.find(name, at))
@@ -48,6 +53,7 @@ struct Files {
     test::TempDir folder;
     std::filesystem::path pack = folder / "voice.fpk";
     std::filesystem::path empty = folder / "empty.fpk";
+    std::filesystem::path own = folder / "own";
 };
 
 /// A window that writes down what the command does with it, in order, and answers its
@@ -56,7 +62,9 @@ class RecordingCommandWindow final : public CommandWindow {
 public:
     std::u16string Text1;
     std::u16string Text2;
+    std::u16string ownFolder;
     MessageAnswer answer = MessageAnswer::Ok;
+    MessageAnswer makeFolderAnswer = MessageAnswer::Ok;
     std::function<void()> duringRun;
 
     std::vector<std::u16string> events;
@@ -64,13 +72,23 @@ public:
 
     std::u16string packPath() const override { return Text1; }
     std::u16string outputFolder() const override { return Text2; }
-    std::u16string defaultOutputFolder() const override { return u"<own>"; }
+    std::u16string defaultOutputFolder() const override { return ownFolder; }
     MessageAnswer showMessage(MessageKind kind, std::u16string_view text) override {
-        events.push_back((kind == MessageKind::Error ? u"Error: " : u"Confirm: ") +
-                         std::u16string(text));
-        return kind == MessageKind::Confirm ? answer : MessageAnswer::Ok;
+        switch (kind) {
+        case MessageKind::Error:
+            events.push_back(u"Error: " + std::u16string(text));
+            return MessageAnswer::Ok;
+        case MessageKind::Confirm:
+            events.push_back(u"Confirm: " + std::u16string(text));
+            return answer;
+        case MessageKind::Question:
+            events.push_back(u"Question: " + std::u16string(text));
+            return makeFolderAnswer;
+        }
+        return MessageAnswer::Cancel;
     }
     void focusPackPath() override { events.push_back(u"focus Text1"); }
+    void focusOutputFolder() override { events.push_back(u"focus Text2"); }
     void setRunning(bool running) override {
         events.push_back(running ? u"input off" : u"input on");
     }
@@ -99,6 +117,7 @@ struct CommandCase {
     /// Entries chosen in the contents window; none is the extract button.
     std::vector<std::int32_t> chosen = {};
     MessageAnswer answer = MessageAnswer::Ok;
+    MessageAnswer makeFolderAnswer = MessageAnswer::Ok;
     std::function<void()> duringRun = {};
     std::vector<std::u16string> events = {};
     std::optional<ExpectedRun> run = std::nullopt;
@@ -133,6 +152,27 @@ CommandCase confirmed(const char* name, std::u16string Text2, std::u16string Out
             .run = ExpectedRun{u"<pack>", std::move(OutDir), nSkip}};
 }
 
+/// A confirmed run into a folder that was missing and made for it.
+CommandCase madeFolder(const char* name, std::u16string Text2) {
+    std::vector<std::u16string> events = ranToItsEnd();
+    events.insert(events.begin() + 1, MakeFolder);
+    const std::u16string OutDir = Text2;
+    return {.name = name,
+            .Text2 = std::move(Text2),
+            .events = std::move(events),
+            .run = ExpectedRun{u"<pack>", OutDir}};
+}
+
+/// The reason the system gives for a folder that cannot be made below a file.
+std::u16string belowAFileReason() {
+#ifdef _WIN32
+    const std::error_code error(3 /* ERROR_PATH_NOT_FOUND */, std::system_category());
+#else
+    const std::error_code error = std::make_error_code(std::errc::not_a_directory);
+#endif
+    return pathFromUtf8(reasonText(error)).u16string();
+}
+
 /// A confirmed run that throws, and the message the user gets for it.
 CommandCase throwing(const char* name, std::function<void()> raise, const std::u16string& shown) {
     return {.name = name,
@@ -149,7 +189,9 @@ TEST_P(ExtractCommandFlow, ChecksConfirmsRunsAndGivesTheWindowBack) {
     RecordingCommandWindow window;
     window.Text1 = files.fill(c.Text1);
     window.Text2 = files.fill(c.Text2);
+    window.ownFolder = files.fill(u"<own>");
     window.answer = c.answer;
+    window.makeFolderAnswer = c.makeFolderAnswer;
     window.duringRun = c.duringRun;
     EntrySelection chosen;
     for (const std::int32_t index : c.chosen)
@@ -157,7 +199,10 @@ TEST_P(ExtractCommandFlow, ChecksConfirmsRunsAndGivesTheWindowBack) {
 
     runExtractCommand(window, c.chosen.empty() ? skipCountToRun(c.Check1, c.Text3) : 0, chosen);
 
-    EXPECT_EQ(window.events, c.events);
+    std::vector<std::u16string> expected;
+    for (const std::u16string& event : c.events)
+        expected.push_back(files.fill(event));
+    EXPECT_EQ(window.events, expected);
     ASSERT_EQ(window.runs.size(), c.run ? 1u : 0u);
     if (!c.run)
         return;
@@ -165,6 +210,7 @@ TEST_P(ExtractCommandFlow, ChecksConfirmsRunsAndGivesTheWindowBack) {
     EXPECT_EQ(run.src, utf8FromPath(files.fill(c.run->src)));
     EXPECT_EQ(run.OutDir, utf8FromPath(files.fill(c.run->OutDir)));
     EXPECT_EQ(run.nSkip, c.run->nSkip);
+    EXPECT_TRUE(std::filesystem::is_directory(pathFromUtf8(run.OutDir)));
     EXPECT_EQ(run.entries.takesEverything(), c.chosen.empty());
     for (const std::int32_t index : c.chosen)
         EXPECT_TRUE(run.entries.chooses(index, "a.wav")) << index;
@@ -184,9 +230,23 @@ INSTANTIATE_TEST_SUITE_P(
         confirmed("Folder", u"<dir>", u"<dir>"),
         confirmed("TrailingSeparatorDropped", u"<dir>" + Sep, u"<dir>"),
         confirmed("TrimmedThenOneSeparatorDropped", u"  <dir>" + Sep + Sep + u" ", u"<dir>" + Sep),
-        confirmed("OtherSeparatorStays", u"<dir>" + OtherSep, u"<dir>" + OtherSep),
+        HostSeparatorRules == SeparatorRules::Windows
+            ? confirmed("OtherSeparatorStays", u"<dir>" + OtherSep, u"<dir>" + OtherSep)
+            : madeFolder("OtherSeparatorStays", u"<dir>" + OtherSep),
         confirmed("EmptyIsTheDefaultFolder", u"", u"<own>"),
         confirmed("SpacesAreTheDefaultFolder", u"   ", u"<own>"),
+        // A missing output folder is made when the user wants it.
+        madeFolder("MissingFolderMade", u"<dir>/new/deeper"),
+        CommandCase{.name = "MissingFolderNotWanted",
+                    .Text2 = u"<dir>/new",
+                    .makeFolderAnswer = MessageAnswer::Cancel,
+                    .events = {Confirm, MakeFolder, u"focus Text2"}},
+        CommandCase{.name = "FolderBelowAFileCannotBeMade",
+                    .Text2 = u"<pack>/sub",
+                    .events = {Confirm, MakeFolder,
+                               u"Error: 出力先フォルダを作成できません。\n<pack>/sub (" +
+                                   belowAFileReason() + u")",
+                               u"focus Text2"}},
         // The skip count.
         confirmed("CountIgnoredWhenUnchecked", u"<dir>", u"<dir>", false, u"12", 0),
         confirmed("CheckedCount", u"<dir>", u"<dir>", true, u"12", 12),

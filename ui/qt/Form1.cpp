@@ -229,6 +229,7 @@ public:
         return dialogs().showMessage(&m_over, kind, toQString(text));
     }
     void focusPackPath() override { m_form.m_Text1->setFocus(); }
+    void focusOutputFolder() override { m_form.m_Text2->setFocus(); }
     void setRunning(bool running) override {
         // Input comes back in the reverse order, the window the command came from first.
         m_form.m_running = running;

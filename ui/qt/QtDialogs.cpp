@@ -73,6 +73,12 @@ public:
         if (kind == MessageKind::Error) {
             box.setIcon(QMessageBox::Critical);
             box.setStandardButtons(QMessageBox::Ok);
+        } else if (kind == MessageKind::Question) {
+            box.setIcon(QMessageBox::Question);
+            box.setStandardButtons(QMessageBox::Yes | QMessageBox::No);
+            box.setDefaultButton(QMessageBox::Yes);
+            box.setEscapeButton(QMessageBox::No);
+            return box.exec() == QMessageBox::Yes ? MessageAnswer::Ok : MessageAnswer::Cancel;
         } else {
             box.setIcon(QMessageBox::Warning);
             box.setStandardButtons(QMessageBox::Ok | QMessageBox::Cancel);

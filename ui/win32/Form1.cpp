@@ -238,6 +238,10 @@ public:
         if (fromMainWindow())
             SetFocus(m_form.m_Text1);
     }
+    void focusOutputFolder() override {
+        if (fromMainWindow())
+            SetFocus(m_form.m_Text2);
+    }
     void setRunning(bool running) override {
         // A window over this one already keeps it disabled. Input comes back in the reverse
         // order, the window the command came from first.

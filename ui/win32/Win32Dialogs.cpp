@@ -23,17 +23,17 @@ std::wstring beforeFirstNul(const std::wstring& buffer) {
 
 MessageAnswer Win32Dialogs::showMessage(HWND owner, MessageKind kind, std::wstring_view text,
                                         std::wstring_view detail) {
-    const UINT style =
-        kind == MessageKind::Error ? MB_ICONHAND | MB_OK : MB_ICONEXCLAMATION | MB_OKCANCEL;
+    const UINT style = kind == MessageKind::Error      ? MB_ICONHAND | MB_OK
+                       : kind == MessageKind::Question ? MB_ICONQUESTION | MB_YESNO
+                                                       : MB_ICONEXCLAMATION | MB_OKCANCEL;
     std::wstring message(text);
     if (!detail.empty()) {
         message += L'\n';
         message += detail;
     }
     const std::wstring title = toWide(texts::MessageTitle);
-    return MessageBoxW(owner, message.c_str(), title.c_str(), style) == IDOK
-               ? MessageAnswer::Ok
-               : MessageAnswer::Cancel;
+    const int pressed = MessageBoxW(owner, message.c_str(), title.c_str(), style);
+    return pressed == IDOK || pressed == IDYES ? MessageAnswer::Ok : MessageAnswer::Cancel;
 }
 
 std::wstring Win32Dialogs::chooseOpenFile(HWND owner, const OpenFileRequest& request) {
