@@ -63,10 +63,14 @@ if(ECHORIFT_BUILD_QT AND UNIX AND NOT APPLE)
         string(REGEX REPLACE ".*echorift-([0-9]+)\\.png$" "\\1" size ${icon_file})
         install(FILES ${icon_file} RENAME echorift.png
                 DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/${size}x${size}/apps)
+        # The pack's icon, by the name desktops derive from the file type application/x-fpk.
+        install(FILES ${PROJECT_SOURCE_DIR}/resources/icons/fpk-${size}.png
+                RENAME application-x-fpk.png
+                DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/${size}x${size}/mimetypes)
     endforeach()
 endif()
 
-# A .deb of the same tree: `cpack` in the build folder.
+# A .deb of the same tree: `cpack -G DEB` in the build folder, or scripts/package-linux.sh.
 if(UNIX AND NOT APPLE)
     set(ECHORIFT_PACKAGE_CONTACT
         "Echorift maintainers <maintainers@users.noreply.c-seed-be79e8c8.example>"
@@ -78,6 +82,10 @@ if(UNIX AND NOT APPLE)
     set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
     set(CPACK_STRIP_FILES ON)
     set(CPACK_DEBIAN_PACKAGE_SECTION sound)
+    # The windows are Japanese: Qt's own dialogs need its Japanese translations, and every text
+    # a font with Japanese glyphs.
+    set(CPACK_DEBIAN_PACKAGE_DEPENDS
+        "qt6-translations-l10n, fonts-noto-cjk | fonts-ipafont-gothic | fonts-vlgothic")
     # The Qt 6 and C++ runtime packages, as the programs' libraries say.
     find_program(ECHORIFT_DPKG_SHLIBDEPS dpkg-shlibdeps)
     if(ECHORIFT_DPKG_SHLIBDEPS)

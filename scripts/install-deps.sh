@@ -17,8 +17,9 @@ for group in "$@"; do
                  need_japanese_locale=1 ;;
         # wixl makes the MSI on Linux.
         msi) packages+=(wixl) ;;
-        # What the test of the .deb asks the desktop: which program opens a .fpk.
-        deb) packages+=(xdg-utils) ;;
+        # What the test of the .deb asks the desktop: which program opens a .fpk, and which
+        # windows are on the screen.
+        deb) packages+=(xdg-utils x11-utils) ;;
         screenshots) packages+=(imagemagick python3) ;;
         *) echo "install-deps: unknown group '$group'" >&2; exit 2 ;;
     esac
