@@ -53,7 +53,7 @@ registry_traces() {
     "$wineserver" -w 2>/dev/null || true
     cat "$WINEPREFIX"/*.reg | grep -i -e echorift -e '\.fpk' || true
 }
-# The key of the list of installed programs that names Echorift, with its values.
+# The keys in the list of installed programs whose DisplayName is Echorift.
 uninstall_entries() {
     local root
     for root in HKCU HKLM; do
