@@ -139,4 +139,6 @@ wine msiexec /x "$(windows_path "$newer_msi")" /qn || fail "msiexec /x ended wit
 [ ! -e "$shortcut" ] || fail "the Start-menu shortcut is left after uninstalling"
 left=$(registry_traces)
 [ -z "$left" ] || fail "left in the registry after uninstalling: $left"
+# Kept for a look only when something failed.
+rm -rf "$work"
 echo "check-msi: installed, opened a pack through the association, upgraded and uninstalled cleanly"
