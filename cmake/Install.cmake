@@ -13,6 +13,37 @@ if(WIN32)
     set(CPACK_INCLUDE_TOPLEVEL_DIRECTORY ON)
     set(CPACK_STRIP_FILES ON)
     include(CPack)
+
+    # The installer of the same tree, made with wixl (Debian's package wixl) where it is found:
+    # echorift-<version>-windows-x64.msi in the build folder.
+    find_program(ECHORIFT_WIXL wixl)
+    if(ECHORIFT_WIXL)
+        set(msi_file ${CMAKE_BINARY_DIR}/echorift-${PROJECT_VERSION}-windows-x64.msi)
+        set(msi_tree ${CMAKE_BINARY_DIR}/msi-tree)
+        set(msi_source ${PROJECT_SOURCE_DIR}/packaging/windows/echorift.wxs)
+        add_custom_command(
+            OUTPUT ${msi_file}
+            COMMAND ${CMAKE_COMMAND} -E rm -rf ${msi_tree}
+            COMMAND ${CMAKE_COMMAND} --install ${CMAKE_BINARY_DIR} --prefix ${msi_tree} --strip
+            # wixl finds the icon's file only by a relative path.
+            COMMAND ${ECHORIFT_WIXL} --arch x64 -D Version=${PROJECT_VERSION} -D SourceDir=msi-tree
+                    -o ${msi_file} ${msi_source}
+            DEPENDS echorift echorift-cli ${CMAKE_BINARY_DIR}/generated/README.txt ${msi_source}
+            WORKING_DIRECTORY ${CMAKE_BINARY_DIR}
+            COMMENT "Making the Windows installer ${msi_file}"
+            VERBATIM)
+        add_custom_target(echorift_msi ALL DEPENDS ${msi_file})
+
+        # Installs it into a fresh Wine folder, opens a pack through its association and
+        # uninstalls it again.
+        if(ECHORIFT_BUILD_TESTS AND CMAKE_CROSSCOMPILING_EMULATOR)
+            add_test(NAME MsiInstallsOpensAndUninstallsUnderWine
+                     COMMAND ${PROJECT_SOURCE_DIR}/tests/install/check-msi.sh ${msi_file}
+                             ${CMAKE_BINARY_DIR}/msi-check ${PROJECT_VERSION} ${msi_source}
+                             ${msi_tree} $<TARGET_FILE:echorift-screen-driver>
+                             ${PROJECT_SOURCE_DIR}/examples/sample.fpk)
+        endif()
+    endif()
     return()
 endif()
 
@@ -32,10 +63,14 @@ if(ECHORIFT_BUILD_QT AND UNIX AND NOT APPLE)
         string(REGEX REPLACE ".*echorift-([0-9]+)\\.png$" "\\1" size ${icon_file})
         install(FILES ${icon_file} RENAME echorift.png
                 DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/${size}x${size}/apps)
+        # The pack's icon, by the name desktops derive from the file type application/x-fpk.
+        install(FILES ${PROJECT_SOURCE_DIR}/resources/icons/fpk-${size}.png
+                RENAME application-x-fpk.png
+                DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/${size}x${size}/mimetypes)
     endforeach()
 endif()
 
-# A .deb of the same tree: `cpack` in the build folder.
+# A .deb of the same tree: `cpack -G DEB` in the build folder, or scripts/package-linux.sh.
 if(UNIX AND NOT APPLE)
     set(ECHORIFT_PACKAGE_CONTACT
         "Echorift maintainers <maintainers@users.noreply.c-seed-be79e8c8.example>"
@@ -47,6 +82,10 @@ if(UNIX AND NOT APPLE)
     set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
     set(CPACK_STRIP_FILES ON)
     set(CPACK_DEBIAN_PACKAGE_SECTION sound)
+    # The windows are Japanese: Qt's own dialogs need its Japanese translations, and every text
+    # a font with Japanese glyphs.
+    set(CPACK_DEBIAN_PACKAGE_DEPENDS
+        "qt6-translations-l10n, fonts-noto-cjk | fonts-ipafont-gothic | fonts-vlgothic")
     # The Qt 6 and C++ runtime packages, as the programs' libraries say.
     find_program(ECHORIFT_DPKG_SHLIBDEPS dpkg-shlibdeps)
     if(ECHORIFT_DPKG_SHLIBDEPS)

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Installs the Debian packages that building, running and testing Echorift need, when missing.
-# Usage: scripts/install-deps.sh [group...]   groups: base (always), windows, screenshots
+# Usage: scripts/install-deps.sh [group...]
+#        groups: base (always), windows, msi, deb, screenshots
 set -euo pipefail
 
 need_japanese_locale=0
@@ -14,6 +15,11 @@ for group in "$@"; do
         # Wine's own fonts draw its title bars; the Japanese locale gives Wine code page 932.
         windows) packages+=(g++-mingw-w64-x86-64-posix wine64 fonts-wine locales)
                  need_japanese_locale=1 ;;
+        # wixl makes the MSI on Linux.
+        msi) packages+=(wixl) ;;
+        # What the test of the .deb asks the desktop: which program opens a .fpk, and which
+        # windows are on the screen.
+        deb) packages+=(xdg-utils x11-utils) ;;
         screenshots) packages+=(imagemagick python3) ;;
         *) echo "install-deps: unknown group '$group'" >&2; exit 2 ;;
     esac

@@ -10,7 +10,7 @@ cd "$(dirname "$0")/.."
 jobs=${JOBS:-$(nproc)}
 started=$SECONDS
 
-scripts/install-deps.sh windows
+scripts/install-deps.sh windows msi
 installed=$SECONDS
 
 wine_dir=$(mktemp -d "${TMPDIR:-/tmp}/echorift-wine.XXXXXX")

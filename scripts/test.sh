@@ -1,11 +1,12 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds Echorift and runs every test: the format check, the release
 # build (the Qt windows under Qt's offscreen platform), an address/undefined sanitizer build of
-# everything that needs no window, and the Windows cross build under Wine.
+# everything that needs no window, the Debian package installed and removed again, and the
+# Windows cross build and its installer under Wine.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
-scripts/install-deps.sh base
+scripts/install-deps.sh base deb
 
 echo "test: checking the format of every tracked source"
 git ls-files -z '*.cpp' '*.h' | xargs -0 clang-format --dry-run --Werror
@@ -16,5 +17,9 @@ for preset in release asan; do
     cmake --build --preset "$preset" --target all_verify_interface_header_sets
     ctest --preset "$preset" -j "$(nproc)"
 done
+
+echo "test: the Debian package, installed, opening a pack and removed"
+deb=$(scripts/package-linux.sh | tail -n 1)
+tests/install/check-deb.sh "${deb#package-linux: }" examples/sample.fpk
 
 scripts/test-windows.sh

@@ -2,8 +2,9 @@
 # Starts the real echorift.exe under Wine on a virtual screen (Xvfb) in the Japanese locale and
 # saves a picture of every window and state: the main window and its menus, each message, the
 # confirmation, the progress window during a run, within a large entry, aborting and with names too
-# long for its line, a failure naming its file, the About window, both choosers and the contents
-# window of examples/sample.fpk.
+# long for its line, a failure naming its file, the About window, both choosers, the contents
+# window of examples/sample.fpk, and the main window opened through the .fpk association that the
+# installer registers.
 # Usage: scripts/windows-screenshots.sh [FOLDER]   (default build/screenshots/win32; the mingw
 #        preset is built into build/mingw when needed)
 set -euo pipefail
@@ -11,9 +12,9 @@ cd "$(dirname "$0")/.."
 root=$PWD
 shots=${1:-$root/build/screenshots/win32}
 
-scripts/install-deps.sh windows screenshots
+scripts/install-deps.sh windows msi screenshots
 cmake --preset mingw >/dev/null
-cmake --build build/mingw -j 2 --target echorift echorift-screen-driver >/dev/null
+cmake --build build/mingw -j 2 --target echorift echorift-screen-driver echorift_msi >/dev/null
 program=$root/build/mingw/ui/win32/echorift.exe
 driver=$root/build/mingw/tests/ui/win32/echorift-screen-driver.exe
 
@@ -234,4 +235,20 @@ drive wait EchoriftContents gone
 
 drive command mnuEnd
 wait "$program_pid"
+
+# Installed from the MSI, a pack opened with the command its association registers, as
+# Explorer runs it on a double-click.
+version=$(sed -n 's/^CMAKE_PROJECT_VERSION:STATIC=//p' build/mingw/CMakeCache.txt)
+"$wine" reg add 'HKCU\Software\Wine\DllOverrides' /v winemenubuilder.exe /d '' /f >/dev/null 2>&1
+"$wine" msiexec /i "$(windows_path "$root/build/mingw/echorift-$version-windows-x64.msi")" /qn
+open_command=$("$wine" reg query 'HKCU\Software\Classes\Echorift.fpk\shell\open\command' /ve |
+    tr -d '\r' | LC_ALL=C sed -n 's/^ *[^ ].*REG_SZ *//p')
+mkdir -p "$work/効果音 パック"
+cp "$work/音声サンプル.fpk" "$work/効果音 パック/ボイス 集.fpk"
+drive start "${open_command/\%1/$(windows_path "$work/効果音 パック/ボイス 集.fpk")}"
+drive wait EchoriftForm1
+shot 16-main-opened-by-association EchoriftForm1
+drive command mnuEnd
+drive wait EchoriftForm1 gone
+"$wine" msiexec /x "$(windows_path "$root/build/mingw/echorift-$version-windows-x64.msi")" /qn
 echo "windows-screenshots: $(ls "$shots" | wc -l) pictures in $shots"

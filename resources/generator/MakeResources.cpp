@@ -1,5 +1,5 @@
-// Draws the program icon and the hand cursor and writes them as the files that resources.qrc
-// and the Windows resource script compile in:
+// Draws the program icon, the pack icon and the hand cursor and writes them as the files that
+// resources.qrc and the Windows resource script compile in:
 //   echorift_make_resources <resources folder>          writes the files
 //   echorift_make_resources --check <resources folder>  exits 1 when a file differs from the art
 #include <QByteArray>
@@ -24,7 +24,7 @@ constexpr std::array<QRgb, 16> Palette = {
     0xff000000, 0xff800000, 0xff008000, 0xff808000, 0xff000080, 0xff800080, 0xff008080, 0xffc0c0c0,
     0xff808080, 0xffff0000, 0xff00ff00, 0xffffff00, 0xff0000ff, 0xffff00ff, 0xff00ffff, 0xffffffff,
 };
-enum Colour : std::uint8_t { Black = 0, Navy = 4, Blue = 12, Yellow = 11, White = 15 };
+enum Colour : std::uint8_t { Black = 0, Navy = 4, Silver = 7, Blue = 12, Yellow = 11, White = 15 };
 constexpr std::uint8_t Transparent = 0xff;
 
 /// A square picture in palette indexes; Transparent marks the pixels that show what is behind.
@@ -81,6 +81,48 @@ Art icon32() {
 
 Art icon16() {
     return drawIcon(16, 2, 1, {{3, 2}, {5, 4}, {7, 6}, {9, 3}, {11, 5}, {13, 2}});
+}
+
+/// The page of a pack file: a white sheet with its top right corner folded down and the
+/// program's waveform across it in navy, so that a pack shows whose it is.
+Art drawPackIcon(int size, int margin, int fold, int barWidth, int middle,
+                 const std::vector<Bar>& bars) {
+    Art art(size);
+    const int left = margin;
+    const int right = size - 1 - margin;
+    const int top = 0;
+    const int bottom = size - 1;
+    const int foldLeft = right - fold;
+    for (int y = top; y <= bottom; ++y) {
+        for (int x = left; x <= right; ++x) {
+            const int intoCorner = x - foldLeft;
+            const int belowTop = y - top;
+            if (intoCorner > belowTop) {
+                continue; // cut off by the fold
+            }
+            const bool inFlap = intoCorner >= 0 && belowTop <= fold;
+            const bool edge = x == left || x == right || y == top || y == bottom ||
+                              intoCorner == belowTop ||
+                              (inFlap && (intoCorner == 0 || belowTop == fold));
+            art.set(x, y, edge ? Black : (inFlap ? Silver : White));
+        }
+    }
+    for (const Bar& bar : bars) {
+        for (int y = middle - bar.reach; y < middle + bar.reach; ++y) {
+            for (int x = bar.x; x < bar.x + barWidth; ++x) {
+                art.set(x, y, Navy);
+            }
+        }
+    }
+    return art;
+}
+
+Art packIcon32() {
+    return drawPackIcon(32, 4, 8, 2, 19, {{7, 2}, {10, 5}, {13, 8}, {16, 6}, {19, 8}, {22, 3}});
+}
+
+Art packIcon16() {
+    return drawPackIcon(16, 2, 4, 1, 9, {{4, 1}, {6, 3}, {8, 4}, {10, 2}});
 }
 
 constexpr std::uint32_t HandHotSpotX = 13;
@@ -310,14 +352,17 @@ int main(int argc, char** argv) {
     const QDir folder(QString::fromLocal8Bit(argv[argc - 1]));
     const Art large = icon32();
     const Art small = icon16();
+    const Art packLarge = packIcon32();
+    const Art packSmall = packIcon16();
     const Art hand = handCursor();
     const std::vector<ImageFile> images = {
-        {"icons/echorift-32.png", toImage(large)},
-        {"icons/echorift-16.png", toImage(small)},
+        {"icons/echorift-32.png", toImage(large)}, {"icons/echorift-16.png", toImage(small)},
+        {"icons/fpk-32.png", toImage(packLarge)},  {"icons/fpk-16.png", toImage(packSmall)},
         {"cursors/hand.png", toImage(hand)},
     };
     const std::vector<BinaryFile> files = {
         {"echorift.ico", toIco({large, small})},
+        {"fpk.ico", toIco({packLarge, packSmall})},
         {"cursors/hand.cur", toCursor(hand)},
     };
     return (check ? checkAll(folder, images, files) : writeAll(folder, images, files)) ? 0 : 1;

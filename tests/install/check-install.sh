@@ -18,7 +18,7 @@ DESTDIR=$stage cmake --install "$build" --prefix /usr >/dev/null
 root=$stage/usr
 
 # Nothing else: no libraries, headers or test programs of the build.
-expected='^(bin/echorift-cli|bin/echorift|share/applications/echorift\.desktop|share/mime/packages/echorift-fpk\.xml|share/icons/hicolor/([0-9]+)x\2/apps/echorift\.png)$'
+expected='^(bin/echorift-cli|bin/echorift|share/applications/echorift\.desktop|share/mime/packages/echorift-fpk\.xml|share/icons/hicolor/([0-9]+)x\2/(apps/echorift|mimetypes/application-x-fpk)\.png)$'
 unexpected=$(cd "$root" && find . -type f -printf '%P\n' | grep -Ev "$expected" || true)
 [ -z "$unexpected" ] || fail "unexpected files installed: $unexpected"
 
@@ -44,6 +44,8 @@ else
     grep -qx 'Exec=echorift %f' "$desktop" || fail "the desktop entry does not start echorift"
     grep -qx 'MimeType=application/x-fpk;' "$desktop" || fail "the desktop entry opens no .fpk"
     [ -f "$root/share/icons/hicolor/32x32/apps/echorift.png" ] || fail "no 32x32 icon"
+    [ -f "$root/share/icons/hicolor/32x32/mimetypes/application-x-fpk.png" ] ||
+        fail "no 32x32 icon of the .fpk file type"
 
     # The file type as the desktop's MIME database compiles it.
     mime=$root/share/mime

@@ -92,4 +92,18 @@ TEST_F(WindowsResourcesTest, IconCursorAndAManifestForDpiVisualStylesAndLongPath
     DestroyCursor(hand);
 }
 
+TEST_F(WindowsResourcesTest, PackIconAndTypeNameThatTheFileAssociationNames) {
+    // The installer's association refers to them as echorift.exe,-3 and @echorift.exe,-101.
+    EXPECT_NE(LoadImageW(GetModuleHandleW(nullptr), MAKEINTRESOURCEW(3), IMAGE_ICON, 32, 32, 0),
+              nullptr);
+    EXPECT_NE(LoadImageW(GetModuleHandleW(nullptr), MAKEINTRESOURCEW(3), IMAGE_ICON, 16, 16, 0),
+              nullptr);
+    const wchar_t* text = nullptr;
+    const int length =
+        LoadStringW(GetModuleHandleW(nullptr), 101, reinterpret_cast<wchar_t*>(&text), 0);
+    ASSERT_GT(length, 0);
+    EXPECT_EQ(std::wstring(text, static_cast<std::size_t>(length)),
+              L"fpk\u97F3\u58F0\u30D1\u30C3\u30AF");
+}
+
 } // namespace

@@ -4,6 +4,11 @@
 //                                               (or gone); exit 1 after two minutes
 //   echorift-screen-driver rect CLASS           prints "left top width height" of that window
 //   echorift-screen-driver set NAME TEXT        sets the text of the main window's control NAME
+//   echorift-screen-driver text NAME            prints the text of that control in UTF-8
+//   echorift-screen-driver start COMMAND [wait]  starts a command line as it is, as the shell
+//                                               does for a file association; with wait, waits
+//                                               up to a minute for it to end and exits with
+//                                               its status
 //   echorift-screen-driver click NAME           clicks the main window's button NAME
 //   echorift-screen-driver command NAME         sends the main window the menu command NAME
 //   echorift-screen-driver press CLASS OK|Cancel  presses that button of a dialog
@@ -21,6 +26,7 @@
 
 #include <chrono>
 #include <cstdio>
+#include <iterator>
 #include <map>
 #include <string>
 #include <thread>
@@ -143,6 +149,38 @@ int wmain(int argc, wchar_t** argv) {
                                    &result) != 0
                    ? 0
                    : 1;
+    }
+    if (command == L"text") {
+        wchar_t text[4096] = {};
+        DWORD_PTR length = 0;
+        if (SendMessageTimeoutW(control(argv[2]), WM_GETTEXT, std::size(text),
+                                reinterpret_cast<LPARAM>(text), SMTO_ABORTIFHUNG, 5000,
+                                &length) == 0)
+            return 1;
+        std::string utf8(static_cast<std::size_t>(length) * 3, '\0');
+        utf8.resize(static_cast<std::size_t>(
+            WideCharToMultiByte(CP_UTF8, 0, text, static_cast<int>(length), utf8.data(),
+                                static_cast<int>(utf8.size()), nullptr, nullptr)));
+        std::fwrite(utf8.data(), 1, utf8.size(), stdout);
+        std::fputc('\n', stdout);
+        return 0;
+    }
+    if (command == L"start") {
+        std::wstring commandLine = argv[2];
+        STARTUPINFOW startup{};
+        startup.cb = sizeof startup;
+        PROCESS_INFORMATION started{};
+        if (!CreateProcessW(nullptr, commandLine.data(), nullptr, nullptr, FALSE, 0, nullptr,
+                            nullptr, &startup, &started))
+            return 1;
+        DWORD status = 0;
+        if (argc > 3 && std::wstring(argv[3]) == L"wait" &&
+            (WaitForSingleObject(started.hProcess, 60000) != WAIT_OBJECT_0 ||
+             !GetExitCodeProcess(started.hProcess, &status)))
+            status = 1;
+        CloseHandle(started.hThread);
+        CloseHandle(started.hProcess);
+        return static_cast<int>(status);
     }
     if (command == L"click")
         return PostMessageW(control(argv[2]), BM_CLICK, 0, 0) ? 0 : 1;
