@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds Echorift and runs every test: the format check, the release
 # build (the Qt windows under Qt's offscreen platform), an address/undefined sanitizer build of
-# everything that needs no window, and the Windows cross build under Wine.
+# everything that needs no window, the Windows cross build under Wine, then a minute of fuzzing for
+# every fuzz target.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -18,3 +19,5 @@ for preset in release asan; do
 done
 
 scripts/test-windows.sh
+
+scripts/fuzz.sh 60
