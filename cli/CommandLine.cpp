@@ -5,6 +5,7 @@
 #include "cli/ConsoleProgress.h"
 #include "cli/ExtractCommand.h"
 #include "cli/ListCommand.h"
+#include "cli/ReplaceCommand.h"
 #include "extract/RunMessages.h"
 #include "platform/DecimalText.h"
 
@@ -70,6 +71,9 @@ int runCommandLine(const std::vector<std::string>& arguments) {
     list->add_option("PACK", packPath, "The pack file")->required();
     list->add_flag("--json", json, "Write the listing as JSON");
 
+    ReplaceRequest replaceRequest;
+    CLI::App* replace = addReplaceCommand(app, replaceRequest);
+
     std::vector<const char*> argv;
     for (const std::string& argument : arguments)
         argv.push_back(argument.c_str());
@@ -81,6 +85,8 @@ int runCommandLine(const std::vector<std::string>& arguments) {
 
     if (*list)
         return runList(packPath, json ? ListFormat::Json : ListFormat::Text, std::cout, std::cerr);
+    if (*replace)
+        return runReplace(replaceRequest, std::cout, std::cerr);
 
     catchSignals();
     ConsoleProgress progress(standardOutputIsTerminal() ? ConsoleProgress::Style::Redrawn
