@@ -1,6 +1,8 @@
-// Writes the seed inputs of both fuzz targets: ordinary packs, long and short directories, and
+// Writes the seed inputs of the fuzz targets: ordinary packs, long and short directories, and
 // every kind of bad input the run must survive. Usage: echorift-fuzz-corpus FOLDER
-// (writes FOLDER/reader/seed-* and FOLDER/run/seed-*; other files there are left alone).
+// (writes FOLDER/reader/seed-*, FOLDER/run/seed-* and FOLDER/writer/seed-*; other files there
+// are left alone). The writer's seeds are the reader's packs, each once with no replacement and
+// once with entry 1 replaced.
 #include "support/PackBuilder.h"
 #include "support/WaveBuilder.h"
 
@@ -223,9 +225,17 @@ int main(int argc, char** argv) {
     const fs::path folder(argv[1]);
     fs::create_directories(folder / "reader");
     fs::create_directories(folder / "run");
+    fs::create_directories(folder / "writer");
     for (const Seed& seed : seeds()) {
-        if (seed.readerToo)
+        if (seed.readerToo) {
             write(folder / "reader" / seed.name, seed.bytes);
+            Bytes kept{0};
+            kept.insert(kept.end(), seed.bytes.begin(), seed.bytes.end());
+            write(folder / "writer" / (seed.name + "-kept"), kept);
+            Bytes replaced{1, 0, 40};
+            replaced.insert(replaced.end(), seed.bytes.begin(), seed.bytes.end());
+            write(folder / "writer" / (seed.name + "-replaced"), replaced);
+        }
         write(folder / "run" / seed.name, seed.bytes);
     }
     return 0;

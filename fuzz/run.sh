@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# Fuzzes one target for a number of seconds on one core: fuzz/run.sh reader|run SECONDS
+# Fuzzes one target for a number of seconds on one core: fuzz/run.sh reader|run|writer SECONDS
 # Builds the libFuzzer programs (clang, address and undefined sanitizers) in $ECHORIFT_FUZZ_BUILD
 # (default build-fuzz). Inputs found go to that folder's fuzz-work/TARGET/corpus, crashes to
 # fuzz-work/TARGET/findings; a crash worth keeping is copied into fuzz/corpus/TARGET as a
@@ -8,14 +8,14 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 
 if [ $# -ne 2 ] || ! [[ "$2" =~ ^[0-9]+$ ]]; then
-    echo "usage: fuzz/run.sh reader|run SECONDS" >&2
+    echo "usage: fuzz/run.sh reader|run|writer SECONDS" >&2
     exit 2
 fi
 target=$1
 seconds=$2
 case "$target" in
-    reader | run) ;;
-    *) echo "fuzz/run.sh: unknown target '$target' (reader or run)" >&2; exit 2 ;;
+    reader | run | writer) ;;
+    *) echo "fuzz/run.sh: unknown target '$target' (reader, run or writer)" >&2; exit 2 ;;
 esac
 
 build=${ECHORIFT_FUZZ_BUILD:-build-fuzz}
