@@ -7,6 +7,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -88,6 +89,10 @@ struct StatusCase {
     int status;
     const char* err; ///< A piece of standard error.
 };
+
+void PrintTo(const StatusCase& value, std::ostream* out) {
+    *out << value.name;
+}
 
 class ReplaceStatus : public ReplaceCommand, public ::testing::WithParamInterface<StatusCase> {};
 

@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <random>
@@ -109,9 +110,11 @@ GeneratedPack generate(unsigned seed) {
     for (int i = 0; i < entryCount; ++i) {
         GeneratedRecord record;
         // Now and then a name that an earlier entry has too.
+        char name[16];
+        std::snprintf(name, sizeof name, "e%d.wav", i);
         record.name = i > 0 && pick(random, 0, 5) == 0
                           ? pack.entries[static_cast<std::size_t>(pick(random, 0, i - 1))].name
-                          : "e" + std::to_string(i) + ".wav";
+                          : name;
         const Bytes& piece = pieces[pieceOf[static_cast<std::size_t>(i)]];
         record.offset = offsets[pieceOf[static_cast<std::size_t>(i)]];
         record.size = static_cast<std::int32_t>(piece.size());

@@ -10,6 +10,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <ostream>
 #include <set>
 #include <string>
 #include <vector>
@@ -181,6 +182,10 @@ struct RefusalCase {
     const char* message; ///< A piece of the message.
 };
 
+void PrintTo(const RefusalCase& value, std::ostream* out) {
+    *out << value.name;
+}
+
 class RefusesBeforeWriting : public PackWriterTest,
                              public ::testing::WithParamInterface<RefusalCase> {};
 
@@ -298,6 +303,10 @@ struct FailureCase {
     std::function<void(test::FaultyFileSystem&, const fs::path& pack, const fs::path& dest)> fault;
     const char* message;
 };
+
+void PrintTo(const FailureCase& value, std::ostream* out) {
+    *out << value.name;
+}
 
 class FailureLeavesEverythingAsItWas : public PackWriterTest,
                                        public ::testing::WithParamInterface<FailureCase> {};
