@@ -19,7 +19,9 @@
 namespace echorift {
 
 int runCommandLine(const std::vector<std::string>& arguments) {
-    CLI::App app{"Extracts the RIFF (WAV) entries of an .fpk sound pack.", "echorift-cli"};
+    CLI::App app{
+        "Extracts the RIFF (WAV) entries of an .fpk sound pack, and puts edited ones back.",
+        "echorift-cli"};
     app.set_version_flag("--version", std::string("echorift-cli ") + VersionText);
     app.require_subcommand(1);
 
