@@ -128,7 +128,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     writeBytes(root / "sentinel", Bytes{'s'});
     std::vector<echorift::Replacement> replacements;
     for (std::size_t i = 0; i < wanted.size(); ++i) {
-        char name[16];
+        char name[32];
         std::snprintf(name, sizeof name, "r%zu.wav", i);
         const fs::path file = root / name;
         writeBytes(file, wanted[i].second);

@@ -110,7 +110,7 @@ GeneratedPack generate(unsigned seed) {
     for (int i = 0; i < entryCount; ++i) {
         GeneratedRecord record;
         // Now and then a name that an earlier entry has too.
-        char name[16];
+        char name[32];
         std::snprintf(name, sizeof name, "e%d.wav", i);
         record.name = i > 0 && pick(random, 0, 5) == 0
                           ? pack.entries[static_cast<std::size_t>(pick(random, 0, i - 1))].name
