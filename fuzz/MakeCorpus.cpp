@@ -1,8 +1,9 @@
 // Writes the seed inputs of every fuzz target: ordinary packs, long and short directories, WAV
 // headers of every kind, and every kind of bad input the run must survive (for the reader, the
 // contents and the run, whose seeds come after a skip count and entry choices); entry choices;
-// typed and passed texts. Usage: echorift-fuzz-corpus FOLDER (writes FOLDER/TARGET/seed-*; other
-// files there are left alone).
+// typed and passed texts; the writer's seeds, the reader's packs each once with no replacement
+// and once with entry 1 replaced. Usage: echorift-fuzz-corpus FOLDER (writes
+// FOLDER/TARGET/seed-*; other files there are left alone).
 #include "support/PackBuilder.h"
 #include "support/WaveBuilder.h"
 
@@ -324,12 +325,18 @@ int main(int argc, char** argv) {
         return 2;
     }
     const fs::path folder(argv[1]);
-    for (const char* target : {"reader", "run", "contents", "selection", "text"})
+    for (const char* target : {"reader", "run", "contents", "selection", "text", "writer"})
         fs::create_directories(folder / target);
     for (const Seed& seed : seeds()) {
         if (seed.readerToo) {
             write(folder / "reader" / seed.name, seed.bytes);
             write(folder / "contents" / seed.name, seed.bytes);
+            Bytes kept{0};
+            kept.insert(kept.end(), seed.bytes.begin(), seed.bytes.end());
+            write(folder / "writer" / (seed.name + "-kept"), kept);
+            Bytes replaced{1, 0, 40};
+            replaced.insert(replaced.end(), seed.bytes.begin(), seed.bytes.end());
+            write(folder / "writer" / (seed.name + "-replaced"), replaced);
         }
         Bytes run{seed.skip, static_cast<unsigned char>(seed.choices.size())};
         run.insert(run.end(), seed.choices.begin(), seed.choices.end());

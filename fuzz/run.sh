@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Fuzzes one target for a number of seconds on one core: fuzz/run.sh TARGET SECONDS, where TARGET
-# is reader, run, selection, text or contents.
+# is reader, run, selection, text, contents or writer.
 # Builds the libFuzzer programs (clang, address and undefined sanitizers) in $ECHORIFT_FUZZ_BUILD
 # (default build/fuzz). Inputs found go to that folder's fuzz-work/TARGET/corpus, crashes to
 # fuzz-work/TARGET/findings; a crash worth keeping is copied into fuzz/corpus/TARGET as a
@@ -9,9 +9,9 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
-targets="reader run selection text contents"
+targets="reader run selection text contents writer"
 if [ $# -ne 2 ] || ! [[ "$2" =~ ^[0-9]+$ ]] || ! [[ " $targets " == *" $1 "* ]]; then
-    echo "usage: fuzz/run.sh reader|run|selection|text|contents SECONDS" >&2
+    echo "usage: fuzz/run.sh reader|run|selection|text|contents|writer SECONDS" >&2
     exit 2
 fi
 target=$1

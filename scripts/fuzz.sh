@@ -6,7 +6,7 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 
 seconds=${1:-60}
-targets=(reader run selection text contents)
+targets=(reader run selection text contents writer)
 build=${ECHORIFT_FUZZ_BUILD:-build/fuzz}
 cmake -S . -B "$build" -G Ninja -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=RelWithDebInfo \
       -DECHORIFT_BUILD_QT=OFF -DECHORIFT_FUZZ=ON >/dev/null
