@@ -35,6 +35,8 @@ public:
         return true;
     }
 
+    std::optional<FileIdentity> identity() const override { return m_inner->identity(); }
+
 private:
     std::unique_ptr<InputFile> m_inner;
     std::optional<std::int64_t> m_unreadableAt;

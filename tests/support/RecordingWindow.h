@@ -2,6 +2,7 @@
 
 #include "extract/RunWindow.h"
 
+#include <cstdint>
 #include <functional>
 #include <string>
 #include <vector>
@@ -18,7 +19,13 @@ public:
     std::vector<std::string> errors;
     /// The file each error concerns.
     std::vector<std::string> errorFiles;
+    /// Every entryProgress call's count of bytes copied.
+    std::vector<std::int64_t> progress;
     int pumps = 0;
+    /// The clock: it reads `time`, then moves it on by `tick`. A tick of one pump interval makes
+    /// every pump within an entry due, and every copy step one chunk; a tick of zero stops time.
+    RunClock::time_point time{};
+    RunClock::duration tick = PumpInterval;
     bool cancel = false;
     bool stop = false;
     /// Called at every pump, after counting it; may set `cancel`.
@@ -37,6 +44,15 @@ public:
         events.push_back("pump");
         if (onPump)
             onPump(*this);
+    }
+    void entryProgress(std::int64_t copied, std::int64_t size) override {
+        static_cast<void>(size);
+        progress.push_back(copied);
+    }
+    RunClock::time_point now() override {
+        const RunClock::time_point read = time;
+        time += tick;
+        return read;
     }
     bool cancelRequested() const override { return cancel; }
     bool stopRequested() const override { return stop; }
