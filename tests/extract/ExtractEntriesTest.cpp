@@ -96,7 +96,7 @@ TEST_P(CopiesInTimedSteps, GrowsQuickStepsShrinksSlowOnesAndPumpsWhenDue) {
     PackBuilder pack;
     const Bytes data = test::riffData(GetParam().size, 7);
     pack.add("big.wav", data);
-    m_window.tick = GetParam().tick;
+    m_window.clock.tick = GetParam().tick;
 
     EXPECT_EQ(run(pack), RunOutcome::Finished);
 
@@ -128,11 +128,11 @@ TEST_F(ExtractEntriesTest, StepsCarryOverToTheNextEntryAndHalveWhenSlow) {
     PackBuilder pack;
     pack.add("quick.wav", test::riffData(210008, 1));
     pack.add("slow.wav", test::riffData(450008, 2));
-    m_window.tick = std::chrono::milliseconds(0);
+    m_window.clock.tick = std::chrono::milliseconds(0);
     // The disk slows down after the first entry, whose last step grew the step to 8 chunks.
     m_window.onPump = [](test::RecordingWindow& window) {
         if (window.pumps == 2)
-            window.tick = PumpInterval;
+            window.clock.tick = PumpInterval;
     };
 
     EXPECT_EQ(run(pack), RunOutcome::Finished);

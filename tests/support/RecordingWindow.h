@@ -1,6 +1,7 @@
 #pragma once
 
 #include "extract/RunWindow.h"
+#include "support/TickingClock.h"
 
 #include <cstdint>
 #include <functional>
@@ -22,10 +23,9 @@ public:
     /// Every entryProgress call's count of bytes copied.
     std::vector<std::int64_t> progress;
     int pumps = 0;
-    /// The clock: it reads `time`, then moves it on by `tick`. A tick of one pump interval makes
-    /// every pump within an entry due, and every copy step one chunk; a tick of zero stops time.
-    RunClock::time_point time{};
-    RunClock::duration tick = PumpInterval;
+    /// The run's clock. Its tick of one pump interval makes every pump within an entry due and
+    /// every copy step one chunk.
+    TickingClock clock;
     bool cancel = false;
     bool stop = false;
     /// Called at every pump, after counting it; may set `cancel`.
@@ -49,11 +49,7 @@ public:
         static_cast<void>(size);
         progress.push_back(copied);
     }
-    RunClock::time_point now() override {
-        const RunClock::time_point read = time;
-        time += tick;
-        return read;
-    }
+    RunClock::time_point now() override { return clock.read(); }
     bool cancelRequested() const override { return cancel; }
     bool stopRequested() const override { return stop; }
     void showFileError(const std::string& message, const std::string& file) override {
