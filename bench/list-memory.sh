@@ -2,8 +2,8 @@
 # Shows the peak memory of `echorift-cli list` and `list --json` against the pack's size, for
 # packs of growing record counts: a listing streams, so its peak must not grow with the pack.
 # Usage: bench/list-memory.sh [BUILD_DIR]
-#   BUILD_DIR: a build holding cli/echorift-cli; without it, build/bench is configured and
-#   built here.
+#   BUILD_DIR: a build holding cli/echorift-cli and bench/make-bench-data; without it,
+#   build/bench is configured and built here.
 # Environment: BENCH_RECORDS (record counts, "10000 100000 1000000"), BENCH_DIR (scratch parent).
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
@@ -13,10 +13,13 @@ if [ $# -ge 1 ]; then
 else
     build=$root/build/bench
     (cd "$root" && cmake --preset bench >/dev/null &&
-        cmake --build --preset bench -j 2 --target echorift-cli >/dev/null)
+        cmake --build --preset bench -j 2 --target echorift-cli make-bench-data >/dev/null)
 fi
 cli=$build/cli/echorift-cli
-[ -x "$cli" ] || { echo "bench: $cli is missing" >&2; exit 2; }
+maker=$build/bench/make-bench-data
+for program in "$cli" "$maker"; do
+    [ -x "$program" ] || { echo "bench: $program is missing" >&2; exit 2; }
+done
 [ -x /usr/bin/time ] || { echo "bench: /usr/bin/time (package time) is missing" >&2; exit 2; }
 
 work=$(mktemp -d "${BENCH_DIR:-${TMPDIR:-/tmp}}/echorift-list-bench.XXXXXX")
@@ -24,13 +27,7 @@ trap 'rm -rf "$work"' EXIT
 
 # A pack of $1 records that all point at one 8-byte RIFF entry behind the directory.
 make_pack() {
-    perl -e '
-        my $count = shift;
-        my $offset = 4 + 24 * $count;
-        print pack("V", $count);
-        print pack("VVa16", $offset, 8, sprintf("%07d.wav", $_)) for 1 .. $count;
-        print "RIFF", pack("V", 0);
-    ' "$1" >"$work/pack.fpk"
+    "$maker" --shared-entry "$work/pack.fpk" "$1"
 }
 
 # Peak resident memory in KiB of `echorift-cli "$@"`, its output thrown away.

@@ -1,6 +1,9 @@
 // Writes the benchmark's inputs into a folder: pack.fpk with `count` RIFF entries of
 // `size` bytes each, and files/, the same entries as the files extraction makes of them.
 
+#include "pack/PackFormat.h"
+
+#include <algorithm>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -36,11 +39,43 @@ bool writeAll(std::FILE* file, const std::vector<unsigned char>& data) {
     return std::fwrite(data.data(), 1, data.size(), file) == data.size();
 }
 
+/// A pack of `count` records that all point at one 8-byte RIFF entry behind the directory.
+int writeSharedEntryPack(const char* path, long count) {
+    if (count < 1 || count > 80000000) {
+        std::fprintf(stderr, "make-bench-data: count out of range\n");
+        return 2;
+    }
+    std::FILE* pack = std::fopen(path, "wb");
+    if (pack == nullptr) {
+        std::fprintf(stderr, "make-bench-data: cannot create the pack\n");
+        return 1;
+    }
+    std::vector<unsigned char> count32(4);
+    putInt32(count32.data(), static_cast<std::uint32_t>(count));
+    bool ok = writeAll(pack, count32);
+    char name[16];
+    for (long i = 0; i < count && ok; ++i) {
+        std::snprintf(name, sizeof name, "%07ld.wav", i + 1);
+        const auto record = echorift::encodeDirectoryEntry(
+            echorift::directoryEntry(static_cast<std::int32_t>(4 + 24 * count), 8, name));
+        ok = std::fwrite(record.data(), 1, record.size(), pack) == record.size();
+    }
+    const std::vector<unsigned char> entry{'R', 'I', 'F', 'F', 0, 0, 0, 0};
+    ok = ok && writeAll(pack, entry);
+    ok = std::fclose(pack) == 0 && ok;
+    if (!ok)
+        std::fprintf(stderr, "make-bench-data: write failed\n");
+    return ok ? 0 : 1;
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
+    if (argc == 4 && std::string(argv[1]) == "--shared-entry")
+        return writeSharedEntryPack(argv[2], std::strtol(argv[3], nullptr, 10));
     if (argc != 4) {
-        std::fprintf(stderr, "usage: make-bench-data FOLDER ENTRY_SIZE ENTRY_COUNT\n");
+        std::fprintf(stderr, "usage: make-bench-data FOLDER ENTRY_SIZE ENTRY_COUNT\n"
+                             "       make-bench-data --shared-entry PACK RECORD_COUNT\n");
         return 2;
     }
     const std::filesystem::path folder = argv[1];
@@ -60,16 +95,17 @@ int main(int argc, char** argv) {
     }
     std::vector<unsigned char> directory(static_cast<std::size_t>(4 + 24 * count));
     putInt32(directory.data(), static_cast<std::uint32_t>(count));
+    char name[16];
     for (long i = 0; i < count; ++i) {
-        unsigned char* record = directory.data() + 4 + 24 * i;
-        putInt32(record, static_cast<std::uint32_t>(4 + 24 * count + size * i));
-        putInt32(record + 4, static_cast<std::uint32_t>(size));
-        std::snprintf(reinterpret_cast<char*>(record + 8), 16, "%06ld.wav", i + 1);
+        std::snprintf(name, sizeof name, "%06ld.wav", i + 1);
+        const auto record = echorift::encodeDirectoryEntry(
+            echorift::directoryEntry(static_cast<std::int32_t>(4 + 24 * count + size * i),
+                                     static_cast<std::int32_t>(size), name));
+        std::copy(record.begin(), record.end(), directory.begin() + 4 + 24 * i);
     }
     bool ok = writeAll(pack, directory);
 
     std::vector<unsigned char> data(static_cast<std::size_t>(size));
-    char name[16];
     for (long i = 0; i < count && ok; ++i) {
         fillEntry(data, static_cast<std::uint64_t>(i + 1));
         ok = writeAll(pack, data);

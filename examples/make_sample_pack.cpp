@@ -1,6 +1,8 @@
 // Writes the sample pack: three short sine tones with Japanese names and one text entry.
 // Integer arithmetic only, so that every platform writes the same bytes.
 
+#include "pack/PackFormat.h"
+
 #include <cstdint>
 #include <cstdio>
 #include <fstream>
@@ -98,11 +100,10 @@ Bytes pack(const std::vector<Entry>& entries) {
     putUint32(out, static_cast<std::uint32_t>(entries.size()));
     std::uint32_t offset = static_cast<std::uint32_t>(4 + 24 * entries.size());
     for (const Entry& entry : entries) {
-        putUint32(out, offset);
-        putUint32(out, static_cast<std::uint32_t>(entry.data.size()));
-        Bytes name(16, 0);
-        std::copy(entry.name.begin(), entry.name.end(), name.begin());
-        out.insert(out.end(), name.begin(), name.end());
+        const auto record = echorift::encodeDirectoryEntry(
+            echorift::directoryEntry(static_cast<std::int32_t>(offset),
+                                     static_cast<std::int32_t>(entry.data.size()), entry.name));
+        out.insert(out.end(), record.begin(), record.end());
         offset += static_cast<std::uint32_t>(entry.data.size());
     }
     for (const Entry& entry : entries)

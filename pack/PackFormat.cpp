@@ -2,7 +2,9 @@
 
 #include "platform/TextCodec.h"
 
+#include <algorithm>
 #include <cstring>
+#include <stdexcept>
 
 namespace echorift {
 
@@ -21,6 +23,25 @@ void writeInt32LittleEndian(std::int32_t value, unsigned char* bytes) {
     const auto bits = static_cast<std::uint32_t>(value);
     for (int i = 0; i < 4; ++i)
         bytes[i] = static_cast<unsigned char>(bits >> (8 * i));
+}
+
+PackDirectoryEntry directoryEntry(std::int32_t offset, std::int32_t size, std::string_view name) {
+    if (name.size() > EntryNameSize)
+        throw std::invalid_argument("entry names hold at most 16 bytes");
+    PackDirectoryEntry entry;
+    entry.offset = offset;
+    entry.size = size;
+    std::copy(name.begin(), name.end(), entry.name.begin());
+    return entry;
+}
+
+std::array<unsigned char, DirectoryRecordSize>
+encodeDirectoryEntry(const PackDirectoryEntry& entry) {
+    std::array<unsigned char, DirectoryRecordSize> bytes{};
+    writeInt32LittleEndian(entry.offset, bytes.data());
+    writeInt32LittleEndian(entry.size, bytes.data() + 4);
+    std::copy(entry.name.begin(), entry.name.end(), bytes.begin() + 8);
+    return bytes;
 }
 
 PackDirectoryEntry parseDirectoryEntry(const unsigned char (&bytes)[DirectoryRecordSize]) {

@@ -4,6 +4,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 namespace echorift {
 
@@ -38,6 +39,12 @@ std::int32_t readInt32LittleEndian(const unsigned char* bytes);
 void writeInt32LittleEndian(std::int32_t value, unsigned char* bytes);
 
 PackDirectoryEntry parseDirectoryEntry(const unsigned char (&bytes)[DirectoryRecordSize]);
+/// A record with the name's CP932 bytes, NUL-filled; a name of more than 16 bytes throws
+/// std::invalid_argument.
+PackDirectoryEntry directoryEntry(std::int32_t offset, std::int32_t size, std::string_view name);
+/// The record's 24 bytes as a pack holds them.
+std::array<unsigned char, DirectoryRecordSize>
+encodeDirectoryEntry(const PackDirectoryEntry& entry);
 WaveHeaderPrefix parseWaveHeaderPrefix(const unsigned char (&bytes)[WaveHeaderPrefixSize]);
 
 /// The 8 bytes that open an output file: "RIFF" and the entry's whole size.

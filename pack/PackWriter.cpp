@@ -28,11 +28,8 @@ public:
             m_value = (m_value ^ bytes[i]) * 0x100000001B3ULL;
     }
     void add(const PackDirectoryEntry& record) {
-        unsigned char numbers[8];
-        writeInt32LittleEndian(record.offset, numbers);
-        writeInt32LittleEndian(record.size, numbers + 4);
-        add(numbers, sizeof numbers);
-        add(record.name.data(), record.name.size());
+        const auto bytes = encodeDirectoryEntry(record);
+        add(bytes.data(), bytes.size());
     }
     std::uint64_t value() const { return m_value; }
 

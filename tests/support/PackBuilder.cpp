@@ -1,5 +1,7 @@
 #include "support/PackBuilder.h"
 
+#include "pack/PackFormat.h"
+
 #include <fstream>
 #include <iterator>
 #include <stdexcept>
@@ -49,14 +51,10 @@ std::vector<unsigned char> PackBuilder::bytes() const {
     putInt32(out, 0, m_count.value_or(static_cast<std::int32_t>(m_records.size())));
     for (std::size_t i = 0; i < m_records.size(); ++i) {
         const Record& record = m_records[i];
-        if (record.name.size() > 16)
-            throw std::invalid_argument("entry names hold at most 16 bytes");
-        const std::size_t at = 4 + 24 * i;
         const std::int32_t offset =
             record.data ? dataOffset(static_cast<int>(i + 1)) : record.offset;
-        putInt32(out, at, offset);
-        putInt32(out, at + 4, record.size);
-        std::copy(record.name.begin(), record.name.end(), out.begin() + static_cast<long>(at + 8));
+        const auto encoded = encodeDirectoryEntry(directoryEntry(offset, record.size, record.name));
+        std::copy(encoded.begin(), encoded.end(), out.begin() + static_cast<long>(4 + 24 * i));
     }
     for (const Record& record : m_records)
         if (record.data)
