@@ -67,6 +67,8 @@ private:
 
     static LRESULT CALLBACK fieldProcedure(HWND field, UINT message, WPARAM wParam, LPARAM lParam,
                                            UINT_PTR id, DWORD_PTR form);
+    static LRESULT CALLBACK checkBoxProcedure(HWND box, UINT message, WPARAM wParam, LPARAM lParam,
+                                              UINT_PTR id, DWORD_PTR unused);
     void createControls();
     void applyDpi(UINT dpi);
     void onCommand(int id, int code);

@@ -8,6 +8,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
+#include <QClipboard>
 #include <QDir>
 #include <QFile>
 #include <QInputMethodEvent>
@@ -204,7 +205,11 @@ private slots:
         QCOMPARE(control<QMenu>(form, "mnuFile")->title(), QStringLiteral("ファイル(&F)"));
         QCOMPARE(control<QAction>(form, "mnuEnd")->text(), QStringLiteral("終了(&X)"));
         QCOMPARE(control<QMenu>(form, "mnuHelp")->title(), QStringLiteral("ヘルプ(&H)"));
-        QCOMPARE(control<QAction>(form, "mnuVer")->text(), QStringLiteral("バージョン情報(A)..."));
+        QCOMPARE(control<QAction>(form, "mnuVer")->text(), QStringLiteral("バージョン情報(&A)..."));
+        for (const QMenu* menu : form.menuBar()->findChildren<QMenu*>())
+            for (const QAction* item : menu->actions())
+                QVERIFY2(item->isSeparator() || !QKeySequence::mnemonic(item->text()).isEmpty(),
+                         qPrintable(item->text()));
 
         QStringList tabOrder;
         QWidget* next = control<QLineEdit>(form, "Text1");
@@ -266,6 +271,51 @@ private slots:
         QCOMPARE(QString::fromStdString(recorded.runs[0].src), pack);
         QCOMPARE(QString::fromStdString(recorded.runs[0].OutDir), dir.path());
         QCOMPARE(recorded.runs[0].nSkip, 12);
+    }
+
+    void longPathsStayWholeFromEverySource() {
+        ScriptedDialogs dialogs;
+        // 266 characters of deep Japanese folders, longer than a typed path used to be.
+        QString path = QStringLiteral("/packs");
+        while (path.size() < 260)
+            path += QStringLiteral("/とても深いフォルダ");
+        path += QStringLiteral("/a.fpk");
+        QVERIFY(path.size() > 260);
+        RecordedForm recorded(path);
+        auto* text1 = control<QLineEdit>(recorded.form, "Text1");
+        auto* text2 = control<QLineEdit>(recorded.form, "Text2");
+        QCOMPARE(text1->text(), path);
+
+        dialogs.chosenFiles = {path + QStringLiteral("x")};
+        control<QPushButton>(recorded.form, "Command3")->click();
+        QCOMPARE(text1->text(), path + QStringLiteral("x"));
+        dialogs.chosenFolders = {path + QStringLiteral("y")};
+        control<QPushButton>(recorded.form, "Command2")->click();
+        QCOMPARE(text2->text(), path + QStringLiteral("y"));
+
+        QApplication::clipboard()->setText(path);
+        text1->clear();
+        text1->paste();
+        QCOMPARE(text1->text(), path);
+        QCOMPARE(text1->maxLength(), 32767);
+        QCOMPARE(text2->maxLength(), 32767);
+    }
+
+    void enterPressesTheFocusedButton() {
+        ScriptedDialogs dialogs;
+        RecordedForm recorded;
+        for (const char* name : {"Command3", "Command2"}) {
+            auto* button = control<QPushButton>(recorded.form, name);
+            button->setFocus();
+            const qsizetype before = dialogs.openFiles.size() + dialogs.folders.size();
+            QTest::keyClick(button, Qt::Key_Return);
+            QCOMPARE(dialogs.openFiles.size() + dialogs.folders.size(), before + 1);
+        }
+        auto* command1 = control<QToolButton>(recorded.form, "Command1");
+        command1->setFocus();
+        QTest::keyClick(command1, Qt::Key_Enter);
+        QCOMPARE(dialogs.messages.size(), 1);
+        QCOMPARE(dialogs.messages[0].text, NoPathMessage);
     }
 
     void aFailedPackCheckGivesText1TheFocus() {

@@ -110,9 +110,33 @@ TEST(Form1Controls, CaptionsTabOrderAndLimits) {
                   f.control(order[i + 1]))
             << "after control " << order[i];
 
-    EXPECT_EQ(SendMessageW(f.control(Form1::Text1), EM_GETLIMITTEXT, 0, 0), 250);
-    EXPECT_EQ(SendMessageW(f.control(Form1::Text2), EM_GETLIMITTEXT, 0, 0), 250);
+    // Any path the system allows can be typed or pasted.
+    EXPECT_EQ(SendMessageW(f.control(Form1::Text1), EM_GETLIMITTEXT, 0, 0), 32767);
+    EXPECT_EQ(SendMessageW(f.control(Form1::Text2), EM_GETLIMITTEXT, 0, 0), 32767);
     EXPECT_EQ(SendMessageW(f.control(Form1::Text3), EM_GETLIMITTEXT, 0, 0), 4);
+}
+
+TEST(Form1Controls, EnterPressesTheFocusedButton) {
+    ScriptedDialogs dialogs;
+    RecordedForm f;
+    const auto enterOn = [&](int id) {
+        SetFocus(f.control(id));
+        MSG down{f.control(id), WM_KEYDOWN, VK_RETURN, 0, 0, {}};
+        if (!IsDialogMessageW(f.form.window(), &down)) {
+            TranslateMessage(&down);
+            DispatchMessageW(&down);
+        }
+        test::pumpMessages();
+    };
+    enterOn(Form1::Command3);
+    EXPECT_EQ(dialogs.openFiles.size(), 1u);
+    enterOn(Form1::Command2);
+    EXPECT_EQ(dialogs.folders.size(), 1u);
+    enterOn(Form1::Text1);
+    EXPECT_TRUE(dialogs.messages.empty()) << "Enter in a field presses nothing";
+    enterOn(Form1::Command1);
+    ASSERT_EQ(dialogs.messages.size(), 1u);
+    EXPECT_EQ(dialogs.messages[0].text, L"ターゲットファイル名を入力してください。");
 }
 
 TEST(Form1Controls, EveryCaptionFitsAndEveryControlLiesInsideTheWindow) {
@@ -169,8 +193,14 @@ TEST(Form1Controls, MenusWithAccessKeysAndToolTips) {
     EXPECT_EQ(caption(GetSubMenu(bar, 0), 3), L"終了(&X)");
     EXPECT_EQ(GetMenuItemID(GetSubMenu(bar, 0), 3), static_cast<UINT>(Form1::mnuEnd));
     EXPECT_EQ(caption(bar, 1), L"ヘルプ(&H)");
-    EXPECT_EQ(caption(GetSubMenu(bar, 1), 0), L"バージョン情報(A)...");
+    EXPECT_EQ(caption(GetSubMenu(bar, 1), 0), L"バージョン情報(&A)...");
     EXPECT_EQ(GetMenuItemID(GetSubMenu(bar, 1), 0), static_cast<UINT>(Form1::mnuVer));
+    // Every item has its access key.
+    for (int menu = 0; menu < 2; ++menu)
+        for (int item = 0; item < GetMenuItemCount(GetSubMenu(bar, menu)); ++item)
+            if ((GetMenuState(GetSubMenu(bar, menu), item, MF_BYPOSITION) & MF_SEPARATOR) == 0)
+                EXPECT_NE(caption(GetSubMenu(bar, menu), item).find(L'&'), std::wstring::npos)
+                    << menu << "," << item;
 
     HWND tips = nullptr;
     for (HWND window = FindWindowExW(nullptr, nullptr, TOOLTIPS_CLASSW, nullptr); window != nullptr;
@@ -214,6 +244,25 @@ TEST(Form1Controls, AMoveToAScreenOfHigherDpiScalesTheWindowAndItsFont) {
     for (std::size_t i = 0; i < before.size(); ++i) {
         EXPECT_GE(after[i], before[i] * 18 / 10) << i;
         EXPECT_LE(after[i], before[i] * 22 / 10) << i;
+    }
+}
+
+TEST(Form1Controls, AtEveryScaleNoFieldCoversTheBrowseButtonAboveIt) {
+    RecordedForm f;
+    const UINT dpi = GetDpiForWindow(f.form.window());
+    for (const UINT scaled : {dpi * 3 / 2, dpi * 2, dpi}) {
+        RECT suggested{};
+        GetWindowRect(f.form.window(), &suggested);
+        SendMessageW(f.form.window(), WM_DPICHANGED, MAKEWPARAM(scaled, scaled),
+                     reinterpret_cast<LPARAM>(&suggested));
+        for (const auto& [button, field] :
+             {std::pair{Form1::Command3, Form1::Text1}, std::pair{Form1::Command2, Form1::Text2}}) {
+            RECT buttonBox{};
+            RECT fieldBox{};
+            GetWindowRect(f.control(button), &buttonBox);
+            GetWindowRect(f.control(field), &fieldBox);
+            EXPECT_LE(buttonBox.bottom, fieldBox.top) << scaled << " dpi, button " << button;
+        }
     }
 }
 
