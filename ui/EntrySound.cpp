@@ -30,7 +30,7 @@ std::u16string playEntry(std::u16string_view packPath, const ContentsRow& row,
     std::u16string message(texts::PlaybackFailedMessage);
     const std::u16string reason = output.failureReason();
     if (!reason.empty())
-        message += u"\n(" + reason + u")";
+        message.append(u"\n(").append(reason).append(u")");
     return message;
 }
 

@@ -16,29 +16,35 @@ std::u16string fromUtf8(const std::string& text) {
 } // namespace
 
 std::u16string runStatusText(const RunSummary& summary) {
+    // Appended piece by piece: a chain of + after a literal trips a false warning of GCC 12.
+    std::u16string text;
     switch (summary.outcome) {
     case RunOutcome::Finished:
-    case RunOutcome::Terminated: {
-        std::u16string text =
-            u"完了: " + groupedDigits(summary.written) + u" 個のファイルを書き出しました";
+    case RunOutcome::Terminated:
+        text.append(u"完了: ").append(groupedDigits(summary.written));
+        text.append(u" 個のファイルを書き出しました");
         if (summary.notWav > 0)
-            text += u"（" + groupedDigits(summary.notWav) + u" 個は WAV ではありません）";
+            text.append(u"（")
+                .append(groupedDigits(summary.notWav))
+                .append(u" 個は WAV ではありません）");
         return text;
-    }
     case RunOutcome::Aborted:
     case RunOutcome::Stopped:
-        return u"中断しました: " + groupedDigits(summary.lastEntry) + u" 個目まで書き出しました";
+        text.append(u"中断しました: ").append(groupedDigits(summary.lastEntry));
+        text.append(u" 個目まで書き出しました");
+        return text;
     case RunOutcome::Failed:
         break;
     }
-    if (summary.entryInHand == 0)
-        return u"失敗しました: " + fromUtf8(summary.failure);
-    return u"失敗しました（" + groupedDigits(summary.entryInHand) + u" 個目）: " +
-           fromUtf8(summary.failure);
+    text.append(u"失敗しました");
+    if (summary.entryInHand != 0)
+        text.append(u"（").append(groupedDigits(summary.entryInHand)).append(u" 個目）");
+    return text.append(u": ").append(fromUtf8(summary.failure));
 }
 
 std::u16string thrownStatusText(const std::string& message) {
-    return u"失敗しました: " + fromUtf8(message);
+    std::u16string text(u"失敗しました: ");
+    return text.append(fromUtf8(message));
 }
 
 RunSummary RunTally::summary(RunOutcome outcome) const {
