@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Times `echorift-cli extract` against tar -x and cp -r of the same entries, the progress
+# Times `echorift-cli extract` against tar -x and cp -r of the same entries, `replace` of one
+# entry of a 1 GiB pack against cp of the pack, the progress
 # windows against echorift-cli (the Win32 ones under Wine, through wine-run.sh, where a mingw
 # build is there), `list` against the listing before it read headers, and the contents window,
 # and shows every run's peak memory.
@@ -98,6 +99,8 @@ command_of() { # tool data-folder
     list) echo "$cli list $2/pack.fpk" ;;
     baselinelist) echo "$baseline list $2/pack.fpk" ;;
     qtcontents) echo "$qt --contents $2/pack.fpk" ;;
+    replace) echo "$cli replace $2/pack.fpk --put 32=$2/replacement.wav -o $out/new.fpk" ;;
+    cppack) echo "cp $2/pack.fpk $out/pack.fpk" ;;
     esac
 }
 
@@ -185,6 +188,18 @@ if [ -n "$qt" ]; then
     row "64 x 8 MiB, Qt windows vs echorift-cli" qt echorift empty "$large" "<=1.30"
 fi
 rm -rf "$large"
+
+# 64 x 16 MiB; entry 32 becomes a WAV file of 8 MiB, so that the 32 after it move.
+huge=$work/huge
+"$maker" "$huge" $((16 << 20)) 64
+rm -rf "$huge/files"
+{
+    printf 'RIFF\x24\x00\x80\x00WAVEfmt \x10\x00\x00\x00\x01\x00\x01\x00'
+    printf '\x22\x56\x00\x00\x44\xac\x00\x00\x02\x00\x10\x00data\x00\x00\x80\x00'
+    head -c $((8 << 20)) /dev/urandom
+} >"$huge/replacement.wav"
+row "1 GiB pack, one entry replaced, vs cp" replace cppack empty "$huge" "<=1.20"
+rm -rf "$huge"
 
 wine_build=$root/build/mingw-bench
 if [ "${BENCH_WINE:-ON}" != OFF ] && [ -x "$wine_build/bench/bench-win32-run.exe" ]; then

@@ -5,6 +5,7 @@
 #include "cli/ConsoleProgress.h"
 #include "cli/ExtractCommand.h"
 #include "cli/ListCommand.h"
+#include "cli/ReplaceCommand.h"
 #include "extract/RunMessages.h"
 #include "platform/DecimalText.h"
 
@@ -18,7 +19,9 @@
 namespace echorift {
 
 int runCommandLine(const std::vector<std::string>& arguments) {
-    CLI::App app{"Extracts the RIFF (WAV) entries of an .fpk sound pack.", "echorift-cli"};
+    CLI::App app{
+        "Extracts the RIFF (WAV) entries of an .fpk sound pack, and puts edited ones back.",
+        "echorift-cli"};
     app.set_version_flag("--version", std::string("echorift-cli ") + VersionText);
     app.require_subcommand(1);
 
@@ -70,6 +73,9 @@ int runCommandLine(const std::vector<std::string>& arguments) {
     list->add_option("PACK", packPath, "The pack file")->required();
     list->add_flag("--json", json, "Write the listing as JSON");
 
+    ReplaceRequest replaceRequest;
+    CLI::App* replace = addReplaceCommand(app, replaceRequest);
+
     std::vector<const char*> argv;
     for (const std::string& argument : arguments)
         argv.push_back(argument.c_str());
@@ -81,6 +87,8 @@ int runCommandLine(const std::vector<std::string>& arguments) {
 
     if (*list)
         return runList(packPath, json ? ListFormat::Json : ListFormat::Text, std::cout, std::cerr);
+    if (*replace)
+        return runReplace(replaceRequest, std::cout, std::cerr);
 
     catchSignals();
     ConsoleProgress progress(standardOutputIsTerminal() ? ConsoleProgress::Style::Redrawn
