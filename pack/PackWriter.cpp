@@ -331,11 +331,17 @@ std::string PackWriter::writeInPlace() {
     return write(error ? m_pack : target, true);
 }
 
+bool PackWriter::isThePack(const PathFacts& destination) {
+    const std::optional<FileIdentity> pack = m_fileSystem.inspect(m_pack).identity;
+    return destination.identity && pack && *destination.identity == *pack;
+}
+
 std::string PackWriter::write(const std::filesystem::path& destination, bool overPack) {
     const std::string name = utf8FromPath(destination);
     if (!m_ready)
         return name + ": nothing was planned";
-    switch (m_fileSystem.inspect(destination)) {
+    const PathFacts facts = m_fileSystem.inspect(destination);
+    switch (facts.kind) {
     case PathKind::Missing:
     case PathKind::RegularFile:
     case PathKind::Link:
@@ -348,7 +354,7 @@ std::string PackWriter::write(const std::filesystem::path& destination, bool ove
     case PathKind::Unknown:
         return name + ": cannot be replaced";
     }
-    if (!overPack && m_fileSystem.isSameFile(destination, m_pack))
+    if (!overPack && isThePack(facts))
         return name + ": the pack itself; it is only replaced when asked to be";
 
     std::unique_ptr<InputFile> pack = m_fileSystem.openForReading(m_pack);
@@ -419,7 +425,8 @@ std::string PackWriter::copyAll(InputFile& pack, OutputFile& output, const std::
         while (from < to) {
             const auto chunk =
                 static_cast<std::size_t>(std::min<std::int64_t>(to - from, CopyBufferSize));
-            switch (output.copyFrom(source, {m_buffer.data(), chunk})) {
+            switch (output.copyFrom(source, static_cast<std::int64_t>(chunk),
+                                    {m_buffer.data(), chunk})) {
             case CopyResult::Copied:
                 break;
             case CopyResult::SourceFailed:
@@ -467,7 +474,7 @@ std::string PackWriter::copyAll(InputFile& pack, OutputFile& output, const std::
 std::string PackWriter::place(OutputFile& output, const std::filesystem::path& destination,
                               bool overPack) {
     const std::string name = utf8FromPath(destination);
-    if (m_fileSystem.inspect(destination) == PathKind::Missing) {
+    if (m_fileSystem.inspect(destination).kind == PathKind::Missing) {
         switch (output.placeNew(destination)) {
         case Placement::Placed:
             return {};
@@ -479,10 +486,10 @@ std::string PackWriter::place(OutputFile& output, const std::filesystem::path& d
     }
     // Something lies at the name: only a plain file or link is replaced, and the pack only when
     // asked to be.
-    const PathKind existing = m_fileSystem.inspect(destination);
-    if (existing != PathKind::RegularFile && existing != PathKind::Link)
+    const PathFacts existing = m_fileSystem.inspect(destination);
+    if (existing.kind != PathKind::RegularFile && existing.kind != PathKind::Link)
         return name + ": cannot be replaced";
-    if (!overPack && m_fileSystem.isSameFile(destination, m_pack))
+    if (!overPack && isThePack(existing))
         return name + ": the pack itself; it is only replaced when asked to be";
     if (!output.placeOver(destination))
         return name + ": cannot be replaced";

@@ -82,6 +82,8 @@ private:
     std::int64_t newOffsetOf(std::int64_t offset) const;
     /// The replacement of entry `index` that changes it, or null.
     const Planned* findPlanned(std::int32_t index) const;
+    /// True when `destination`, links followed, is the pack itself.
+    bool isThePack(const PathFacts& destination);
     std::string write(const std::filesystem::path& destination, bool overPack);
     std::string copyAll(InputFile& pack, OutputFile& output, const std::string& destinationName);
     std::string place(OutputFile& output, const std::filesystem::path& destination, bool overPack);
