@@ -50,6 +50,7 @@ public:
     void showError(const std::string& message) override;
     void showFileError(const std::string& message, const std::string& file) override;
     void entryProgress(std::int64_t copied, std::int64_t size) override;
+    RunClock::time_point now() override { return m_shown.now(); }
 
 private:
     const ExtractionRequest& m_request;

@@ -34,6 +34,7 @@
 #include <QMenuBar>
 #include <QMimeData>
 #include <QPushButton>
+#include <QStatusBar>
 #include <QToolButton>
 #include <QUrl>
 
@@ -95,8 +96,8 @@ Form1::Form1(const QString& arguments, RunStarter startRun)
                                Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
                                Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint),
       m_startRun(startRun ? std::move(startRun)
-                          : RunStarter([this](const ExtractionRequest& request) {
-                                Form2::Main(request, this);
+                          : RunStarter([](const ExtractionRequest& request, QWidget& owner) {
+                                return Form2::Main(request, &owner);
                             })) {
     setObjectName(QStringLiteral("Form1"));
     setWindowTitle(toQString(texts::MainTitle));
@@ -107,6 +108,15 @@ Form1::Form1(const QString& arguments, RunStarter startRun)
     client->setFixedSize(Form1Layout::ClientWidth, Form1Layout::ClientHeight);
     setCentralWidget(client);
     layout()->setSizeConstraint(QLayout::SetFixedSize);
+    // Below the layout, which stays as it is: how the last run ended.
+    m_statusLine = new QLabel(statusBar());
+    m_statusLine->setObjectName(QStringLiteral("StatusLine"));
+    m_statusLine->setTextFormat(Qt::PlainText);
+    // A long line is cut at the window's edge rather than widening the window.
+    m_statusLine->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+    statusBar()->setObjectName(QStringLiteral("StatusBar"));
+    statusBar()->setSizeGripEnabled(false);
+    statusBar()->addWidget(m_statusLine, 1);
 
     auto* frame = new QFrame(client);
     frame->setFrameShape(QFrame::HLine);
@@ -247,7 +257,13 @@ public:
         // The run may have made the folder.
         m_form.updateOpenOutputItem();
     }
-    void startRun(const ExtractionRequest& request) override { m_form.m_startRun(request); }
+    RunSummary startRun(const ExtractionRequest& request) override {
+        return m_form.m_startRun(request, m_over);
+    }
+    void showStatus(std::u16string_view text) override {
+        m_form.m_statusLine->setText(toQString(text));
+        m_form.m_statusLine->setToolTip(toQString(text));
+    }
     void raise() override {
         m_over.raise();
         m_over.activateWindow();

@@ -20,6 +20,7 @@
 #include <QMimeData>
 #include <QPushButton>
 #include <QScreen>
+#include <QStatusBar>
 #include <QTableView>
 #include <QTemporaryDir>
 #include <QTest>
@@ -49,12 +50,19 @@ template <typename T> T* control(QWidget& form, const char* name) {
 /// A main window whose runs are only recorded.
 struct RecordedForm {
     explicit RecordedForm(const QString& arguments = {})
-        : form(arguments, [this](const ExtractionRequest& request) { runs.push_back(request); }) {
+        : form(arguments, [this](const ExtractionRequest& request, QWidget& owner) {
+              runs.push_back(request);
+              owners.push_back(&owner);
+              return summary;
+          }) {
         form.show();
         if (!QTest::qWaitForWindowActive(&form))
             qFatal("main window not active");
     }
     std::vector<ExtractionRequest> runs;
+    /// The window each run's progress window was to be in front of.
+    std::vector<QWidget*> owners;
+    RunSummary summary;
     Form1 form;
 };
 
@@ -127,7 +135,7 @@ private slots:
         QFETCH(QString, name);
         QFETCH(QString, caption);
         QFETCH(QString, toolTip);
-        Form1 form(QString(), [](const ExtractionRequest&) {});
+        Form1 form(QString(), [](const ExtractionRequest&, QWidget&) { return RunSummary{}; });
         auto* widget = form.centralWidget()->findChild<QWidget*>(name);
         QVERIFY(widget != nullptr);
         QCOMPARE(widget->toolTip(), toolTip);
@@ -138,7 +146,7 @@ private slots:
     }
 
     void layoutFitsAndNothingOverlaps() {
-        Form1 form(QString(), [](const ExtractionRequest&) {});
+        Form1 form(QString(), [](const ExtractionRequest&, QWidget&) { return RunSummary{}; });
         const QRect client(QPoint(0, 0), form.centralWidget()->size());
         const QList<QWidget*> controls =
             form.centralWidget()->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly);
@@ -197,9 +205,9 @@ private slots:
         QVERIFY(!form.windowFlags().testFlag(Qt::WindowMaximizeButtonHint));
         QVERIFY(!form.windowIcon().isNull());
         QVERIFY(!control<QToolButton>(form, "Command1")->icon().isNull());
-        // The offscreen screen is 800 × 800 and its frames are 2 pixels wide; the menu bar's
-        // height depends on the font.
-        const int outerHeight = 124 + form.menuBar()->height() + 4;
+        // The offscreen screen is 800 × 800 and its frames are 2 pixels wide; the menu bar's and
+        // the status line's heights depend on the font.
+        const int outerHeight = 124 + form.menuBar()->height() + form.statusBar()->height() + 4;
         QCOMPARE(form.frameGeometry(), QRect(258, (800 - outerHeight) / 2, 283, outerHeight));
 
         QCOMPARE(control<QMenu>(form, "mnuFile")->title(), QStringLiteral("ファイル(&F)"));
@@ -271,6 +279,27 @@ private slots:
         QCOMPARE(QString::fromStdString(recorded.runs[0].src), pack);
         QCOMPARE(QString::fromStdString(recorded.runs[0].OutDir), dir.path());
         QCOMPARE(recorded.runs[0].nSkip, 12);
+        QCOMPARE(recorded.owners[0], static_cast<QWidget*>(&form));
+    }
+
+    void theStatusLineSaysHowTheLastRunEnded() {
+        ScriptedDialogs dialogs;
+        QTemporaryDir dir;
+        const QString pack = writeOneBytePack(dir);
+        RecordedForm recorded(pack);
+        Form1& form = recorded.form;
+        auto* status = control<QLabel>(form, "StatusLine");
+        QCOMPARE(status->text(), QString());
+        const QSize before = form.size();
+        control<QLineEdit>(form, "Text2")->setText(dir.path());
+
+        recorded.summary = {RunOutcome::Aborted, 1204, 0, 1204, 0, ""};
+        control<QToolButton>(form, "Command1")->click();
+        QCOMPARE(status->text(), QStringLiteral("中断しました: 1,204 個目まで書き出しました"));
+        QCOMPARE(form.size(), before);
+        QVERIFY(status->isVisible());
+        QVERIFY(form.statusBar()->geometry().top() > form.centralWidget()->geometry().bottom());
+        QCOMPARE(dialogs.messages.size(), 1); // the confirmation alone
     }
 
     void longPathsStayWholeFromEverySource() {
@@ -344,14 +373,16 @@ private slots:
         bool buttonEnabledDuringRun = true;
         bool closedDuringRun = true;
         std::optional<Form1> form;
-        form.emplace(pack, [&](const ExtractionRequest&) {
+        bool progressActive = false;
+        form.emplace(pack, [&](const ExtractionRequest&, QWidget&) {
             enabledDuringRun = form->isEnabled();
             buttonEnabledDuringRun = control<QToolButton>(*form, "Command1")->isEnabled();
             closedDuringRun = form->close();
             // The progress window takes the front while the run lasts.
             QWidget progress;
             progress.show();
-            QVERIFY(QTest::qWaitForWindowActive(&progress));
+            progressActive = QTest::qWaitForWindowActive(&progress);
+            return RunSummary{};
         });
         form->show();
         QVERIFY(QTest::qWaitForWindowActive(&*form));
@@ -359,6 +390,7 @@ private slots:
 
         control<QToolButton>(*form, "Command1")->click();
 
+        QVERIFY(progressActive);
         QVERIFY(!enabledDuringRun);
         QVERIFY(!buttonEnabledDuringRun);
         QVERIFY(!closedDuringRun);
@@ -532,7 +564,10 @@ private slots:
             QVERIFY(contents != nullptr);
             shown = true;
             contents->findChild<QTableView*>(QStringLiteral("lstEntries"))->selectRow(1);
+            recorded.summary = {RunOutcome::Finished, 1, 0, 2, 0, ""};
             contents->findChild<QPushButton*>(QStringLiteral("cmdExtract"))->click();
+            // The progress window belongs to the contents window, in front of it.
+            QCOMPARE(recorded.owners.back(), static_cast<QWidget*>(contents));
             QVERIFY(contents->isEnabled());
             contents->close();
         });
@@ -543,6 +578,8 @@ private slots:
         QCOMPARE(dialogs.messages[1].text, ConfirmMessage);
         QCOMPARE(recorded.runs.size(), 1u);
         QCOMPARE(recorded.runs[0].nSkip, 0);
+        QCOMPARE(control<QLabel>(recorded.form, "StatusLine")->text(),
+                 QStringLiteral("完了: 1 個のファイルを書き出しました"));
         QVERIFY(!recorded.runs[0].entries.chooses(1, "a.wav"));
         QVERIFY(recorded.runs[0].entries.chooses(2, "b.wav"));
     }

@@ -32,6 +32,7 @@ struct RecordedForm {
               runOwners.push_back(owner);
               if (duringRun)
                   duringRun();
+              return summary;
           }) {
         form.show();
         test::pumpMessages();
@@ -47,6 +48,7 @@ struct RecordedForm {
     /// The window each run's progress window was to be owned by.
     std::vector<HWND> runOwners;
     std::function<void()> duringRun;
+    RunSummary summary;
     Form1 form;
 };
 
@@ -85,10 +87,13 @@ TEST(Form1Load, FieldsStartFilledInAndTheWindowIsCentred) {
 
     // Wine's user-interface font needs 120 pixels for the pack label's 105 and 17 + 6 for a
     // field's 18, so the client area of 279 x 124 pixels grows to 319 x 158. With a dialog frame
-    // of 3, a caption and a menu bar of 20 each: 325 x 204, centred on the screen of 1024 x 768
-    // with the half pixel dropped.
+    // of 3, a caption and a menu bar of 20 each: 325 x 204, and the status line below, centred
+    // on the screen of 1024 x 768 with the half pixel dropped.
     ASSERT_TRUE(test::onTheTestScreen());
-    EXPECT_EQ(test::frameOf(f.form.window()), (test::Frame{349, 282, 325, 204}));
+    RECT status{};
+    GetWindowRect(f.control(Form1::StatusBar), &status);
+    const int height = 204 + static_cast<int>(status.bottom - status.top);
+    EXPECT_EQ(test::frameOf(f.form.window()), (test::Frame{349, (768 - height) / 2, 325, height}));
 }
 
 TEST(Form1Controls, CaptionsTabOrderAndLimits) {
@@ -137,6 +142,39 @@ TEST(Form1Controls, EnterPressesTheFocusedButton) {
     enterOn(Form1::Command1);
     ASSERT_EQ(dialogs.messages.size(), 1u);
     EXPECT_EQ(dialogs.messages[0].text, L"ターゲットファイル名を入力してください。");
+}
+
+TEST(Form1Status, TheStatusLineBelowTheLayoutSaysHowTheLastRunEnded) {
+    ScriptedDialogs dialogs;
+    Packs packs;
+    RecordedForm f;
+    const HWND status = f.control(Form1::StatusBar);
+    ASSERT_NE(status, nullptr);
+    const auto statusText = [status] {
+        wchar_t text[256] = {};
+        SendMessageW(status, SB_GETTEXTW, 0, reinterpret_cast<LPARAM>(text));
+        return std::wstring(text);
+    };
+    EXPECT_EQ(statusText(), L"");
+    RECT bar{};
+    RECT button{};
+    GetWindowRect(status, &bar);
+    GetWindowRect(f.control(Form1::Command1), &button);
+    EXPECT_GE(bar.top, button.bottom);
+    RECT client{};
+    GetClientRect(f.form.window(), &client);
+    MapWindowPoints(nullptr, f.form.window(), reinterpret_cast<POINT*>(&bar), 2);
+    EXPECT_EQ(bar.bottom, client.bottom);
+
+    f.setText(Form1::Text1, wide(packs.ready));
+    f.setText(Form1::Text2, wide(packs.folder.path()));
+    f.summary = {RunOutcome::Aborted, 1204, 0, 1204, 0, ""};
+    f.click(Form1::Command1);
+    EXPECT_EQ(statusText(), L"中断しました: 1,204 個目まで書き出しました");
+    f.summary = {RunOutcome::Finished, 12, 2, 14, 0, ""};
+    f.click(Form1::Command1);
+    EXPECT_EQ(statusText(), L"完了: 12 個のファイルを書き出しました（2 個は WAV ではありません）");
+    EXPECT_EQ(dialogs.messages.size(), 2u) << "the confirmations alone";
 }
 
 TEST(Form1Controls, EveryCaptionFitsAndEveryControlLiesInsideTheWindow) {

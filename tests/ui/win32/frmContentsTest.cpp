@@ -401,6 +401,7 @@ struct MainWithContents {
               runOwner = owner;
               const HWND contents = test::findThreadWindow(frmContents::ClassName);
               contentsDisabledDuringRun = contents != nullptr && !IsWindowEnabled(contents);
+              return RunSummary{RunOutcome::Finished, 1, 0, 2, 0, ""};
           }) {
         form.show();
         test::pumpMessages();
