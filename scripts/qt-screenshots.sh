@@ -24,7 +24,7 @@ display=:$((200 + RANDOM % 100))
 Xvfb "$display" -screen 0 1280x800x24 -nolisten tcp >"$work/xvfb.log" 2>&1 &
 xvfb=$!
 export DISPLAY=$display LANG=ja_JP.UTF-8
-sleep 1
+sleep 0.3
 openbox >"$work/openbox.log" 2>&1 &
 wm=$!
 program_pid=
@@ -59,7 +59,7 @@ small = [("声_%02d.wav" % i, riff(4000, i)) for i in range(1, 11)] + \
 open(os.path.join(deep, "音声サンプル.fpk"), "wb").write(records(small))
 body = riff(1 << 20, 3)
 open(os.path.join(work, "大きなパック.fpk"), "wb").write(
-    records([("効果音_%04d.wav" % i, body) for i in range(1, 601)]))
+    records([("効果音_%04d.wav" % i, body) for i in range(1, 1501)]))
 whole = records(small)
 # Cut inside the data of the sixth entry: the later entries lie past the end.
 open(os.path.join(work, "切れたパック.fpk"), "wb").write(whole[: 4 + 24 * 12 + 5 * 4044 + 100])
@@ -113,56 +113,68 @@ main=fpk音声WAV取り出しツール
 # Replaces the text of the focused field.
 type_text() { keys ctrl+a BackSpace; xdotool type --delay 5 "$1"; }
 
+# Starts the program on pack $1 with the output folder typed in, and gives it the focus.
+start() {
+    [ -n "$program_pid" ] && { kill "$program_pid"; wait "$program_pid" 2>/dev/null || true; }
+    "$program" "$1" &
+    program_pid=$!
+    xdotool windowactivate --sync "$(window "$main")"
+    keys Tab Tab
+    type_text "$work/出力"
+    keys shift+Tab shift+Tab
+}
+# Presses 取り出し実行 from the keyboard and confirms.
+extract() {
+    keys Tab Tab Tab Tab Tab Return
+    window Echorift >/dev/null
+    sleep 0.3
+    keys Return
+}
+
 # 1. A path of more than 260 characters, given on the command line, stays whole.
-"$program" "$long_pack" &
-program_pid=$!
-window "$main" >/dev/null
-keys Tab Tab
-type_text "$work/出力"
+start "$long_pack"
 shot 01-main-long-path "$main"
-# Tab to 取り出し実行 and press it with Enter: the confirmation, not "not found".
-keys Tab Tab Tab Return
+# 取り出し実行 pressed with Enter: the confirmation, not "not found".
+keys Tab Tab Tab Tab Tab Return
 shot 02-confirmation-for-long-path Echorift
 keys Return
 gone 取り出し中
 # 2. The status line says how the run ended.
 shot 03-main-status-finished "$main" 1
 
-# 2. After an abort.
-keys shift+Tab shift+Tab shift+Tab shift+Tab shift+Tab
-type_text "$work/大きなパック.fpk"
-keys Tab Tab Tab Tab Tab Return
-window Echorift >/dev/null
-keys Return
+# 2. After an abort; 4. the bar and the percentage move together.
+start "$work/大きなパック.fpk"
+extract
 window 取り出し中 >/dev/null
-sleep 1.5
-# 4. The bar and the percentage move together.
+sleep 0.3
 held_shot 04-progress-bar-and-percentage
 keys space
 gone 取り出し中
 shot 05-main-status-aborted "$main" 1
 
 # 3. The progress window of a run from the contents window, in front of it.
+start "$work/大きなパック.fpk"
 keys alt+f l
-window 内容一覧 >/dev/null
+xdotool windowactivate --sync "$(window 内容一覧)"
 sleep 0.5
-keys End shift+Home
-keys Tab Return
+keys End shift+Home Tab Return
 window Echorift >/dev/null
+sleep 0.3
 keys Return
 window 取り出し中 >/dev/null
-sleep 1
+sleep 0.3
 held_shot 06-contents-run-progress-in-front
 keys space
 gone 取り出し中
 shot 07-contents-after-run 内容一覧
 keys Escape
 gone 内容一覧
+shot 07b-main-status-after-contents-run "$main" 1
 
 # 7. A truncated pack: entries past the end cannot be read.
-keys shift+Tab shift+Tab shift+Tab shift+Tab shift+Tab
-type_text "$work/切れたパック.fpk"
+start "$work/切れたパック.fpk"
 keys alt+f l
+xdotool windowactivate --sync "$(window 内容一覧)"
 shot 08-contents-truncated 内容一覧
 # 8. Playing: without a sound device the reason is said.
 keys Home Return
@@ -170,8 +182,9 @@ shot 09-contents-no-sound-device Echorift
 keys Return
 keys Escape
 gone 内容一覧
+
 # 7. A cut directory: the message names the pack, the list says it is partial.
-type_text "$work/目録が切れたパック.fpk"
+start "$work/目録が切れたパック.fpk"
 keys alt+f l
 shot 10-contents-directory-cut-message Echorift
 keys Return

@@ -123,7 +123,7 @@ void Form2::setPercent(const std::string& text) {
 }
 
 void Form2::entryProgress(std::int64_t copied, std::int64_t size) {
-    m_display.setRunProgress(copied, size);
+    m_display.setEntryProgress(copied, size);
 }
 
 void Form2::pumpEvents() {
