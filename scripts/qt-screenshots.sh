@@ -152,25 +152,6 @@ keys space
 gone 取り出し中
 shot 05-main-status-aborted "$main" 1
 
-# 3. The progress window of a run from the contents window, in front of it.
-start "$work/大きなパック.fpk"
-keys alt+f l
-xdotool windowactivate --sync "$(window 内容一覧)"
-sleep 0.5
-keys End shift+Home Tab Return
-window Echorift >/dev/null
-sleep 0.3
-keys Return
-window 取り出し中 >/dev/null
-sleep 0.3
-held_shot 06-contents-run-progress-in-front
-keys space
-gone 取り出し中
-shot 07-contents-after-run 内容一覧
-keys Escape
-gone 内容一覧
-shot 07b-main-status-after-contents-run "$main" 1
-
 # 7. A truncated pack: entries past the end cannot be read.
 start "$work/切れたパック.fpk"
 keys alt+f l
@@ -202,6 +183,32 @@ keys alt+f l
 window 内容一覧 >/dev/null
 whole_screen 12-contents-scale-2 1
 keys Escape
+kill "$program_pid"
+wait "$program_pid" 2>/dev/null || true
+program_pid=
+
+# 3. The progress window of a run from the contents window, in front of it.
+start "$work/大きなパック.fpk"
+keys alt+f l
+xdotool windowactivate --sync "$(window 内容一覧)"
+sleep 0.5
+# The list has the focus: all its rows, then Tab to the one enabled button.
+keys End shift+Home Tab
+sleep 0.3
+keys Return
+window Echorift >/dev/null
+sleep 0.3
+keys Return
+window 取り出し中 >/dev/null
+sleep 0.3
+held_shot 06-contents-run-progress-in-front
+keys space
+gone 取り出し中
+shot 07-contents-after-run 内容一覧
+keys Escape
+gone 内容一覧
+shot 07b-main-status-after-contents-run "$main" 1
+
 kill "$program_pid"
 wait "$program_pid" 2>/dev/null || true
 program_pid=

@@ -178,7 +178,7 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(frmAboutKeys, EnterEscapeAndSpaceCloseAsAClickDoesOtherKeysDoNot) {
-    for (const WPARAM key : {VK_RETURN, VK_ESCAPE, VK_SPACE, WPARAM{'A'}}) {
+    for (const WPARAM key : std::initializer_list<WPARAM>{VK_RETURN, VK_ESCAPE, VK_SPACE, 'A'}) {
         AboutShowing showing;
         bool openAfterKey = false;
         const bool closed = showing.show([&](HWND about) {
