@@ -111,7 +111,7 @@ void Form1::createControls() {
     m_Label1_4 = createControl(m_window, L"STATIC", toWide(texts::SkipBefore).c_str(), 0, Label1_4);
     m_Label1_3 = createControl(m_window, L"STATIC", toWide(texts::SkipAfter).c_str(), 0, Label1_3);
     // Below the layout, which stays as it is; the window has a fixed size, so no size grip.
-    m_StatusBar = createControl(m_window, STATUSCLASSNAMEW, L"", SBARS_TOOLTIPS, StatusBar);
+    m_StatusBar = createControl(m_window, STATUSCLASSNAMEW, L"", 0, StatusBar);
 
     SendMessageW(m_Text1, EM_SETLIMITTEXT, PathFieldLength, 0);
     SendMessageW(m_Text2, EM_SETLIMITTEXT, PathFieldLength, 0);
