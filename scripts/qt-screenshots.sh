@@ -193,7 +193,7 @@ keys alt+f l
 xdotool windowactivate --sync "$(window 内容一覧)"
 sleep 0.5
 # The list has the focus: all its rows, then Tab to the one enabled button.
-keys End shift+Home Tab
+keys ctrl+a Tab
 sleep 0.3
 keys Return
 window Echorift >/dev/null
