@@ -275,7 +275,7 @@ TEST(frmContentsPlayer, PlaysTheSelectedEntryAndStopsOnStopAndOnClose) {
     EXPECT_FALSE(IsWindow(c->list()));
     EXPECT_GT(sound.stops, stopsBeforeClose);
     c.reset();
-    EXPECT_EQ(sound.played.size(), 1u);
+    EXPECT_EQ(sound.played.size(), 2u);
 }
 
 TEST(frmContentsPlayer, AFormNotPlayedAndAnOutputThatWillNotStartSaySoApart) {
@@ -521,7 +521,8 @@ TEST(Form1ContentsItem, APackWhoseDirectoryCannotBeReadShowsOnlyTheMessage) {
     m.setText(Form1::Text1, m.packs.shortFile.wstring());
     SendMessageW(m.form.window(), WM_COMMAND, Form1::mnuContents, 0);
     ASSERT_EQ(dialogs.messages.size(), 1u);
-    EXPECT_EQ(dialogs.messages[0].text, L"ファイルアクセスエラーです。");
+    EXPECT_EQ(dialogs.messages[0].text,
+              L"ファイルアクセスエラーです。\n" + m.packs.shortFile.wstring());
     EXPECT_EQ(test::findThreadWindow(frmContents::ClassName), nullptr);
     EXPECT_TRUE(IsWindowEnabled(m.form.window()));
 }
