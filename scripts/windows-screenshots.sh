@@ -207,17 +207,18 @@ drive wait EchoriftForm2
 held_shot 08c-progress-long-line EchoriftForm2 0.1
 drive wait EchoriftForm2 gone
 
-# A run whose output folder does not exist ends with the run's own message.
+# A missing output folder is asked about before the run.
 drive set Text1 "$(windows_path "$work/音声サンプル.fpk")"
 drive set Text2 "$(windows_path "$work/ない出力先")"
 drive click Command1
 drive wait '#32770'
 drive press '#32770' OK
-drive wait EchoriftForm2
+drive wait '#32770' gone
 drive wait '#32770'
-shot 09-message-run-failed '#32770'
-drive press '#32770' OK
-drive wait EchoriftForm2 gone
+shot 09-question-make-output-folder '#32770'
+drive press '#32770' Cancel
+drive wait '#32770' gone
+drive set Text2 "$(windows_path "$work/出力")"
 
 drive command mnuVer
 drive wait EchoriftAbout
