@@ -20,7 +20,8 @@ for group in "$@"; do
         # What the test of the .deb asks the desktop: which program opens a .fpk, and which
         # windows are on the screen.
         deb) packages+=(xdg-utils x11-utils) ;;
-        screenshots) packages+=(imagemagick python3) ;;
+        # The Qt windows are pictured under a window manager and driven by xdotool.
+        screenshots) packages+=(imagemagick python3 openbox xdotool) ;;
         *) echo "install-deps: unknown group '$group'" >&2; exit 2 ;;
     esac
 done

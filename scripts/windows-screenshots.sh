@@ -4,7 +4,9 @@
 # confirmation, the progress window during a run, within a large entry, aborting and with names too
 # long for its line, a failure naming its file, the About window, both choosers, the contents
 # window of examples/sample.fpk, and the main window opened through the .fpk association that the
-# installer registers.
+# installer registers; a path longer than 260 characters, the status line after a run and after an
+# abort, a run's progress window in front of the contents window, the contents windows of a
+# truncated pack and of a pack whose directory is cut, and both windows at 144 DPI.
 # Usage: scripts/windows-screenshots.sh [FOLDER]   (default build/screenshots/win32; the mingw
 #        preset is built into build/mingw when needed)
 set -euo pipefail
@@ -85,8 +87,17 @@ with open(os.path.join(work, "大きな音声.fpk"), "wb") as out:
     out.write(small)
 pack(os.path.join(work, "長い名前.fpk"),
      [("音声音声音声音声", b"OggS" + bytes(60)) for i in range(1, 3001)])
+# Cut inside the third entry's data, and inside the directory.
+whole = open(os.path.join(work, "音声サンプル.fpk"), "rb").read()
+open(os.path.join(work, "切れたパック.fpk"), "wb").write(whole[: 4 + 24 * 5 + 2 * 4000 + 100])
+open(os.path.join(work, "目録が切れたパック.fpk"), "wb").write(whole[: 4 + 24 * 2 + 10])
 PY
 mkdir -p "$work/出力"
+# A pack under folders deep enough for a path of more than 260 characters.
+deep=$work
+while [ ${#deep} -lt 250 ]; do deep=$deep/とても深いフォルダの名前; done
+mkdir -p "$deep"
+cp "$work/音声サンプル.fpk" "$deep/音声サンプル.fpk"
 
 drive() { "$wine" "$driver" "$@"; }
 # Saves the named window, with a margin of the screen around it, as $shots/NAME.png.
@@ -145,6 +156,12 @@ drive escape
 drive escape
 drive wait '#32768' gone
 
+# A path of more than 260 characters stays whole: the confirmation, not "not found".
+drive set Text1 "$(windows_path "$deep/音声サンプル.fpk")"
+drive set Text2 "$(windows_path "$work/出力")"
+shot 02a-main-long-path EchoriftForm1
+message 02b-confirmation-for-long-path Cancel
+
 drive set Text1 ""
 message 03-message-no-path OK
 drive set Text1 "$(windows_path "$work/ない.fpk")"
@@ -178,6 +195,8 @@ drive abort
 kill -CONT "$program_pid"
 held_shot 08b-progress-aborting EchoriftForm2 0.05
 drive wait EchoriftForm2 gone
+sleep 4
+shot 08d-main-after-abort EchoriftForm1
 
 # Lines too long for the progress window keep their index and the name's end.
 drive set Text1 "$(windows_path "$work/長い名前.fpk")"
@@ -188,17 +207,18 @@ drive wait EchoriftForm2
 held_shot 08c-progress-long-line EchoriftForm2 0.1
 drive wait EchoriftForm2 gone
 
-# A run whose output folder does not exist ends with the run's own message.
+# A missing output folder is asked about before the run.
 drive set Text1 "$(windows_path "$work/音声サンプル.fpk")"
 drive set Text2 "$(windows_path "$work/ない出力先")"
 drive click Command1
 drive wait '#32770'
 drive press '#32770' OK
-drive wait EchoriftForm2
+drive wait '#32770' gone
 drive wait '#32770'
-shot 09-message-run-failed '#32770'
-drive press '#32770' OK
-drive wait EchoriftForm2 gone
+shot 09-question-make-output-folder '#32770'
+drive press '#32770' Cancel
+drive wait '#32770' gone
+drive set Text2 "$(windows_path "$work/出力")"
 
 drive command mnuVer
 drive wait EchoriftAbout
@@ -233,8 +253,63 @@ drive wait '#32770' gone
 drive close EchoriftContents
 drive wait EchoriftContents gone
 
+# A run of the chosen entries: its progress window lies in front of the contents window.
+drive set Text1 "$(windows_path "$work/大きなパック.fpk")"
+drive set Text2 "$(windows_path "$work/出力")"
+drive command mnuContents
+drive wait EchoriftContents
+drive row 1
+drive press EchoriftContents cmdExtract
+drive wait '#32770'
+drive press '#32770' OK
+drive wait EchoriftForm2
+held_shot 15a-contents-run-progress-in-front EchoriftContents 0.1
+drive wait EchoriftForm2 gone
+sleep 2
+shot 15b-contents-after-run EchoriftContents
+drive close EchoriftContents
+drive wait EchoriftContents gone
+sleep 2
+shot 15c-main-status-after-contents-run EchoriftForm1
+
+# A truncated pack: the entries past its end cannot be read.
+drive set Text1 "$(windows_path "$work/切れたパック.fpk")"
+drive command mnuContents
+drive wait EchoriftContents
+shot 15d-contents-truncated EchoriftContents
+drive close EchoriftContents
+drive wait EchoriftContents gone
+# A pack whose directory is cut: the message names it, the list says it is partial.
+drive set Text1 "$(windows_path "$work/目録が切れたパック.fpk")"
+drive command mnuContents
+drive wait '#32770'
+shot 15e-contents-directory-cut-message '#32770'
+drive press '#32770' OK
+drive wait EchoriftContents
+shot 15f-contents-directory-cut-list EchoriftContents
+drive close EchoriftContents
+drive wait EchoriftContents gone
+
 drive command mnuEnd
 wait "$program_pid"
+
+# At 144 DPI the Browse buttons show whole above their fields, and the contents window fits.
+"$wine" reg add 'HKCU\Control Panel\Desktop' /v LogPixels /t REG_DWORD /d 144 /f >/dev/null 2>&1
+"$wineserver" -w
+"$wine" "$program" "$(windows_path "$work/音声サンプル.fpk")" &
+program_pid=$!
+drive wait EchoriftForm1
+shot 17-main-144dpi EchoriftForm1
+drive set Text1 "$(windows_path "$root/examples/sample.fpk")"
+drive command mnuContents
+drive wait EchoriftContents
+shot 18-contents-144dpi EchoriftContents
+drive close EchoriftContents
+drive wait EchoriftContents gone
+drive command mnuEnd
+wait "$program_pid"
+"$wine" reg add 'HKCU\Control Panel\Desktop' /v LogPixels /t REG_DWORD /d 96 /f >/dev/null 2>&1
+"$wineserver" -w
 
 # Installed from the MSI, a pack opened with the command its association registers, as
 # Explorer runs it on a double-click.

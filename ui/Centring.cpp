@@ -1,5 +1,6 @@
 #include "ui/Centring.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace echorift {
@@ -12,6 +13,16 @@ ScreenPoint centredTopLeft(const PixelBox& screen, int outerWidth, int outerHeig
     };
     return {screen.left + half(screen.width - outerWidth),
             screen.top + half(screen.height - outerHeight)};
+}
+
+PixelBox frameOnScreen(const PixelBox& screen, const PixelBox& workArea, int outerWidth,
+                       int outerHeight) {
+    const int width = std::min(outerWidth, workArea.width);
+    const int height = std::min(outerHeight, workArea.height);
+    const ScreenPoint centred = centredTopLeft(screen, width, height);
+    return {std::clamp(centred.x, workArea.left, workArea.left + workArea.width - width),
+            std::clamp(centred.y, workArea.top, workArea.top + workArea.height - height), width,
+            height};
 }
 
 } // namespace echorift

@@ -14,4 +14,9 @@ struct ScreenPoint {
 /// `outerHeight` is centred on `screen`; half pixels are dropped.
 ScreenPoint centredTopLeft(const PixelBox& screen, int outerWidth, int outerHeight);
 
+/// Where a frame of `outerWidth` × `outerHeight` goes: centred on `screen` as above, but no
+/// larger than the `workArea` (the screen without its panels) and moved inside it.
+PixelBox frameOnScreen(const PixelBox& screen, const PixelBox& workArea, int outerWidth,
+                       int outerHeight);
+
 } // namespace echorift

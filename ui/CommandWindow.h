@@ -2,6 +2,7 @@
 
 #include "extract/ExtractionRequest.h"
 #include "ui/DialogRequests.h"
+#include "ui/RunTally.h"
 
 #include <string>
 #include <string_view>
@@ -27,8 +28,11 @@ public:
     virtual void focusOutputFolder() = 0;
     /// Takes every input away while a run lasts (true) and gives it back after (false).
     virtual void setRunning(bool running) = 0;
-    /// Runs one extraction to its end; returns when its progress window has closed.
-    virtual void startRun(const ExtractionRequest& request) = 0;
+    /// Runs one extraction to its end in a progress window in front of this one; returns what
+    /// the run did once that window has closed.
+    virtual RunSummary startRun(const ExtractionRequest& request) = 0;
+    /// Puts the text into the main window's status line, which says how the last run ended.
+    virtual void showStatus(std::u16string_view text) = 0;
     /// Brings the window back to the front after a run.
     virtual void raise() = 0;
 };

@@ -24,12 +24,51 @@ std::optional<EntrySound> playableSound(std::u16string_view packPath, const Cont
                       bits};
 }
 
-std::u16string_view playEntry(std::u16string_view packPath, const ContentsRow& row,
-                              SoundOutput& output) {
+std::u16string playEntry(std::u16string_view packPath, const ContentsRow& row,
+                         SoundOutput& output) {
     const std::optional<EntrySound> sound = playableSound(packPath, row);
     if (!sound)
-        return texts::CannotPlayMessage;
-    return output.play(*sound) ? std::u16string_view() : texts::PlaybackFailedMessage;
+        return std::u16string(texts::CannotPlayMessage);
+    if (output.play(*sound))
+        return {};
+    std::u16string message(texts::PlaybackFailedMessage);
+    const std::u16string reason = output.failureReason();
+    if (!reason.empty())
+        message.append(u"\n(").append(reason).append(u")");
+    return message;
+}
+
+Playback::Playback(SoundOutput& output, std::function<void()> ended)
+    : m_output(output), m_ended(std::move(ended)) {
+    m_output.setEndedHandler([this] {
+        m_playing.reset();
+        if (m_ended)
+            m_ended();
+    });
+}
+
+Playback::~Playback() {
+    m_output.setEndedHandler({});
+    m_output.stop();
+}
+
+std::u16string Playback::play(std::u16string_view packPath, const ContentsRow& row) {
+    m_playing.reset();
+    std::u16string failure = playEntry(packPath, row, m_output);
+    if (failure.empty())
+        m_playing = row.index;
+    return failure;
+}
+
+void Playback::stop() {
+    m_output.stop();
+    m_playing.reset();
+}
+
+std::u16string nameCellText(const ContentsRow& row, std::optional<std::int32_t> playingEntry) {
+    if (playingEntry != row.index)
+        return row.name;
+    return std::u16string(texts::PlayingMark) + row.name;
 }
 
 } // namespace echorift

@@ -77,13 +77,18 @@ void runExtractCommand(CommandWindow& window, std::int32_t nSkip, const EntrySel
 
     // The run pumps events; a window without input keeps every click, close included, out.
     window.setRunning(true);
+    std::u16string status;
     try {
-        window.startRun(ExtractionRequest{toUtf8(src), toUtf8(OutDir), nSkip, entries});
+        status = runStatusText(
+            window.startRun(ExtractionRequest{toUtf8(src), toUtf8(OutDir), nSkip, entries}));
     } catch (...) {
         // The run's own failures are messages of its own; this is what it could not tell.
-        window.showMessage(MessageKind::Error, fromUtf8(currentExceptionMessage()));
+        const std::string message = currentExceptionMessage();
+        window.showMessage(MessageKind::Error, fromUtf8(message));
+        status = thrownStatusText(message);
     }
     window.setRunning(false);
+    window.showStatus(status);
     window.raise();
 }
 

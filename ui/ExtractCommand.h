@@ -19,7 +19,8 @@ bool checkPackPath(CommandWindow& window);
 /// The extract command for the entries chosen: the pack check, the output folder, the
 /// confirmation, the output folder made where it is missing and the user wants it, then the run
 /// with the window's input taken away. What the run throws is shown;
-/// the window takes input again and comes to the front whatever the run did.
+/// the window takes input again, says in its status line how the run ended and comes to the
+/// front whatever the run did.
 void runExtractCommand(CommandWindow& window, std::int32_t nSkip, const EntrySelection& entries);
 
 } // namespace echorift

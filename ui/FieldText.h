@@ -8,6 +8,9 @@
 
 namespace echorift {
 
+/// The longest path a path field takes: the longest the system allows, whatever its source.
+inline constexpr int PathFieldLength = 32767;
+
 /// The text without its leading and trailing spaces; tabs and every other character stay.
 std::u16string trimSpaces(std::u16string_view text);
 

@@ -14,10 +14,12 @@ struct Form1Layout {
     /// One pixel beyond the right edge, so that the etched rule runs to it.
     static constexpr PixelBox Frame1{0, 0, 280, 2};
     static constexpr PixelBox Label1_0{8, 16, 105, 17};
-    static constexpr PixelBox Command3{128, 16, 50, 18};
+    /// The Browse buttons end where the fields below them begin, so that no field covers the
+    /// bottom of their captions at any scale.
+    static constexpr PixelBox Command3{128, 14, 50, 18};
     static constexpr PixelBox Text1{8, 32, 169, 18};
     static constexpr PixelBox Label1_2{8, 56, 81, 17};
-    static constexpr PixelBox Command2{128, 56, 50, 18};
+    static constexpr PixelBox Command2{128, 54, 50, 18};
     static constexpr PixelBox Text2{8, 72, 169, 18};
     static constexpr PixelBox Check1{8, 96, 17, 17};
     static constexpr PixelBox Label1_4{27, 99, 41, 17};

@@ -37,33 +37,42 @@ ContentsRow rowOf(InputFile& pack, const DirectoryStep& step) {
     EntryHeader header = readEntryHeader(pack, step.record);
     row.riff = header.data == EntryData::Riff;
     if (!row.riff) {
-        row.formatText = texts::NotWaveFormat;
+        row.formatText =
+            header.data == EntryData::Unreadable ? texts::OutsidePackFormat : texts::NotWaveFormat;
         return row;
     }
     row.wave = *header.wave;
     row.formatText = formatTextOf(row.wave);
+    // A header that cannot be read gives no length to trust.
+    if (row.formatText == texts::BrokenHeaderFormat)
+        return row;
     if (const std::optional<double> seconds = row.wave.durationSeconds())
         row.durationText = durationText(*seconds);
     return row;
+}
+
+std::u16string failureAt(std::u16string_view message, std::u16string_view packPath) {
+    return std::u16string(message) + u"\n" + std::u16string(packPath);
 }
 
 void readInto(PackContents& contents, std::u16string_view packPath, FileSystem& fileSystem) {
     const std::unique_ptr<InputFile> pack =
         fileSystem.openForReading(std::filesystem::path(packPath));
     if (!pack) {
-        contents.failure = fromUtf8(PackOpenFailedMessage);
+        contents.failure = failureAt(fromUtf8(PackOpenFailedMessage), packPath);
         return;
     }
     DirectoryWalk walk(*pack);
     if (!walk.start()) {
-        contents.failure = fromUtf8(FileAccessErrorMessage);
+        contents.failure = failureAt(fromUtf8(FileAccessErrorMessage), packPath);
         return;
     }
     for (DirectoryStep step = walk.next();
          step.kind == DirectoryStep::Kind::Entry || step.kind == DirectoryStep::Kind::Unreadable;
          step = walk.next()) {
         if (step.kind == DirectoryStep::Kind::Unreadable) {
-            contents.failure = fromUtf8(FileAccessErrorMessage);
+            contents.failure = failureAt(texts::DirectoryCutMessage, packPath);
+            contents.partial = true;
             break;
         }
         contents.rows.push_back(rowOf(*pack, step));
@@ -79,9 +88,25 @@ PackContents readPackContents(std::u16string_view packPath, FileSystem& fileSyst
     } catch (...) {
         // Rows too many for memory: none are kept, and the window says why.
         contents.rows = {};
-        contents.failure = fromUtf8(currentExceptionMessage());
+        contents.partial = false;
+        contents.failure = failureAt(fromUtf8(currentExceptionMessage()), packPath);
     }
     return contents;
+}
+
+std::u16string contentsTitle(std::u16string_view packPath, bool partial) {
+    std::u16string title = std::u16string(texts::ContentsTitle) + u" - " + std::u16string(packPath);
+    if (partial)
+        title += texts::PartialListMark;
+    return title;
+}
+
+std::vector<std::u16string> distinctFormatTexts(const std::vector<ContentsRow>& rows) {
+    std::vector<std::u16string> texts;
+    for (const ContentsRow& row : rows)
+        if (std::find(texts.begin(), texts.end(), row.formatText) == texts.end())
+            texts.push_back(row.formatText);
+    return texts;
 }
 
 void sortContents(std::vector<ContentsRow>& rows, ContentsColumn column, bool ascending) {

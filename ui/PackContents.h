@@ -25,13 +25,22 @@ struct ContentsRow {
 /// What a pack holds, up to the end of its directory.
 struct PackContents {
     std::vector<ContentsRow> rows;
-    /// The run's message for a pack that cannot be opened or read; the rows before it stay.
+    /// What is wrong with a pack that cannot be opened or read, with its path; the rows before
+    /// it stay.
     std::u16string failure;
+    /// The directory broke off: the rows are those before.
+    bool partial = false;
 };
 
 /// Reads the directory of the pack at `packPath` and the header of every RIFF entry.
 PackContents readPackContents(std::u16string_view packPath,
                               FileSystem& fileSystem = localFileSystem());
+
+/// The contents window's title: "内容一覧 - <pack>", marked when the list is partial.
+std::u16string contentsTitle(std::u16string_view packPath, bool partial);
+
+/// Every format text the rows show, each once: what the format column must fit.
+std::vector<std::u16string> distinctFormatTexts(const std::vector<ContentsRow>& rows);
 
 /// The columns the rows can be sorted by.
 enum class ContentsColumn { Index, Name, Size, Format, Duration };

@@ -13,7 +13,8 @@ inline constexpr std::u16string_view FileMenu = u"ファイル(&F)";
 inline constexpr std::u16string_view ExitItem = u"終了(&X)";
 inline constexpr std::u16string_view OpenOutputItem = u"出力先フォルダを開く(&O)";
 inline constexpr std::u16string_view HelpMenu = u"ヘルプ(&H)";
-inline constexpr std::u16string_view VersionItem = u"バージョン情報(A)...";
+/// Shown as "バージョン情報(A)...", the A marked as the item's access key.
+inline constexpr std::u16string_view VersionItem = u"バージョン情報(&A)...";
 inline constexpr std::u16string_view PackLabel = u"ターゲットファイル名";
 inline constexpr std::u16string_view FolderLabel = u"出力先フォルダ";
 inline constexpr std::u16string_view BrowseButton = u"参照...";
@@ -65,9 +66,18 @@ inline constexpr std::u16string_view StopButton = u"停止";
 inline constexpr std::u16string_view ExtractSelectedButton = u"選択したファイルを取り出す";
 inline constexpr std::u16string_view NotWaveFormat = u"WAVではありません";
 inline constexpr std::u16string_view BrokenHeaderFormat = u"ヘッダーが読めません";
+/// The entry's record points past the end of the pack.
+inline constexpr std::u16string_view OutsidePackFormat = u"読めません（パックの外）";
+/// The directory breaks off before its end: the entries before are listed.
+inline constexpr std::u16string_view DirectoryCutMessage =
+    u"パックの目録が途中で切れています。読めた項目だけを一覧にします。";
+/// Follows the title of a list that holds only the entries before the directory broke off.
+inline constexpr std::u16string_view PartialListMark = u"（一部のみ）";
 inline constexpr std::u16string_view CannotPlayMessage = u"この形式は再生できません。";
 /// The format plays, but the system's sound output would not start.
 inline constexpr std::u16string_view PlaybackFailedMessage = u"音声を再生できません。";
+/// Goes before the name of the entry playing.
+inline constexpr std::u16string_view PlayingMark = u"▶ ";
 
 // The About window.
 inline constexpr std::u16string_view AboutTitle = u"バージョン情報";

@@ -2,6 +2,7 @@
 
 #include "ui/EntrySound.h"
 
+#include <string>
 #include <vector>
 
 namespace echorift::test {
@@ -22,11 +23,16 @@ public:
         return starts;
     }
     void stop() override { ++stops; }
+    std::u16string failureReason() const override { return reason; }
+    /// The sound played to its end.
+    void finish() const { soundEnded(); }
 
     std::vector<EntrySound> played;
     int stops = 0;
     /// Whether play reports that the sound started.
     bool starts = true;
+    /// The reason a start that failed gives.
+    std::u16string reason;
 
 private:
     Installer m_install;

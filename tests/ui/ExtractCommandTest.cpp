@@ -66,6 +66,7 @@ public:
     MessageAnswer answer = MessageAnswer::Ok;
     MessageAnswer makeFolderAnswer = MessageAnswer::Ok;
     std::function<void()> duringRun;
+    RunSummary summary;
 
     std::vector<std::u16string> events;
     std::vector<ExtractionRequest> runs;
@@ -92,11 +93,15 @@ public:
     void setRunning(bool running) override {
         events.push_back(running ? u"input off" : u"input on");
     }
-    void startRun(const ExtractionRequest& request) override {
+    RunSummary startRun(const ExtractionRequest& request) override {
         events.push_back(u"run");
         runs.push_back(request);
         if (duringRun)
             duringRun();
+        return summary;
+    }
+    void showStatus(std::u16string_view text) override {
+        events.push_back(u"status: " + std::u16string(text));
     }
     void raise() override { events.push_back(u"raise"); }
 };
@@ -119,6 +124,7 @@ struct CommandCase {
     MessageAnswer answer = MessageAnswer::Ok;
     MessageAnswer makeFolderAnswer = MessageAnswer::Ok;
     std::function<void()> duringRun = {};
+    RunSummary summary = {};
     std::vector<std::u16string> events = {};
     std::optional<ExpectedRun> run = std::nullopt;
 };
@@ -132,12 +138,15 @@ CommandCase failedCheck(const char* name, std::u16string Text1, const std::u16st
     return {.name = name, .Text1 = std::move(Text1), .events = {message, u"focus Text1"}};
 }
 
-/// What a confirmed run that returns does, around the message of what it threw, if any.
-std::vector<std::u16string> ranToItsEnd(const std::u16string& thrown = {}) {
+/// What a confirmed run that returns does, around the message of what it threw, if any, and
+/// the status line it ends with.
+std::vector<std::u16string>
+ranToItsEnd(const std::u16string& thrown = {},
+            const std::u16string& status = u"完了: 0 個のファイルを書き出しました") {
     std::vector<std::u16string> events{Confirm, u"input off", u"run"};
     if (!thrown.empty())
         events.push_back(u"Error: " + thrown);
-    events.insert(events.end(), {u"input on", u"raise"});
+    events.insert(events.end(), {u"input on", u"status: " + status, u"raise"});
     return events;
 }
 
@@ -177,7 +186,15 @@ std::u16string belowAFileReason() {
 CommandCase throwing(const char* name, std::function<void()> raise, const std::u16string& shown) {
     return {.name = name,
             .duringRun = std::move(raise),
-            .events = ranToItsEnd(shown),
+            .events = ranToItsEnd(shown, u"失敗しました: " + shown),
+            .run = ExpectedRun{u"<pack>", u"<dir>"}};
+}
+
+/// A confirmed run that ends as `summary` says, and the status line that tells it.
+CommandCase ended(const char* name, RunSummary summary, const std::u16string& status) {
+    return {.name = name,
+            .summary = std::move(summary),
+            .events = ranToItsEnd({}, status),
             .run = ExpectedRun{u"<pack>", u"<dir>"}};
 }
 
@@ -193,6 +210,7 @@ TEST_P(ExtractCommandFlow, ChecksConfirmsRunsAndGivesTheWindowBack) {
     window.answer = c.answer;
     window.makeFolderAnswer = c.makeFolderAnswer;
     window.duringRun = c.duringRun;
+    window.summary = c.summary;
     EntrySelection chosen;
     for (const std::int32_t index : c.chosen)
         chosen.addIndex(index);
@@ -271,7 +289,16 @@ INSTANTIATE_TEST_SUITE_P(
             "RunError", [] { throw std::runtime_error("pack gone"); },
             u"予期しないエラーです: pack gone"),
         throwing(
-            "RunThrowsAnythingElse", [] { throw 7; }, u"予期しないエラーです: ?")),
+            "RunThrowsAnythingElse", [] { throw 7; }, u"予期しないエラーです: ?"),
+        // The status line says how the run ended, also without a WAV and after an abort.
+        ended("Finished", {RunOutcome::Finished, 12, 2, 14, 0, ""},
+              u"完了: 12 個のファイルを書き出しました（2 個は WAV ではありません）"),
+        ended("NoWav", {RunOutcome::Terminated, 0, 3, 3, 0, ""},
+              u"完了: 0 個のファイルを書き出しました（3 個は WAV ではありません）"),
+        ended("Aborted", {RunOutcome::Aborted, 1204, 0, 1204, 0, ""},
+              u"中断しました: 1,204 個目まで書き出しました"),
+        ended("Failed", {RunOutcome::Failed, 4, 0, 4, 5, "ファイルアクセスエラーです。"},
+              u"失敗しました（5 個目）: ファイルアクセスエラーです。")),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(ExtractCommand, ThePackCheckAloneOpensTheContentsWindowOrSaysWhyNot) {

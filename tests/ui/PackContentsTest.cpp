@@ -82,21 +82,41 @@ TEST_F(PackContentsTest, RowsThatMemoryCannotHoldAreDroppedWithTheReason) {
 
     const PackContents contents = readPackContents(m_pack.u16string(), files);
 
-    EXPECT_EQ(contents.failure, u"メモリが不足しています。");
+    EXPECT_EQ(contents.failure, u"メモリが不足しています。\n" + m_pack.u16string());
     EXPECT_TRUE(contents.rows.empty());
 }
 
-TEST_F(PackContentsTest, PacksThatCannotBeReadSayWhyAndKeepWhatWasRead) {
-    EXPECT_EQ(readPackContents((m_dir / "none.fpk").u16string()).failure,
-              u"ファイルがオープンできません。");
+TEST_F(PackContentsTest, PacksThatCannotBeReadSayWhyNameThePackAndKeepWhatWasRead) {
+    const std::u16string none = (m_dir / "none.fpk").u16string();
+    const PackContents unopened = readPackContents(none);
+    EXPECT_EQ(unopened.failure, u"ファイルがオープンできません。\n" + none);
+    EXPECT_FALSE(unopened.partial);
 
     // The second record would lie past the end of the pack.
     PackBuilder pack;
     pack.add("a.wav", test::riffData(8));
     pack.count(5);
     const PackContents contents = read(pack);
-    EXPECT_EQ(contents.failure, u"ファイルアクセスエラーです。");
+    EXPECT_EQ(contents.failure,
+              u"パックの目録が途中で切れています。読めた項目だけを一覧にします。\n" +
+                  m_pack.u16string());
+    EXPECT_TRUE(contents.partial);
     EXPECT_EQ(indexes(contents.rows), (std::vector<std::int32_t>{1}));
+    EXPECT_EQ(contentsTitle(m_pack.u16string(), contents.partial),
+              u"内容一覧 - " + m_pack.u16string() + u"（一部のみ）");
+    EXPECT_EQ(contentsTitle(u"a.fpk", false), u"内容一覧 - a.fpk");
+}
+
+TEST_F(PackContentsTest, EntriesPastTheEndOfATruncatedPackCannotBeRead) {
+    PackBuilder pack;
+    pack.add("a.wav", test::riffData(40));
+    pack.addRecord("gone.wav", 1 << 20, 40);
+    const PackContents contents = read(pack);
+    EXPECT_EQ(contents.failure, u"");
+    ASSERT_EQ(contents.rows.size(), 2u);
+    EXPECT_FALSE(contents.rows[1].riff);
+    EXPECT_EQ(contents.rows[1].formatText, u"読めません（パックの外）");
+    EXPECT_EQ(contents.rows[1].durationText, u"");
 }
 
 TEST_F(PackContentsTest, SortsByEachColumnKeepingTiesInOrder) {

@@ -1,5 +1,7 @@
 #include "ui/qt/ContentsModel.h"
 
+#include "ui/DigitGrouping.h"
+#include "ui/EntrySound.h"
 #include "ui/WindowTexts.h"
 #include "ui/qt/QtText.h"
 
@@ -39,9 +41,9 @@ QVariant ContentsModel::data(const QModelIndex& index, int role) const {
     case ContentsColumn::Index:
         return shown.index;
     case ContentsColumn::Name:
-        return toQString(shown.name);
+        return toQString(nameCellText(shown, m_playingEntry));
     case ContentsColumn::Size:
-        return shown.size;
+        return toQString(groupedDigits(shown.size));
     case ContentsColumn::Format:
         return toQString(shown.formatText);
     case ContentsColumn::Duration:
@@ -57,6 +59,14 @@ QVariant ContentsModel::headerData(int section, Qt::Orientation orientation, int
         texts::IndexColumn, texts::NameColumn, texts::SizeColumn, texts::FormatColumn,
         texts::DurationColumn};
     return section >= 0 && section < ColumnCount ? toQString(titles[section]) : QVariant();
+}
+
+void ContentsModel::setPlayingEntry(std::optional<std::int32_t> entry) {
+    if (entry == m_playingEntry)
+        return;
+    m_playingEntry = entry;
+    const auto name = static_cast<int>(ContentsColumn::Name);
+    emit dataChanged(index(0, name), index(rowCount() - 1, name), {Qt::DisplayRole});
 }
 
 void ContentsModel::sort(int column, Qt::SortOrder order) {

@@ -4,6 +4,8 @@
 
 #include <QAbstractTableModel>
 
+#include <cstdint>
+#include <optional>
 #include <vector>
 
 namespace echorift {
@@ -23,9 +25,12 @@ public:
     void sort(int column, Qt::SortOrder order) override;
 
     const ContentsRow& row(int at) const { return m_rows[static_cast<std::size_t>(at)]; }
+    /// Marks the row of the entry playing, if one is.
+    void setPlayingEntry(std::optional<std::int32_t> entry);
 
 private:
     std::vector<ContentsRow> m_rows;
+    std::optional<std::int32_t> m_playingEntry;
 };
 
 } // namespace echorift

@@ -8,6 +8,7 @@
 #include "ui/FullWidthDigits.h"
 #include "ui/WindowTexts.h"
 #include "ui/qt/Dialogs.h"
+#include "ui/qt/EnterClicks.h"
 #include "ui/qt/Form2.h"
 #include "ui/qt/Module1.h"
 #include "ui/qt/ProcessInfo.h"
@@ -33,6 +34,7 @@
 #include <QMenuBar>
 #include <QMimeData>
 #include <QPushButton>
+#include <QStatusBar>
 #include <QToolButton>
 #include <QUrl>
 
@@ -43,11 +45,7 @@
 namespace echorift {
 namespace {
 
-constexpr int PathLength = 250;
 constexpr int SkipLength = 4;
-/// The Browse buttons sit this many pixels higher than laid out, so that the fields below them
-/// do not cover the bottom of their captions.
-constexpr int BrowseLift = 2;
 
 QRect rectOf(const PixelBox& box) {
     return {box.left, box.top, box.width, box.height};
@@ -98,8 +96,8 @@ Form1::Form1(const QString& arguments, RunStarter startRun)
                                Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
                                Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint),
       m_startRun(startRun ? std::move(startRun)
-                          : RunStarter([this](const ExtractionRequest& request) {
-                                Form2::Main(request, this);
+                          : RunStarter([](const ExtractionRequest& request, QWidget& owner) {
+                                return Form2::Main(request, &owner);
                             })) {
     setObjectName(QStringLiteral("Form1"));
     setWindowTitle(toQString(texts::MainTitle));
@@ -110,6 +108,15 @@ Form1::Form1(const QString& arguments, RunStarter startRun)
     client->setFixedSize(Form1Layout::ClientWidth, Form1Layout::ClientHeight);
     setCentralWidget(client);
     layout()->setSizeConstraint(QLayout::SetFixedSize);
+    // Below the layout, which stays as it is: how the last run ended.
+    m_statusLine = new QLabel(statusBar());
+    m_statusLine->setObjectName(QStringLiteral("StatusLine"));
+    m_statusLine->setTextFormat(Qt::PlainText);
+    // A long line is cut at the window's edge rather than widening the window.
+    m_statusLine->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+    statusBar()->setObjectName(QStringLiteral("StatusBar"));
+    statusBar()->setSizeGripEnabled(false);
+    statusBar()->addWidget(m_statusLine, 1);
 
     auto* frame = new QFrame(client);
     frame->setFrameShape(QFrame::HLine);
@@ -119,20 +126,20 @@ Form1::Form1(const QString& arguments, RunStarter startRun)
     label(client, "Label1_0", toQString(texts::PackLabel), Form1Layout::Label1_0,
           Form1Layout::Label1_0Limit);
     m_Command3 = new QPushButton(toQString(texts::BrowseButton), client);
-    place(m_Command3, "Command3", rectOf(Form1Layout::Command3).translated(0, -BrowseLift));
+    place(m_Command3, "Command3", rectOf(Form1Layout::Command3));
     m_Command3->setToolTip(toQString(texts::BrowsePackTip));
     m_Text1 = new QLineEdit(client);
     place(m_Text1, "Text1", rectOf(Form1Layout::Text1));
-    m_Text1->setMaxLength(PathLength);
+    m_Text1->setMaxLength(PathFieldLength);
 
     label(client, "Label1_2", toQString(texts::FolderLabel), Form1Layout::Label1_2,
           Form1Layout::Label1_2Limit);
     m_Command2 = new QPushButton(toQString(texts::BrowseButton), client);
-    place(m_Command2, "Command2", rectOf(Form1Layout::Command2).translated(0, -BrowseLift));
+    place(m_Command2, "Command2", rectOf(Form1Layout::Command2));
     m_Command2->setToolTip(toQString(texts::BrowseFolderTip));
     m_Text2 = new QLineEdit(client);
     place(m_Text2, "Text2", rectOf(Form1Layout::Text2));
-    m_Text2->setMaxLength(PathLength);
+    m_Text2->setMaxLength(PathFieldLength);
 
     m_Check1 = new QCheckBox(client);
     place(m_Check1, "Check1", rectOf(Form1Layout::Check1));
@@ -154,6 +161,11 @@ Form1::Form1(const QString& arguments, RunStarter startRun)
     m_Command1->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
     m_Command1->setFocusPolicy(Qt::StrongFocus);
     m_Command1->setToolTip(toQString(texts::ExtractTip));
+
+    for (QAbstractButton* button :
+         {static_cast<QAbstractButton*>(m_Command1), static_cast<QAbstractButton*>(m_Command2),
+          static_cast<QAbstractButton*>(m_Command3)})
+        clickOnEnter(*button);
 
     setTabOrder(m_Text1, m_Command3);
     setTabOrder(m_Command3, m_Text2);
@@ -245,7 +257,13 @@ public:
         // The run may have made the folder.
         m_form.updateOpenOutputItem();
     }
-    void startRun(const ExtractionRequest& request) override { m_form.m_startRun(request); }
+    RunSummary startRun(const ExtractionRequest& request) override {
+        return m_form.m_startRun(request, m_over);
+    }
+    void showStatus(std::u16string_view text) override {
+        m_form.m_statusLine->setText(toQString(text));
+        m_form.m_statusLine->setToolTip(toQString(text));
+    }
     void raise() override {
         m_over.raise();
         m_over.activateWindow();

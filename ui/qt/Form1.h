@@ -1,6 +1,7 @@
 #pragma once
 
 #include "extract/ExtractionRequest.h"
+#include "ui/RunTally.h"
 
 #include <QMainWindow>
 
@@ -12,6 +13,7 @@ class QAction;
 class QDropEvent;
 class QFocusEvent;
 class QKeyEvent;
+class QLabel;
 class QLineEdit;
 class QPushButton;
 class QToolButton;
@@ -25,8 +27,9 @@ class Form1 final : public QMainWindow {
     Q_DISABLE_COPY_MOVE(Form1)
 
 public:
-    /// Runs one extraction to its end and returns when its progress window has closed.
-    using RunStarter = std::function<void(const ExtractionRequest&)>;
+    /// Runs one extraction to its end in a progress window in front of the window given (the
+    /// one the run was started from) and returns what the run did once that window has closed.
+    using RunStarter = std::function<RunSummary(const ExtractionRequest&, QWidget&)>;
 
     /// `arguments` is the command line's argument text; `startRun` is the progress window's
     /// `Form2::Main` unless a test puts something else in.
@@ -65,6 +68,7 @@ private:
     QToolButton* m_Command1;         ///< starts the extraction
     QCheckBox* m_Check1;             ///< skips the first entries: enables `Text3`
     QAction* m_mnuOpenOut = nullptr; ///< opens the output folder
+    QLabel* m_statusLine;            ///< how the last run ended
     bool m_running = false;
 };
 

@@ -26,8 +26,8 @@ namespace {
 constexpr QSize ClientSize(288, 94);
 // The widest percentage the run writes.
 constexpr QStringView WidestPercent = u"100.0%";
-// Steps of the entry's progress bar.
-constexpr int EntrySteps = 1000;
+// Steps of the run's progress bar.
+constexpr int RunSteps = 1000;
 
 QFont entryLineFont() {
     QFont font;
@@ -48,7 +48,7 @@ Form2::Form2(QWidget* owner, ClockReader clock)
     : QDialog(owner, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                          Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint),
       m_Command1(new QPushButton(toQString(texts::AbortButton), this)), m_Label1(new QLabel(this)),
-      m_Label2(new QLabel(this)), m_entryBar(new QProgressBar(this)), m_clock(std::move(clock)) {
+      m_Label2(new QLabel(this)), m_runBar(new QProgressBar(this)), m_clock(std::move(clock)) {
     setObjectName(QStringLiteral("Form2"));
     setWindowTitle(toQString(texts::ProgressTitle));
     setFixedSize(ClientSize);
@@ -72,31 +72,35 @@ Form2::Form2(QWidget* owner, ClockReader clock)
         std::max(41, m_Label2->fontMetrics().horizontalAdvance(WidestPercent.toString()));
     m_Label2->setGeometry(232 + 41 - width, 64, width, 17);
 
-    // A thin bar along the bottom edge shows the copy moving within a large entry.
-    m_entryBar->setObjectName(QStringLiteral("EntryProgress"));
-    m_entryBar->setGeometry(8, 86, 273, 5);
-    m_entryBar->setRange(0, EntrySteps);
-    m_entryBar->setTextVisible(false);
-    m_entryBar->setFocusPolicy(Qt::NoFocus);
+    // A thin bar along the bottom edge shows the whole run, moving within a large entry too.
+    m_runBar->setObjectName(QStringLiteral("RunProgress"));
+    m_runBar->setGeometry(8, 86, 273, 5);
+    m_runBar->setRange(0, RunSteps);
+    m_runBar->setTextVisible(false);
+    m_runBar->setFocusPolicy(Qt::NoFocus);
 
     Form_Load();
 }
 
-void Form2::Main(const ExtractionRequest& request, QWidget* owner, FileSystem& fileSystem,
-                 ClockReader clock) {
+RunSummary Form2::Main(const ExtractionRequest& request, QWidget* owner, FileSystem& fileSystem,
+                       ClockReader clock) {
     Form2 window(owner, std::move(clock));
     window.m_cancelRequested = false;
     window.show();
     window.activateWindow();
     window.m_running = true;
-    ExtractEntries(request, window, fileSystem);
+    RunTally tally(request, window);
+    window.m_tally = &tally;
+    const RunOutcome outcome = ExtractEntries(request, tally, fileSystem);
+    window.m_tally = nullptr;
     window.m_running = false;
+    return tally.summary(outcome);
 }
 
 void Form2::Form_Load() {
     m_Label1->clear();
     m_Label2->clear();
-    m_entryBar->setValue(0);
+    m_runBar->setValue(0);
     ScreenCentring::centre(*this);
 }
 
@@ -151,7 +155,9 @@ void Form2::showLabels() {
     }
     if (m_display.percentChanged())
         m_Label2->setText(QString::fromStdString(m_display.percent()));
-    m_entryBar->setValue(static_cast<int>(m_display.entryFraction() * EntrySteps));
+    // The whole run, so that the bar and the percentage move together.
+    m_runBar->setValue(
+        static_cast<int>(m_tally != nullptr ? m_tally->runFraction() * RunSteps : 0));
     m_display.shown();
 }
 

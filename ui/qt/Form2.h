@@ -4,6 +4,7 @@
 #include "extract/RunWindow.h"
 #include "platform/FileSystem.h"
 #include "ui/RunDisplay.h"
+#include "ui/RunTally.h"
 
 #include <QDialog>
 
@@ -18,17 +19,18 @@ class QPushButton;
 namespace echorift {
 
 /// The progress window: shown while one extraction runs, with the entry in hand, the percentage
-/// reached, how far the entry's copy has come and an abort button.
+/// reached, a bar of how far the whole run has come and an abort button.
 class Form2 final : public QDialog, public RunWindow {
     Q_OBJECT
     Q_DISABLE_COPY_MOVE(Form2)
 
 public:
-    /// Shows a new progress window over `owner`, runs the extraction of `request` to its end,
-    /// however it ends, and closes the window again before returning. The run and the window go
-    /// by `clock`.
-    static void Main(const ExtractionRequest& request, QWidget* owner = nullptr,
-                     FileSystem& fileSystem = localFileSystem(), ClockReader clock = RunClock::now);
+    /// Shows a new progress window in front of `owner`, the window that started the run, runs
+    /// the extraction of `request` to its end, however it ends, and closes the window again
+    /// before returning what the run did. The run and the window go by `clock`.
+    static RunSummary Main(const ExtractionRequest& request, QWidget* owner = nullptr,
+                           FileSystem& fileSystem = localFileSystem(),
+                           ClockReader clock = RunClock::now);
 
     void setEntryLine(const std::string& text) override;
     void setPercent(const std::string& text) override;
@@ -53,7 +55,9 @@ private:
     QPushButton* m_Command1;
     QLabel* m_Label1;
     QLabel* m_Label2;
-    QProgressBar* m_entryBar;
+    QProgressBar* m_runBar;
+    /// What the run did so far: how far the bar has come.
+    const RunTally* m_tally = nullptr;
     bool m_cancelRequested = false;
     bool m_running = false;
     ClockReader m_clock;

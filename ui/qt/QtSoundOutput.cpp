@@ -72,18 +72,39 @@ class QtSoundOutput final : public SoundOutput {
 public:
     bool play(const EntrySound& sound) override {
         stop();
+        m_failureReason.clear();
         const QAudioFormat format = audioFormatOf(sound);
         const QAudioDevice device = QMediaDevices::defaultAudioOutput();
-        if (!format.isValid() || device.isNull() || !device.isFormatSupported(format))
+        if (device.isNull()) {
+            m_failureReason = u"音声の出力装置がありません";
             return false;
+        }
+        if (!format.isValid() || !device.isFormatSupported(format)) {
+            m_failureReason = device.description().toStdU16String() + u": この形式を受け付けません";
+            return false;
+        }
         auto source = std::make_unique<EntrySoundDevice>(sound);
         if (!source->open(QIODevice::ReadOnly))
             return false;
         m_sink = std::make_unique<QAudioSink>(device, format);
         m_source = std::move(source);
+        // The sink goes idle once the entry's last sample has played.
+        QObject::connect(m_sink.get(), &QAudioSink::stateChanged, m_sink.get(),
+                         [this, sink = m_sink.get()](QAudio::State state) {
+                             if (state == QAudio::IdleState && m_source && m_source->atEnd())
+                                 QMetaObject::invokeMethod(
+                                     sink, [this] { endOfSound(); }, Qt::QueuedConnection);
+                         });
         m_sink->start(m_source.get());
-        return m_sink->error() == QAudio::NoError;
+        if (m_sink->error() == QAudio::NoError)
+            return true;
+        m_failureReason =
+            device.description().toStdU16String() + u": " + errorName(m_sink->error());
+        stop();
+        return false;
     }
+
+    std::u16string failureReason() const override { return m_failureReason; }
 
     void stop() override {
         if (m_sink)
@@ -93,8 +114,29 @@ public:
     }
 
 private:
+    void endOfSound() {
+        stop();
+        soundEnded();
+    }
+
+    static std::u16string errorName(QAudio::Error error) {
+        switch (error) {
+        case QAudio::OpenError:
+            return u"出力装置を開けません";
+        case QAudio::IOError:
+            return u"出力装置に書き込めません";
+        case QAudio::UnderrunError:
+        case QAudio::NoError:
+            break;
+        case QAudio::FatalError:
+            return u"出力装置が使えません";
+        }
+        return {};
+    }
+
     std::unique_ptr<EntrySoundDevice> m_source;
     std::unique_ptr<QAudioSink> m_sink;
+    std::u16string m_failureReason;
 };
 
 } // namespace

@@ -27,11 +27,16 @@ void ScreenCentring::centreNow() {
     const QScreen* screen =
         m_window.screen() != nullptr ? m_window.screen() : QGuiApplication::primaryScreen();
     const QRect area = screen->geometry();
+    const QRect work = screen->availableGeometry();
     const QSize outer = m_window.frameGeometry().size();
-    const ScreenPoint topLeft = centredTopLeft({area.x(), area.y(), area.width(), area.height()},
-                                               outer.width(), outer.height());
-    m_window.move(topLeft.x, topLeft.y);
-    m_centredOuterSize = outer;
+    const PixelBox frame = frameOnScreen({area.x(), area.y(), area.width(), area.height()},
+                                         {work.x(), work.y(), work.width(), work.height()},
+                                         outer.width(), outer.height());
+    if (frame.width != outer.width() || frame.height != outer.height())
+        m_window.resize(m_window.size() -
+                        QSize(outer.width() - frame.width, outer.height() - frame.height));
+    m_window.move(frame.left, frame.top);
+    m_centredOuterSize = m_window.frameGeometry().size();
 }
 
 bool ScreenCentring::eventFilter(QObject* watched, QEvent* event) {

@@ -7,7 +7,8 @@ class QWidget;
 
 namespace echorift {
 
-/// Keeps a window's outer frame centred on its screen until the window manager has framed it.
+/// Keeps a window's outer frame centred on its screen, and no larger than the screen's work
+/// area, until the window manager has framed it.
 /// On X11 the frame is known only after the window is mapped, so the first centring, made with
 /// the bare window's size, would be off by half the title bar; the window is centred again
 /// whenever its outer size changes, which for a fixed-size window happens once, when it is

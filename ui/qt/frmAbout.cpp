@@ -120,8 +120,17 @@ bool frmAbout::eventFilter(QObject* watched, QEvent* event) {
 }
 
 void frmAbout::keyPressEvent(QKeyEvent* event) {
-    // No default or cancel button: Enter and Escape must not close the window as QDialog would.
-    QWidget::keyPressEvent(event);
+    // Esc, Enter and Space close it as a click does.
+    switch (event->key()) {
+    case Qt::Key_Escape:
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+    case Qt::Key_Space:
+        Form_Click();
+        return;
+    default:
+        QWidget::keyPressEvent(event);
+    }
 }
 
 void frmAbout::mouseReleaseEvent(QMouseEvent* event) {

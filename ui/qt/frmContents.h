@@ -1,6 +1,7 @@
 #pragma once
 
 #include "extract/EntrySelection.h"
+#include "ui/EntrySound.h"
 
 #include <QDialog>
 
@@ -32,12 +33,17 @@ public:
 
 protected:
     void done(int result) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void cmdPlay_Click();
+    /// Plays the entry in `row` of the list as it is sorted.
+    void playRow(int row);
     void cmdStop_Click();
     void cmdExtract_Click();
     void updateButtons();
+    /// Shows what plays: the marked row and the stop button.
+    void showPlayback();
 
     QString m_packPath;
     ExtractChosen m_extract;
@@ -47,6 +53,7 @@ private:
     QPushButton* m_cmdPlay;    ///< plays the selected entry
     QPushButton* m_cmdStop;    ///< stops playing
     QPushButton* m_cmdExtract; ///< extracts the selected entries
+    Playback m_playback;
 };
 
 } // namespace echorift

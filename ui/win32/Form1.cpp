@@ -28,12 +28,11 @@
 namespace echorift {
 namespace {
 
-constexpr int PathLength = 250;
 constexpr int SkipLength = 4;
 constexpr UINT_PTR FieldSubclass = 1;
 
-void runInProgressWindow(const ExtractionRequest& request, HWND owner) {
-    Form2::Main(request, owner);
+RunSummary runInProgressWindow(const ExtractionRequest& request, HWND owner) {
+    return Form2::Main(request, owner);
 }
 
 std::wstring currentDirectory() {
@@ -111,12 +110,15 @@ void Form1::createControls() {
         createControl(m_window, L"STATIC", toWide(texts::FolderLabel).c_str(), 0, Label1_2);
     m_Label1_4 = createControl(m_window, L"STATIC", toWide(texts::SkipBefore).c_str(), 0, Label1_4);
     m_Label1_3 = createControl(m_window, L"STATIC", toWide(texts::SkipAfter).c_str(), 0, Label1_3);
+    // Below the layout, which stays as it is; the window has a fixed size, so no size grip.
+    m_StatusBar = createControl(m_window, STATUSCLASSNAMEW, L"", 0, StatusBar);
 
-    SendMessageW(m_Text1, EM_SETLIMITTEXT, PathLength, 0);
-    SendMessageW(m_Text2, EM_SETLIMITTEXT, PathLength, 0);
+    SendMessageW(m_Text1, EM_SETLIMITTEXT, PathFieldLength, 0);
+    SendMessageW(m_Text2, EM_SETLIMITTEXT, PathFieldLength, 0);
     SendMessageW(m_Text3, EM_SETLIMITTEXT, SkipLength, 0);
     for (const HWND text : {m_Text1, m_Text2, m_Text3})
         SetWindowSubclass(text, fieldProcedure, FieldSubclass, reinterpret_cast<DWORD_PTR>(this));
+    SetWindowSubclass(m_Check1, checkBoxProcedure, FieldSubclass, 0);
     // Only the path boxes take dropped file lists.
     DragAcceptFiles(m_Text1, TRUE);
     DragAcceptFiles(m_Text2, TRUE);
@@ -192,12 +194,17 @@ void Form1::applyDpi(UINT dpi) {
 
     for (const HWND control :
          {m_Text1, m_Text2, m_Text3, m_Command1.window(), m_Command2, m_Command3, m_Check1,
-          m_Label1_0, m_Label1_2, m_Label1_3, m_Label1_4})
+          m_Label1_0, m_Label1_2, m_Label1_3, m_Label1_4, m_StatusBar})
         SendMessageW(control, WM_SETFONT, reinterpret_cast<WPARAM>(font), TRUE);
     SendMessageW(m_toolTips, WM_SETFONT, reinterpret_cast<WPARAM>(font), TRUE);
     const PixelBox client = stretchedBox(
         atDpi({0, 0, Form1Layout::ClientWidth, Form1Layout::ClientHeight}, dpi), stretch);
-    sizeForClient(m_window, client.width, client.height);
+    // The status bar takes the height its font needs and lies at the bottom once told the size.
+    SendMessageW(m_StatusBar, WM_SIZE, 0, 0);
+    RECT status{};
+    GetWindowRect(m_StatusBar, &status);
+    sizeForClient(m_window, client.width, client.height + (status.bottom - status.top));
+    SendMessageW(m_StatusBar, WM_SIZE, 0, 0);
 }
 
 void Form1::show(int showCommand) {
@@ -256,7 +263,13 @@ public:
         // The run may have made the folder.
         m_form.updateOpenOutputItem();
     }
-    void startRun(const ExtractionRequest& request) override { m_form.m_startRun(request, m_over); }
+    RunSummary startRun(const ExtractionRequest& request) override {
+        return m_form.m_startRun(request, m_over);
+    }
+    void showStatus(std::u16string_view text) override {
+        SendMessageW(m_form.m_StatusBar, SB_SETTEXTW, 0,
+                     reinterpret_cast<LPARAM>(toWide(text).c_str()));
+    }
     void raise() override {
         SetWindowPos(m_over, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
         SetForegroundWindow(m_over);
@@ -407,8 +420,15 @@ void Form1::onCommand(int id, int code) {
     case mnuContents:
         mnuContents_Click();
         break;
+    case IDOK: {
+        // Enter: no button is default, but a focused button answers it.
+        const HWND focus = GetFocus();
+        if (focus == m_Command1.window() || focus == m_Command2 || focus == m_Command3)
+            SendMessageW(focus, BM_CLICK, 0, 0);
+        break;
+    }
     default:
-        // Enter and Esc arrive as IDOK and IDCANCEL: no button is default or cancel.
+        // Esc arrives as IDCANCEL: no button is cancel.
         break;
     }
 }
@@ -467,6 +487,36 @@ LRESULT Form1::handleMessage(HWND window, UINT message, WPARAM wParam, LPARAM lP
     }
     return handleCommonMessage(
         m_window, [this](UINT dpi) { applyDpi(dpi); }, window, message, wParam, lParam);
+}
+
+LRESULT CALLBACK Form1::checkBoxProcedure(HWND box, UINT message, WPARAM wParam, LPARAM lParam,
+                                          UINT_PTR id, DWORD_PTR) {
+    switch (message) {
+    case WM_PAINT: {
+        // A check box without a caption draws no focus mark of its own: it goes round the box.
+        const LRESULT result = DefSubclassProc(box, message, wParam, lParam);
+        const auto uiState = SendMessageW(box, WM_QUERYUISTATE, 0, 0);
+        if (GetFocus() == box && (uiState & UISF_HIDEFOCUS) == 0) {
+            RECT mark{};
+            GetClientRect(box, &mark);
+            const HDC dc = GetDC(box);
+            DrawFocusRect(dc, &mark);
+            ReleaseDC(box, dc);
+        }
+        return result;
+    }
+    case WM_SETFOCUS:
+    case WM_KILLFOCUS:
+    case WM_UPDATEUISTATE:
+        InvalidateRect(box, nullptr, TRUE);
+        break;
+    case WM_NCDESTROY:
+        RemoveWindowSubclass(box, checkBoxProcedure, id);
+        break;
+    default:
+        break;
+    }
+    return DefSubclassProc(box, message, wParam, lParam);
 }
 
 LRESULT CALLBACK Form1::fieldProcedure(HWND field, UINT message, WPARAM wParam, LPARAM lParam,

@@ -2,6 +2,7 @@
 
 #include "extract/EntrySelection.h"
 #include "extract/ExtractionRequest.h"
+#include "ui/RunTally.h"
 #include "ui/win32/IconButton.h"
 #include "ui/win32/WindowFonts.h"
 
@@ -20,9 +21,9 @@ namespace echorift {
 /// starts the extraction. Destroying it ends the program's message loop.
 class Form1 final {
 public:
-    /// Runs one extraction to its end and returns when its progress window, owned by the window
-    /// given (the one the run was started from), has closed.
-    using RunStarter = std::function<void(const ExtractionRequest&, HWND)>;
+    /// Runs one extraction to its end and returns what it did when its progress window, owned by
+    /// the window given (the one the run was started from), has closed.
+    using RunStarter = std::function<RunSummary(const ExtractionRequest&, HWND)>;
 
     /// Identifiers of the controls; the window holds each as `m_` and its name.
     enum Control : int {
@@ -38,6 +39,7 @@ public:
         Command1,     ///< starts the extraction
         Command2,     ///< chooses the output folder
         Command3,     ///< chooses the pack
+        StatusBar,    ///< how the last run ended
     };
     /// Identifiers of the menu items.
     enum MenuItem : int {
@@ -67,6 +69,8 @@ private:
 
     static LRESULT CALLBACK fieldProcedure(HWND field, UINT message, WPARAM wParam, LPARAM lParam,
                                            UINT_PTR id, DWORD_PTR form);
+    static LRESULT CALLBACK checkBoxProcedure(HWND box, UINT message, WPARAM wParam, LPARAM lParam,
+                                              UINT_PTR id, DWORD_PTR unused);
     void createControls();
     void applyDpi(UINT dpi);
     void onCommand(int id, int code);
@@ -104,6 +108,7 @@ private:
     HWND m_Command2 = nullptr;
     HWND m_Command3 = nullptr;
     HWND m_toolTips = nullptr;
+    HWND m_StatusBar = nullptr;
     HWND m_lastFocus = nullptr;
     FontHandle m_font;
     bool m_running = false;

@@ -21,7 +21,7 @@ constexpr PixelBox Command1Box{88, 56, 121, 25};
 constexpr PixelBox Label1Box{8, 16, 273, 25};
 constexpr PixelBox Label2Box{232, 64, 41, 17};
 // A thin bar along the bottom edge, under the button and the percentage.
-constexpr PixelBox EntryProgressBox{8, 86, 273, 5};
+constexpr PixelBox RunProgressBox{8, 86, 273, 5};
 // The widest percentage the run writes.
 constexpr const wchar_t* WidestPercent = L"100.0%";
 
@@ -42,7 +42,7 @@ Form2::Form2(HWND owner, ClockReader clock) : m_clock(std::move(clock)) {
     m_Label1 = createControl(m_window, L"STATIC", L"Label1",
                              SS_CENTER | SS_CENTERIMAGE | SS_NOPREFIX, Label1);
     m_Label2 = createControl(m_window, L"STATIC", L"Label2", SS_RIGHT | SS_NOPREFIX, Label2);
-    m_entryBar = createControl(m_window, PROGRESS_CLASSW, L"", PBS_SMOOTH, EntryProgress);
+    m_runBar = createControl(m_window, PROGRESS_CLASSW, L"", PBS_SMOOTH, RunProgress);
     applyDpi(GetDpiForWindow(m_window));
     Form_Load();
 }
@@ -52,16 +52,20 @@ Form2::~Form2() {
         DestroyWindow(m_window);
 }
 
-void Form2::Main(const ExtractionRequest& request, HWND owner, FileSystem& fileSystem,
-                 ClockReader clock) {
+RunSummary Form2::Main(const ExtractionRequest& request, HWND owner, FileSystem& fileSystem,
+                       ClockReader clock) {
     Form2 window(owner, std::move(clock));
     window.m_cancelRequested = false;
     ShowWindow(window.m_window, SW_SHOW);
     SetForegroundWindow(window.m_window);
     SetFocus(window.m_Command1);
     window.m_running = true;
-    ExtractEntries(request, window, fileSystem);
+    RunTally tally(request, window);
+    window.m_tally = &tally;
+    const RunOutcome outcome = ExtractEntries(request, tally, fileSystem);
+    window.m_tally = nullptr;
     window.m_running = false;
+    return tally.summary(outcome);
 }
 
 void Form2::applyDpi(UINT dpi) {
@@ -79,16 +83,16 @@ void Form2::applyDpi(UINT dpi) {
     const int height = std::max(scaledToDpi(Label2Box.height, dpi), lineHeight(m_font.get()));
     SetWindowPos(m_Label2, nullptr, scaledToDpi(Label2Box.left + Label2Box.width, dpi) - width,
                  scaledToDpi(Label2Box.top, dpi), width, height, SWP_NOZORDER | SWP_NOACTIVATE);
-    placeControl(m_entryBar, atDpi(EntryProgressBox, dpi));
+    placeControl(m_runBar, atDpi(RunProgressBox, dpi));
 
     // Set again only when the fill moves by a pixel: a large entry's many chunks repaint no more
     // often than the eye can tell.
     RECT bar{};
-    GetClientRect(m_entryBar, &bar);
-    m_entrySteps = std::max<int>(1, bar.right - bar.left);
-    SendMessageW(m_entryBar, PBM_SETRANGE32, 0, m_entrySteps);
-    m_entryStep = -1;
-    showEntryStep(static_cast<int>(m_display.entryFraction() * m_entrySteps));
+    GetClientRect(m_runBar, &bar);
+    m_runSteps = std::max<int>(1, bar.right - bar.left);
+    SendMessageW(m_runBar, PBM_SETRANGE32, 0, m_runSteps);
+    m_runStep = -1;
+    showRunStep(static_cast<int>(runFraction() * m_runSteps));
     if (!m_display.entryLine().empty())
         showEntryLine();
 }
@@ -133,7 +137,7 @@ void Form2::showRunState() {
         showEntryLine();
     if (m_display.percentChanged())
         SetWindowTextW(m_Label2, wideFromUtf8(m_display.percent()).c_str());
-    showEntryStep(static_cast<int>(m_display.entryFraction() * m_entrySteps));
+    showRunStep(static_cast<int>(runFraction() * m_runSteps));
     m_display.shown();
 }
 
@@ -147,11 +151,11 @@ void Form2::showEntryLine() {
     SetWindowTextW(m_Label1, toWide(fitted).c_str());
 }
 
-void Form2::showEntryStep(int step) {
-    if (step == m_entryStep)
+void Form2::showRunStep(int step) {
+    if (step == m_runStep)
         return;
-    m_entryStep = step;
-    SendMessageW(m_entryBar, PBM_SETPOS, static_cast<WPARAM>(step), 0);
+    m_runStep = step;
+    SendMessageW(m_runBar, PBM_SETPOS, static_cast<WPARAM>(step), 0);
 }
 
 bool Form2::cancelRequested() const {

@@ -4,6 +4,7 @@
 #include "extract/RunWindow.h"
 #include "platform/FileSystem.h"
 #include "ui/RunDisplay.h"
+#include "ui/RunTally.h"
 #include "ui/win32/WindowFonts.h"
 
 #include <cstdint>
@@ -14,19 +15,20 @@
 namespace echorift {
 
 /// The progress window: shown while one extraction runs, with the entry in hand, the percentage
-/// reached, how far the entry's copy has come and an abort button. It has no close command of its
-/// own.
+/// reached, a bar of how far the whole run has come and an abort button. It has no close command of
+/// its own.
 class Form2 final : public RunWindow {
 public:
     /// Identifiers of the controls.
-    enum Control : int { Command1 = 201, Label1, Label2, EntryProgress };
+    enum Control : int { Command1 = 201, Label1, Label2, RunProgress };
     static constexpr const wchar_t* ClassName = L"EchoriftForm2";
 
     /// Shows a new progress window owned by `owner`, the window that started the run, runs the
     /// extraction of `request` to its end, however it ends, and destroys the window again before
-    /// returning. The run and the window go by `clock`.
-    static void Main(const ExtractionRequest& request, HWND owner = nullptr,
-                     FileSystem& fileSystem = localFileSystem(), ClockReader clock = RunClock::now);
+    /// returning what the run did. The run and the window go by `clock`.
+    static RunSummary Main(const ExtractionRequest& request, HWND owner = nullptr,
+                           FileSystem& fileSystem = localFileSystem(),
+                           ClockReader clock = RunClock::now);
 
     void setEntryLine(const std::string& text) override;
     void setPercent(const std::string& text) override;
@@ -50,7 +52,9 @@ private:
     /// Puts the run's latest texts and the bar's position into the window.
     void showRunState();
     void showEntryLine();
-    void showEntryStep(int step);
+    void showRunStep(int step);
+    /// How far the whole run has come, from 0 to 1.
+    double runFraction() const { return m_tally != nullptr ? m_tally->runFraction() : 0; }
     void Form_Load();
     void Command1_Click();
 
@@ -58,16 +62,18 @@ private:
     HWND m_Command1 = nullptr;
     HWND m_Label1 = nullptr;
     HWND m_Label2 = nullptr;
-    HWND m_entryBar = nullptr;
+    HWND m_runBar = nullptr;
     ClockReader m_clock;
     /// The run's latest state; the entry line is fitted anew to the label whenever the label or
     /// its font changes.
     RunDisplay m_display;
     /// The bar's steps, one for each pixel of its width, and the step it shows.
-    int m_entrySteps = 1;
-    int m_entryStep = 0;
+    int m_runSteps = 1;
+    int m_runStep = 0;
     FontHandle m_entryFont;
     FontHandle m_font;
+    /// What the run did so far: how far the bar has come.
+    const RunTally* m_tally = nullptr;
     bool m_cancelRequested = false;
     bool m_running = false;
 };

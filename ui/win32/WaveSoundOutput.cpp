@@ -1,5 +1,6 @@
 #include "ui/win32/WaveSoundOutput.h"
 
+#include "ui/win32/WideText.h"
 #include "ui/win32/WindowHelpers.h"
 
 #include <mmreg.h>
@@ -68,6 +69,7 @@ WaveSoundOutput::~WaveSoundOutput() {
 
 bool WaveSoundOutput::play(const EntrySound& sound) {
     stop();
+    m_failureReason.clear();
     m_reader = std::make_unique<EntrySoundReader>(sound, m_fileSystem);
     if (!m_reader->isOpen()) {
         m_reader.reset();
@@ -77,10 +79,16 @@ bool WaveSoundOutput::play(const EntrySound& sound) {
     m_notices = CreateWindowExW(0, ClassName, L"", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr,
                                 GetModuleHandleW(nullptr), this);
     const WAVEFORMATEXTENSIBLE format = waveFormatOf(sound);
-    if (m_notices == nullptr ||
-        waveOutOpen(&m_device, WAVE_MAPPER, &format.Format, reinterpret_cast<DWORD_PTR>(m_notices),
-                    0, CALLBACK_WINDOW) != MMSYSERR_NOERROR) {
+    const MMRESULT opened =
+        m_notices == nullptr
+            ? MMSYSERR_ERROR
+            : waveOutOpen(&m_device, WAVE_MAPPER, &format.Format,
+                          reinterpret_cast<DWORD_PTR>(m_notices), 0, CALLBACK_WINDOW);
+    if (opened != MMSYSERR_NOERROR) {
         m_device = nullptr;
+        std::array<wchar_t, MAXERRORLENGTH> reason{};
+        if (waveOutGetErrorTextW(opened, reason.data(), MAXERRORLENGTH) == MMSYSERR_NOERROR)
+            m_failureReason = toU16(reason.data());
         stop();
         return false;
     }
@@ -126,8 +134,10 @@ void WaveSoundOutput::bufferDone(WAVEHDR& header) {
     waveOutUnprepareHeader(m_device, &header, sizeof header);
     m_queued[index] = false;
     if (!queue(header) &&
-        std::none_of(m_queued.begin(), m_queued.end(), [](bool queued) { return queued; }))
+        std::none_of(m_queued.begin(), m_queued.end(), [](bool queued) { return queued; })) {
         stop();
+        soundEnded();
+    }
 }
 
 void WaveSoundOutput::stop() {

@@ -6,6 +6,7 @@
 
 #include <array>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include <windows.h>
@@ -29,6 +30,7 @@ public:
 
     bool play(const EntrySound& sound) override;
     void stop() override;
+    std::u16string failureReason() const override { return m_failureReason; }
     /// True from a start until the sound has played to its end or was stopped.
     bool playing() const { return m_device != nullptr; }
 
@@ -49,6 +51,7 @@ private:
     std::array<WAVEHDR, BufferCount> m_headers{};
     std::array<bool, BufferCount> m_queued{};
     std::vector<char> m_buffers;
+    std::u16string m_failureReason;
 };
 
 } // namespace echorift

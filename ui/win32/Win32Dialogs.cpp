@@ -71,7 +71,8 @@ std::wstring Win32Dialogs::chooseFolder(HWND owner, std::wstring_view title) {
     BROWSEINFOW record{};
     record.hwndOwner = owner;
     record.lpszTitle = heading.c_str();
-    record.ulFlags = BIF_RETURNONLYFSDIRS;
+    // The dialog with a new-folder button, so that an output folder can be made where chosen.
+    record.ulFlags = BIF_RETURNONLYFSDIRS | BIF_NEWDIALOGSTYLE;
     PIDLIST_ABSOLUTE chosen = SHBrowseForFolderW(&record);
     if (chosen == nullptr)
         return {};

@@ -46,12 +46,13 @@ void centreOnScreen(HWND window) {
     GetMonitorInfoW(MonitorFromPoint(POINT{0, 0}, MONITOR_DEFAULTTOPRIMARY), &monitor);
     RECT frame{};
     GetWindowRect(window, &frame);
-    const ScreenPoint topLeft = centredTopLeft({monitor.rcMonitor.left, monitor.rcMonitor.top,
-                                                monitor.rcMonitor.right - monitor.rcMonitor.left,
-                                                monitor.rcMonitor.bottom - monitor.rcMonitor.top},
-                                               frame.right - frame.left, frame.bottom - frame.top);
-    SetWindowPos(window, nullptr, topLeft.x, topLeft.y, 0, 0,
-                 SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+    const auto box = [](const RECT& rect) {
+        return PixelBox{rect.left, rect.top, rect.right - rect.left, rect.bottom - rect.top};
+    };
+    const PixelBox placed = frameOnScreen(box(monitor.rcMonitor), box(monitor.rcWork),
+                                          frame.right - frame.left, frame.bottom - frame.top);
+    SetWindowPos(window, nullptr, placed.left, placed.top, placed.width, placed.height,
+                 SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
 void moveToSuggestedPlace(HWND window, LPARAM suggestedRect) {

@@ -19,7 +19,8 @@ void placeControl(HWND control, const PixelBox& box);
 /// its own pixels.
 void sizeForClient(HWND window, int clientWidth, int clientHeight);
 
-/// Moves `window`, its size unchanged, so that its frame is centred on the primary screen.
+/// Moves `window` so that its frame is centred on the primary screen, made no larger than the
+/// screen's work area and kept inside it.
 void centreOnScreen(HWND window);
 
 /// Moves `window` to where WM_DPICHANGED suggests (its `suggestedRect` argument), keeping its

@@ -177,8 +177,16 @@ LRESULT frmAbout::handleMessage(HWND window, UINT message, WPARAM wParam, LPARAM
             else if (id >= Label1_0 && id <= Label1_3)
                 Label1_Click(static_cast<std::int16_t>(id - Label1_0));
         }
-        // Enter and Esc reach here as IDOK and IDCANCEL; neither does anything.
+        // Enter and Esc reach here as IDOK and IDCANCEL; they close it as a click does.
+        if (LOWORD(wParam) == IDOK || LOWORD(wParam) == IDCANCEL)
+            Form_Click();
         return 0;
+    case WM_KEYDOWN:
+        if (wParam == VK_SPACE) {
+            Form_Click();
+            return 0;
+        }
+        break;
     case WM_CLOSE:
         unload();
         return 0;

@@ -1,5 +1,6 @@
 #include "ui/win32/frmContents.h"
 
+#include "ui/DigitGrouping.h"
 #include "ui/EntrySound.h"
 #include "ui/WindowTexts.h"
 #include "ui/win32/Dialogs.h"
@@ -9,6 +10,8 @@
 
 #include <algorithm>
 #include <array>
+#include <cstdint>
+#include <optional>
 #include <set>
 #include <string>
 
@@ -35,14 +38,15 @@ constexpr std::array<ColumnTitle, 5> Columns{{
     {texts::DurationColumn, LVCFMT_RIGHT},
 }};
 
-std::wstring cellText(const ContentsRow& row, int column) {
+std::wstring cellText(const ContentsRow& row, int column,
+                      std::optional<std::int32_t> playingEntry) {
     switch (static_cast<ContentsColumn>(column)) {
     case ContentsColumn::Index:
         return std::to_wstring(row.index);
     case ContentsColumn::Name:
-        return toWide(row.name);
+        return toWide(nameCellText(row, playingEntry));
     case ContentsColumn::Size:
-        return std::to_wstring(row.size);
+        return toWide(groupedDigits(row.size));
     case ContentsColumn::Format:
         return toWide(row.formatText);
     case ContentsColumn::Duration:
@@ -55,7 +59,8 @@ std::wstring cellText(const ContentsRow& row, int column) {
 
 frmContents::frmContents(HWND owner, std::wstring_view packPath, ExtractChosen extract,
                          FileSystem& fileSystem)
-    : m_owner(owner), m_packPath(packPath), m_extract(std::move(extract)) {
+    : m_owner(owner), m_packPath(packPath), m_extract(std::move(extract)),
+      m_playback(soundOutput(), [this] { showPlayback(); }) {
     // Whatever the read throws, memory running out on a huge pack included, comes back as its
     // failure.
     PackContents contents = readPackContents(toU16(m_packPath), fileSystem);
@@ -63,11 +68,12 @@ frmContents::frmContents(HWND owner, std::wstring_view packPath, ExtractChosen e
     if (!contents.failure.empty())
         dialogs().showMessage(owner, MessageKind::Error, toWide(contents.failure));
     m_rows = std::move(contents.rows);
+    m_formatTexts = distinctFormatTexts(m_rows);
     sortContents(m_rows, m_sortColumn, m_ascending);
 
     registerWindowClass(ClassName, forwardToObject<frmContents>, true,
                         reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1));
-    const std::wstring title = toWide(texts::ContentsTitle) + L" - " + m_packPath;
+    const std::wstring title = toWide(contentsTitle(toU16(m_packPath), contents.partial));
     CreateWindowExW(0, ClassName, title.c_str(),
                     (WS_OVERLAPPEDWINDOW & ~WS_MINIMIZEBOX) | WS_CLIPCHILDREN, CW_USEDEFAULT,
                     CW_USEDEFAULT, 0, 0, owner, nullptr, GetModuleHandleW(nullptr), this);
@@ -75,6 +81,7 @@ frmContents::frmContents(HWND owner, std::wstring_view packPath, ExtractChosen e
     applyDpi(GetDpiForWindow(m_window));
     centreOnScreen(m_window);
     updateButtons();
+    showPlayback();
 }
 
 frmContents::~frmContents() {
@@ -115,10 +122,14 @@ void frmContents::applyDpi(UINT dpi) {
     const HFONT font = m_font.get();
     for (const HWND control : {m_lstEntries, m_cmdPlay, m_cmdStop, m_cmdExtract})
         SendMessageW(control, WM_SETFONT, reinterpret_cast<WPARAM>(font), TRUE);
-    // Fixed widths: measuring 20,000 rows' texts would cost more than listing them. Each title
-    // keeps room for the sort mark beside it.
+    // Measuring 20,000 rows' texts would cost more than listing them: the numbers get fixed
+    // widths, the format column its few distinct texts. Each title keeps room for the sort mark
+    // beside it.
     const int digit = textWidth(font, L"0");
     const int padding = 2 * digit;
+    int widestFormat = textWidth(font, L"PCM 44100Hz 16bit 2ch");
+    for (const std::u16string& format : m_formatTexts)
+        widestFormat = std::max(widestFormat, textWidth(font, toWide(format)));
     const auto titled = [&](std::size_t column, int content) {
         return std::max(content + padding, textWidth(font, toWide(Columns[column].title)) +
                                                padding + scaledToDpi(24, dpi));
@@ -126,8 +137,8 @@ void frmContents::applyDpi(UINT dpi) {
     const int widths[] = {
         titled(0, textWidth(font, L"00000")),
         0, // the name takes what room is left
-        titled(2, textWidth(font, L"000000000")),
-        titled(3, textWidth(font, L"IEEE float 192000Hz 32bit 8ch")),
+        titled(2, textWidth(font, L"0,000,000,000")),
+        titled(3, widestFormat),
         titled(4, textWidth(font, L"000:00.0")),
     };
     for (std::size_t i = 0; i < Columns.size(); ++i)
@@ -180,11 +191,21 @@ void frmContents::layOut() {
     const int stopWidth = buttonWidth(m_cmdStop);
     const int extractWidth = buttonWidth(m_cmdExtract);
     const int listWidth = client.right - 2 * margin;
-    placeControl(m_lstEntries, {margin, margin, listWidth, std::max(buttonTop - gap - margin, 0)});
-    placeControl(m_cmdPlay, {margin, buttonTop, playWidth, buttonHeight});
-    placeControl(m_cmdStop, {margin + playWidth + gap, buttonTop, stopWidth, buttonHeight});
-    placeControl(m_cmdExtract,
-                 {client.right - margin - extractWidth, buttonTop, extractWidth, buttonHeight});
+    // All moved at once, none with its old picture: moved one by one, a button lands where the
+    // list has just painted and keeps that white picture as its own.
+    HDWP moves = BeginDeferWindowPos(4);
+    const auto move = [&moves](HWND control, const PixelBox& box) {
+        if (moves != nullptr)
+            moves = DeferWindowPos(moves, control, nullptr, box.left, box.top, box.width,
+                                   box.height, SWP_NOZORDER | SWP_NOACTIVATE | SWP_NOCOPYBITS);
+    };
+    move(m_lstEntries, {margin, margin, listWidth, std::max(buttonTop - gap - margin, 0)});
+    move(m_cmdPlay, {margin, buttonTop, playWidth, buttonHeight});
+    move(m_cmdStop, {margin + playWidth + gap, buttonTop, stopWidth, buttonHeight});
+    move(m_cmdExtract,
+         {client.right - margin - extractWidth, buttonTop, extractWidth, buttonHeight});
+    if (moves != nullptr)
+        EndDeferWindowPos(moves);
 
     // The name column takes the width the other columns leave beside a scroll bar, whether one
     // shows or not, so that no column runs past the edge.
@@ -207,7 +228,8 @@ void frmContents::fillItem(LVITEMW& item) {
     if ((item.mask & LVIF_TEXT) == 0 || item.iItem < 0 ||
         static_cast<std::size_t>(item.iItem) >= m_rows.size() || item.cchTextMax <= 0)
         return;
-    m_cellText = cellText(m_rows[static_cast<std::size_t>(item.iItem)], item.iSubItem);
+    m_cellText = cellText(m_rows[static_cast<std::size_t>(item.iItem)], item.iSubItem,
+                          m_playback.playingEntry());
     lstrcpynW(item.pszText, m_cellText.c_str(), item.cchTextMax);
 }
 
@@ -269,16 +291,45 @@ void frmContents::updateButtons() {
 
 void frmContents::cmdPlay_Click() {
     const std::vector<std::size_t> rows = selectedRows();
-    if (rows.size() != 1)
-        return;
-    const std::u16string_view failure =
-        playEntry(toU16(m_packPath), m_rows[rows.front()], soundOutput());
+    if (rows.size() == 1)
+        playRow(rows.front());
+}
+
+void frmContents::playRow(std::size_t row) {
+    const std::u16string failure = m_playback.play(toU16(m_packPath), m_rows[row]);
+    showPlayback();
     if (!failure.empty())
         dialogs().showMessage(m_window, MessageKind::Error, toWide(failure));
 }
 
+void frmContents::enterPressed() {
+    const HWND focus = GetFocus();
+    if (focus == m_cmdPlay || focus == m_cmdStop || focus == m_cmdExtract) {
+        SendMessageW(focus, BM_CLICK, 0, 0);
+        return;
+    }
+    if (focus != m_lstEntries)
+        return;
+    const auto row =
+        SendMessageW(m_lstEntries, LVM_GETNEXTITEM, static_cast<WPARAM>(-1), LVNI_FOCUSED);
+    if (row >= 0)
+        playRow(static_cast<std::size_t>(row));
+}
+
 void frmContents::cmdStop_Click() {
-    soundOutput().stop();
+    m_playback.stop();
+    showPlayback();
+}
+
+void frmContents::showPlayback() {
+    if (m_window == nullptr)
+        return;
+    const bool playing = m_playback.playingEntry().has_value();
+    // The focus leaves the stop button before it greys out, as a dialog's would.
+    if (!playing && GetFocus() == m_cmdStop)
+        SetFocus(m_lstEntries);
+    EnableWindow(m_cmdStop, playing);
+    InvalidateRect(m_lstEntries, nullptr, FALSE);
 }
 
 void frmContents::cmdExtract_Click() {
@@ -288,14 +339,15 @@ void frmContents::cmdExtract_Click() {
     EntrySelection chosen;
     for (const std::size_t row : rows)
         chosen.addIndex(m_rows[row].index);
-    soundOutput().stop();
+    m_playback.stop();
+    showPlayback();
     m_extract(chosen, m_window);
     if (m_window != nullptr)
         SetFocus(m_lstEntries);
 }
 
 void frmContents::unload() {
-    soundOutput().stop();
+    m_playback.stop();
     if (m_window == nullptr)
         return;
     // The owner takes input again before this window goes, so that it becomes the active one.
@@ -358,6 +410,9 @@ LRESULT frmContents::handleMessage(HWND window, UINT message, WPARAM wParam, LPA
         case IDCANCEL: // Esc closes the window, as the close box does
             unload();
             break;
+        case IDOK: // Enter presses the focused button, or plays the list's focused row
+            enterPressed();
+            break;
         default:
             break;
         }
@@ -388,7 +443,7 @@ LRESULT frmContents::handleMessage(HWND window, UINT message, WPARAM wParam, LPA
             unload();
         return 0;
     case WM_DESTROY:
-        soundOutput().stop();
+        m_playback.stop();
         break;
     default:
         break;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "extract/EntrySelection.h"
+#include "ui/EntrySound.h"
 #include "ui/PackContents.h"
 #include "ui/win32/WindowFonts.h"
 
@@ -67,7 +68,12 @@ private:
     std::vector<std::size_t> selectedRows() const;
     void updateButtons();
     void cmdPlay_Click();
+    /// Plays the entry in `row` of the list as it is sorted.
+    void playRow(std::size_t row);
+    void enterPressed();
     void cmdStop_Click();
+    /// Shows what plays: the marked row and the stop button.
+    void showPlayback();
     void cmdExtract_Click();
     void unload();
 
@@ -75,7 +81,9 @@ private:
     std::wstring m_packPath;
     ExtractChosen m_extract;
     std::vector<ContentsRow> m_rows;
+    std::vector<std::u16string> m_formatTexts; ///< every format the rows show, each once
     std::wstring m_cellText;
+    Playback m_playback;
     bool m_hasContents = false;
     ContentsColumn m_sortColumn = ContentsColumn::Index;
     bool m_ascending = true;

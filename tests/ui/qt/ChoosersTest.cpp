@@ -12,7 +12,7 @@ using echorift::test::ScriptedDialogs;
 namespace {
 
 struct ChooserForm {
-    Form1 form{QString(), [](const ExtractionRequest&) {}};
+    Form1 form{QString(), [](const ExtractionRequest&, QWidget&) { return RunSummary{}; }};
     QLineEdit* field(const char* name) {
         return form.findChild<QLineEdit*>(QString::fromLatin1(name));
     }

@@ -8,6 +8,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
+#include <QClipboard>
 #include <QDir>
 #include <QFile>
 #include <QInputMethodEvent>
@@ -19,6 +20,7 @@
 #include <QMimeData>
 #include <QPushButton>
 #include <QScreen>
+#include <QStatusBar>
 #include <QTableView>
 #include <QTemporaryDir>
 #include <QTest>
@@ -48,12 +50,19 @@ template <typename T> T* control(QWidget& form, const char* name) {
 /// A main window whose runs are only recorded.
 struct RecordedForm {
     explicit RecordedForm(const QString& arguments = {})
-        : form(arguments, [this](const ExtractionRequest& request) { runs.push_back(request); }) {
+        : form(arguments, [this](const ExtractionRequest& request, QWidget& owner) {
+              runs.push_back(request);
+              owners.push_back(&owner);
+              return summary;
+          }) {
         form.show();
         if (!QTest::qWaitForWindowActive(&form))
             qFatal("main window not active");
     }
     std::vector<ExtractionRequest> runs;
+    /// The window each run's progress window was to be in front of.
+    std::vector<QWidget*> owners;
+    RunSummary summary;
     Form1 form;
 };
 
@@ -126,7 +135,7 @@ private slots:
         QFETCH(QString, name);
         QFETCH(QString, caption);
         QFETCH(QString, toolTip);
-        Form1 form(QString(), [](const ExtractionRequest&) {});
+        Form1 form(QString(), [](const ExtractionRequest&, QWidget&) { return RunSummary{}; });
         auto* widget = form.centralWidget()->findChild<QWidget*>(name);
         QVERIFY(widget != nullptr);
         QCOMPARE(widget->toolTip(), toolTip);
@@ -137,7 +146,7 @@ private slots:
     }
 
     void layoutFitsAndNothingOverlaps() {
-        Form1 form(QString(), [](const ExtractionRequest&) {});
+        Form1 form(QString(), [](const ExtractionRequest&, QWidget&) { return RunSummary{}; });
         const QRect client(QPoint(0, 0), form.centralWidget()->size());
         const QList<QWidget*> controls =
             form.centralWidget()->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly);
@@ -196,15 +205,19 @@ private slots:
         QVERIFY(!form.windowFlags().testFlag(Qt::WindowMaximizeButtonHint));
         QVERIFY(!form.windowIcon().isNull());
         QVERIFY(!control<QToolButton>(form, "Command1")->icon().isNull());
-        // The offscreen screen is 800 × 800 and its frames are 2 pixels wide; the menu bar's
-        // height depends on the font.
-        const int outerHeight = 124 + form.menuBar()->height() + 4;
+        // The offscreen screen is 800 × 800 and its frames are 2 pixels wide; the menu bar's and
+        // the status line's heights depend on the font.
+        const int outerHeight = 124 + form.menuBar()->height() + form.statusBar()->height() + 4;
         QCOMPARE(form.frameGeometry(), QRect(258, (800 - outerHeight) / 2, 283, outerHeight));
 
         QCOMPARE(control<QMenu>(form, "mnuFile")->title(), QStringLiteral("ファイル(&F)"));
         QCOMPARE(control<QAction>(form, "mnuEnd")->text(), QStringLiteral("終了(&X)"));
         QCOMPARE(control<QMenu>(form, "mnuHelp")->title(), QStringLiteral("ヘルプ(&H)"));
-        QCOMPARE(control<QAction>(form, "mnuVer")->text(), QStringLiteral("バージョン情報(A)..."));
+        QCOMPARE(control<QAction>(form, "mnuVer")->text(), QStringLiteral("バージョン情報(&A)..."));
+        for (const QMenu* menu : form.menuBar()->findChildren<QMenu*>())
+            for (const QAction* item : menu->actions())
+                QVERIFY2(item->isSeparator() || !QKeySequence::mnemonic(item->text()).isEmpty(),
+                         qPrintable(item->text()));
 
         QStringList tabOrder;
         QWidget* next = control<QLineEdit>(form, "Text1");
@@ -266,6 +279,72 @@ private slots:
         QCOMPARE(QString::fromStdString(recorded.runs[0].src), pack);
         QCOMPARE(QString::fromStdString(recorded.runs[0].OutDir), dir.path());
         QCOMPARE(recorded.runs[0].nSkip, 12);
+        QCOMPARE(recorded.owners[0], static_cast<QWidget*>(&form));
+    }
+
+    void theStatusLineSaysHowTheLastRunEnded() {
+        ScriptedDialogs dialogs;
+        QTemporaryDir dir;
+        const QString pack = writeOneBytePack(dir);
+        RecordedForm recorded(pack);
+        Form1& form = recorded.form;
+        auto* status = control<QLabel>(form, "StatusLine");
+        QCOMPARE(status->text(), QString());
+        const QSize before = form.size();
+        control<QLineEdit>(form, "Text2")->setText(dir.path());
+
+        recorded.summary = {RunOutcome::Aborted, 1204, 0, 1204, 0, ""};
+        control<QToolButton>(form, "Command1")->click();
+        QCOMPARE(status->text(), QStringLiteral("中断しました: 1,204 個目まで書き出しました"));
+        QCOMPARE(form.size(), before);
+        QVERIFY(status->isVisible());
+        QVERIFY(form.statusBar()->geometry().top() > form.centralWidget()->geometry().bottom());
+        QCOMPARE(dialogs.messages.size(), 1); // the confirmation alone
+    }
+
+    void longPathsStayWholeFromEverySource() {
+        ScriptedDialogs dialogs;
+        // 266 characters of deep Japanese folders, longer than a typed path used to be.
+        QString path = QStringLiteral("/packs");
+        while (path.size() < 260)
+            path += QStringLiteral("/とても深いフォルダ");
+        path += QStringLiteral("/a.fpk");
+        QVERIFY(path.size() > 260);
+        RecordedForm recorded(path);
+        auto* text1 = control<QLineEdit>(recorded.form, "Text1");
+        auto* text2 = control<QLineEdit>(recorded.form, "Text2");
+        QCOMPARE(text1->text(), path);
+
+        dialogs.chosenFiles = {path + QStringLiteral("x")};
+        control<QPushButton>(recorded.form, "Command3")->click();
+        QCOMPARE(text1->text(), path + QStringLiteral("x"));
+        dialogs.chosenFolders = {path + QStringLiteral("y")};
+        control<QPushButton>(recorded.form, "Command2")->click();
+        QCOMPARE(text2->text(), path + QStringLiteral("y"));
+
+        QApplication::clipboard()->setText(path);
+        text1->clear();
+        text1->paste();
+        QCOMPARE(text1->text(), path);
+        QCOMPARE(text1->maxLength(), 32767);
+        QCOMPARE(text2->maxLength(), 32767);
+    }
+
+    void enterPressesTheFocusedButton() {
+        ScriptedDialogs dialogs;
+        RecordedForm recorded;
+        for (const char* name : {"Command3", "Command2"}) {
+            auto* button = control<QPushButton>(recorded.form, name);
+            button->setFocus();
+            const qsizetype before = dialogs.openFiles.size() + dialogs.folders.size();
+            QTest::keyClick(button, Qt::Key_Return);
+            QCOMPARE(dialogs.openFiles.size() + dialogs.folders.size(), before + 1);
+        }
+        auto* command1 = control<QToolButton>(recorded.form, "Command1");
+        command1->setFocus();
+        QTest::keyClick(command1, Qt::Key_Enter);
+        QCOMPARE(dialogs.messages.size(), 1);
+        QCOMPARE(dialogs.messages[0].text, NoPathMessage);
     }
 
     void aFailedPackCheckGivesText1TheFocus() {
@@ -294,14 +373,16 @@ private slots:
         bool buttonEnabledDuringRun = true;
         bool closedDuringRun = true;
         std::optional<Form1> form;
-        form.emplace(pack, [&](const ExtractionRequest&) {
+        bool progressActive = false;
+        form.emplace(pack, [&](const ExtractionRequest&, QWidget&) {
             enabledDuringRun = form->isEnabled();
             buttonEnabledDuringRun = control<QToolButton>(*form, "Command1")->isEnabled();
             closedDuringRun = form->close();
             // The progress window takes the front while the run lasts.
             QWidget progress;
             progress.show();
-            QVERIFY(QTest::qWaitForWindowActive(&progress));
+            progressActive = QTest::qWaitForWindowActive(&progress);
+            return RunSummary{};
         });
         form->show();
         QVERIFY(QTest::qWaitForWindowActive(&*form));
@@ -309,6 +390,7 @@ private slots:
 
         control<QToolButton>(*form, "Command1")->click();
 
+        QVERIFY(progressActive);
         QVERIFY(!enabledDuringRun);
         QVERIFY(!buttonEnabledDuringRun);
         QVERIFY(!closedDuringRun);
@@ -482,7 +564,10 @@ private slots:
             QVERIFY(contents != nullptr);
             shown = true;
             contents->findChild<QTableView*>(QStringLiteral("lstEntries"))->selectRow(1);
+            recorded.summary = {RunOutcome::Finished, 1, 0, 2, 0, ""};
             contents->findChild<QPushButton*>(QStringLiteral("cmdExtract"))->click();
+            // The progress window belongs to the contents window, in front of it.
+            QCOMPARE(recorded.owners.back(), static_cast<QWidget*>(contents));
             QVERIFY(contents->isEnabled());
             contents->close();
         });
@@ -493,6 +578,8 @@ private slots:
         QCOMPARE(dialogs.messages[1].text, ConfirmMessage);
         QCOMPARE(recorded.runs.size(), 1u);
         QCOMPARE(recorded.runs[0].nSkip, 0);
+        QCOMPARE(control<QLabel>(recorded.form, "StatusLine")->text(),
+                 QStringLiteral("完了: 1 個のファイルを書き出しました"));
         QVERIFY(!recorded.runs[0].entries.chooses(1, "a.wav"));
         QVERIFY(recorded.runs[0].entries.chooses(2, "b.wav"));
     }

@@ -100,8 +100,8 @@ private slots:
             QVERIFY(window.isVisible());
             QVERIFY(!window.cancelRequested());
 
-            // The thin bar for the entry's copy lies under the labels, inside the window.
-            auto* bar = window.findChild<QProgressBar*>(QStringLiteral("EntryProgress"));
+            // The thin bar for the whole run lies under the labels, inside the window.
+            auto* bar = window.findChild<QProgressBar*>(QStringLiteral("RunProgress"));
             QVERIFY(bar != nullptr);
             QVERIFY(window.rect().contains(bar->geometry()));
             QVERIFY(bar->geometry().top() > button->geometry().bottom());
@@ -159,11 +159,15 @@ private slots:
             barMidway = progressWindow()->findChild<QProgressBar*>()->value();
         };
 
-        Form2::Main(requestFor(dir), nullptr, fileSystem, clock.reader());
+        const RunSummary summary =
+            Form2::Main(requestFor(dir), nullptr, fileSystem, clock.reader());
 
         QCOMPARE(chunks, 3);
+        QCOMPARE(runStatusText(summary),
+                 QStringLiteral("中断しました: 1 個目まで書き出しました").toStdU16String());
         QVERIFY(heard);
-        QVERIFY2(barMidway > 0 && barMidway < 1000, qPrintable(QString::number(barMidway)));
+        // The bar shows the whole run: within the first of its two entries it stays below half.
+        QVERIFY2(barMidway > 0 && barMidway < 500, qPrintable(QString::number(barMidway)));
         QCOMPARE(readFileBytes(dir / "out" / "a.wav"), expectedOutput(riffData(70008, 1)));
         QVERIFY(!std::filesystem::exists(dir / "out" / "b.wav"));
         QVERIFY(dialogs.messages.isEmpty());

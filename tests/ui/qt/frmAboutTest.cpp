@@ -105,18 +105,22 @@ private slots:
         QVERIFY(!about.isVisible());
     }
 
-    void keysDoNotClose_data() {
+    void keys_data() {
         QTest::addColumn<int>("key");
-        QTest::newRow("Escape") << int(Qt::Key_Escape);
-        QTest::newRow("Return") << int(Qt::Key_Return);
-        QTest::newRow("Enter") << int(Qt::Key_Enter);
+        QTest::addColumn<bool>("closes");
+        QTest::newRow("Escape") << int(Qt::Key_Escape) << true;
+        QTest::newRow("Return") << int(Qt::Key_Return) << true;
+        QTest::newRow("Enter") << int(Qt::Key_Enter) << true;
+        QTest::newRow("Space") << int(Qt::Key_Space) << true;
+        QTest::newRow("A") << int(Qt::Key_A) << false;
     }
-    void keysDoNotClose() {
+    void keys() {
         QFETCH(int, key);
+        QFETCH(bool, closes);
         frmAbout about;
         about.show();
         QTest::keyClick(&about, static_cast<Qt::Key>(key));
-        QVERIFY(about.isVisible());
+        QCOMPARE(about.isVisible(), !closes);
     }
 
     void gradientCoversClientArea() {

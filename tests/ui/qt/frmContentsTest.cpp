@@ -1,12 +1,15 @@
 #include "ui/qt/frmContents.h"
 #include "ScriptedDialogs.h"
+#include "support/PackBuilder.h"
 #include "support/RecordingSoundOutput.h"
 #include "support/TempDir.h"
 #include "support/WaveBuilder.h"
 #include "ui/EntrySound.h"
 #include "ui/qt/SoundOutputs.h"
 
+#include <QApplication>
 #include <QHeaderView>
+#include <QLocale>
 #include <QPushButton>
 #include <QTableView>
 #include <QTest>
@@ -58,18 +61,31 @@ private slots:
         test::RecordingSoundOutput sound(setSoundOutput);
         frmContents window(packFile(), [](const EntrySelection&) {});
         QTableView* list = view(window);
+        QAbstractItemModel* model = list->model();
+        QVERIFY2(!button(window, "cmdStop")->isEnabled(), "nothing plays yet");
 
         list->selectRow(0);
         button(window, "cmdPlay")->click();
         QCOMPARE(sound.played.size(), 1u);
         QCOMPARE(sound.played[0].sampleRate, 8000u);
         QCOMPARE(sound.played[0].dataBytes, 16000);
+        QCOMPARE(model->index(0, 1).data().toString(), QStringLiteral("▶ b.wav"));
+        QVERIFY(button(window, "cmdStop")->isEnabled());
         button(window, "cmdStop")->click();
         QVERIFY(sound.stops >= 1);
+        QCOMPARE(model->index(0, 1).data().toString(), QStringLiteral("b.wav"));
+        QVERIFY(!button(window, "cmdStop")->isEnabled());
+
+        // Played to its end, it goes back to idle by itself.
+        button(window, "cmdPlay")->click();
+        QVERIFY(button(window, "cmdStop")->isEnabled());
+        sound.finish();
+        QCOMPARE(model->index(0, 1).data().toString(), QStringLiteral("b.wav"));
+        QVERIFY(!button(window, "cmdStop")->isEnabled());
 
         list->selectRow(1);
         button(window, "cmdPlay")->click();
-        QCOMPARE(sound.played.size(), 1u);
+        QCOMPARE(sound.played.size(), 2u);
         QCOMPARE(dialogs.messages.size(), 1);
         QCOMPARE(dialogs.messages[0].text, QStringLiteral("この形式は再生できません。"));
 
@@ -98,12 +114,103 @@ private slots:
         QVERIFY(chosen->chooses(3, "c.txt"));
     }
 
+    void aSoundThatWillNotStartSaysWhy() {
+        ScriptedDialogs dialogs;
+        test::RecordingSoundOutput sound(setSoundOutput);
+        sound.starts = false;
+        sound.reason = u"出力装置がありません";
+        frmContents window(packFile(), [](const EntrySelection&) {});
+        view(window)->selectRow(0);
+        button(window, "cmdPlay")->click();
+        QCOMPARE(dialogs.messages.size(), 1);
+        QCOMPARE(dialogs.messages[0].text,
+                 QStringLiteral("音声を再生できません。\n(出力装置がありません)"));
+        QVERIFY(!button(window, "cmdStop")->isEnabled());
+        QCOMPARE(view(window)->model()->index(0, 1).data().toString(), QStringLiteral("b.wav"));
+    }
+
+    void theKeyboardMovesBetweenControlsAndWithinTheList() {
+        ScriptedDialogs dialogs;
+        test::RecordingSoundOutput sound(setSoundOutput);
+        frmContents window(packFile(), [](const EntrySelection&) {});
+        window.show();
+        QVERIFY(QTest::qWaitForWindowActive(&window));
+        QTableView* list = view(window);
+        list->setFocus();
+        list->selectRow(0);
+        list->selectionModel()->select(list->model()->index(2, 0),
+                                       QItemSelectionModel::Select | QItemSelectionModel::Rows);
+
+        // With two rows there is nothing to play or stop: Tab goes on to the extract button and
+        // leaves the selection as it was.
+        QTest::keyClick(list, Qt::Key_Tab);
+        QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(button(window, "cmdExtract")));
+        QCOMPARE(list->selectionModel()->selectedRows().size(), 2);
+        list->setFocus();
+        list->selectRow(0);
+        QTest::keyClick(list, Qt::Key_Tab);
+        QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(button(window, "cmdPlay")));
+
+        list->setFocus();
+        QTest::keyClick(list, Qt::Key_End);
+        QCOMPARE(list->currentIndex().row(), 2);
+        QTest::keyClick(list, Qt::Key_Home);
+        QCOMPARE(list->currentIndex().row(), 0);
+        QTest::keyClick(list, Qt::Key_Return);
+        QCOMPARE(sound.played.size(), 1u);
+        QCOMPARE(sound.played[0].sampleRate, 8000u);
+
+        // Enter on a focused button presses it.
+        button(window, "cmdStop")->setFocus();
+        const int stops = sound.stops;
+        QTest::keyClick(button(window, "cmdStop"), Qt::Key_Return);
+        QVERIFY(sound.stops > stops);
+        QVERIFY(!button(window, "cmdStop")->isEnabled());
+    }
+
+    void sizesAreGroupedAndTheFormatColumnFitsItsTexts() {
+        ScriptedDialogs dialogs;
+        const std::vector<unsigned char> wide =
+            test::riffOf({test::extensibleFormatChunk(WavePcm), test::dataChunk(1234567, 1234567)});
+        test::PackBuilder pack;
+        pack.add("wide.wav", wide);
+        pack.writeTo(packPath());
+        frmContents window(packFile(), [](const EntrySelection&) {});
+        QTableView* list = view(window);
+        QCOMPARE(list->model()->index(0, 2).data().toString(),
+                 QLocale(QLocale::English).toString(static_cast<qlonglong>(wide.size())));
+        const QString format = list->model()->index(0, 3).data().toString();
+        QCOMPARE(format, QStringLiteral("PCM (extensible) 48000Hz 24bit 2ch"));
+        QVERIFY(list->columnWidth(3) > list->fontMetrics().horizontalAdvance(format));
+    }
+
     void aPackThatCannotBeReadSaysSo() {
         ScriptedDialogs dialogs;
-        frmContents window(packFile() + QStringLiteral(".missing"), [](const EntrySelection&) {});
+        const QString missing = packFile() + QStringLiteral(".missing");
+        frmContents window(missing, [](const EntrySelection&) {});
         QVERIFY(!window.hasContents());
         QCOMPARE(dialogs.messages.size(), 1);
-        QCOMPARE(dialogs.messages[0].text, QStringLiteral("ファイルがオープンできません。"));
+        QCOMPARE(dialogs.messages[0].text,
+                 QStringLiteral("ファイルがオープンできません。\n") + missing);
+    }
+
+    void aCutDirectoryGivesAPartialListThatSaysSo() {
+        ScriptedDialogs dialogs;
+        // The second record would lie past the end of the pack.
+        test::PackBuilder pack;
+        pack.add("a.wav", test::riffData(8));
+        pack.count(5);
+        pack.writeTo(packPath());
+        frmContents window(packFile(), [](const EntrySelection&) {});
+        QVERIFY(window.hasContents());
+        QCOMPARE(dialogs.messages.size(), 1);
+        QCOMPARE(
+            dialogs.messages[0].text,
+            QStringLiteral("パックの目録が途中で切れています。読めた項目だけを一覧にします。\n") +
+                packFile());
+        QCOMPARE(window.windowTitle(),
+                 QStringLiteral("内容一覧 - ") + packFile() + QStringLiteral("（一部のみ）"));
+        QCOMPARE(view(window)->model()->rowCount(), 1);
     }
 
 private:

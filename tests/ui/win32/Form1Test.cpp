@@ -32,6 +32,7 @@ struct RecordedForm {
               runOwners.push_back(owner);
               if (duringRun)
                   duringRun();
+              return summary;
           }) {
         form.show();
         test::pumpMessages();
@@ -47,6 +48,7 @@ struct RecordedForm {
     /// The window each run's progress window was to be owned by.
     std::vector<HWND> runOwners;
     std::function<void()> duringRun;
+    RunSummary summary;
     Form1 form;
 };
 
@@ -85,10 +87,13 @@ TEST(Form1Load, FieldsStartFilledInAndTheWindowIsCentred) {
 
     // Wine's user-interface font needs 120 pixels for the pack label's 105 and 17 + 6 for a
     // field's 18, so the client area of 279 x 124 pixels grows to 319 x 158. With a dialog frame
-    // of 3, a caption and a menu bar of 20 each: 325 x 204, centred on the screen of 1024 x 768
-    // with the half pixel dropped.
+    // of 3, a caption and a menu bar of 20 each: 325 x 204, and the status line below, centred
+    // on the screen of 1024 x 768 with the half pixel dropped.
     ASSERT_TRUE(test::onTheTestScreen());
-    EXPECT_EQ(test::frameOf(f.form.window()), (test::Frame{349, 282, 325, 204}));
+    RECT status{};
+    GetWindowRect(f.control(Form1::StatusBar), &status);
+    const int height = 204 + static_cast<int>(status.bottom - status.top);
+    EXPECT_EQ(test::frameOf(f.form.window()), (test::Frame{349, (768 - height) / 2, 325, height}));
 }
 
 TEST(Form1Controls, CaptionsTabOrderAndLimits) {
@@ -110,9 +115,66 @@ TEST(Form1Controls, CaptionsTabOrderAndLimits) {
                   f.control(order[i + 1]))
             << "after control " << order[i];
 
-    EXPECT_EQ(SendMessageW(f.control(Form1::Text1), EM_GETLIMITTEXT, 0, 0), 250);
-    EXPECT_EQ(SendMessageW(f.control(Form1::Text2), EM_GETLIMITTEXT, 0, 0), 250);
+    // Any path the system allows can be typed or pasted.
+    EXPECT_EQ(SendMessageW(f.control(Form1::Text1), EM_GETLIMITTEXT, 0, 0), 32767);
+    EXPECT_EQ(SendMessageW(f.control(Form1::Text2), EM_GETLIMITTEXT, 0, 0), 32767);
     EXPECT_EQ(SendMessageW(f.control(Form1::Text3), EM_GETLIMITTEXT, 0, 0), 4);
+}
+
+TEST(Form1Controls, EnterPressesTheFocusedButton) {
+    ScriptedDialogs dialogs;
+    RecordedForm f;
+    const auto enterOn = [&](int id) {
+        SetFocus(f.control(id));
+        MSG down{f.control(id), WM_KEYDOWN, VK_RETURN, 0, 0, {}};
+        if (!IsDialogMessageW(f.form.window(), &down)) {
+            TranslateMessage(&down);
+            DispatchMessageW(&down);
+        }
+        test::pumpMessages();
+    };
+    enterOn(Form1::Command3);
+    EXPECT_EQ(dialogs.openFiles.size(), 1u);
+    enterOn(Form1::Command2);
+    EXPECT_EQ(dialogs.folders.size(), 1u);
+    enterOn(Form1::Text1);
+    EXPECT_TRUE(dialogs.messages.empty()) << "Enter in a field presses nothing";
+    enterOn(Form1::Command1);
+    ASSERT_EQ(dialogs.messages.size(), 1u);
+    EXPECT_EQ(dialogs.messages[0].text, L"ターゲットファイル名を入力してください。");
+}
+
+TEST(Form1Status, TheStatusLineBelowTheLayoutSaysHowTheLastRunEnded) {
+    ScriptedDialogs dialogs;
+    Packs packs;
+    RecordedForm f;
+    const HWND status = f.control(Form1::StatusBar);
+    ASSERT_NE(status, nullptr);
+    const auto statusText = [status] {
+        wchar_t text[256] = {};
+        SendMessageW(status, SB_GETTEXTW, 0, reinterpret_cast<LPARAM>(text));
+        return std::wstring(text);
+    };
+    EXPECT_EQ(statusText(), L"");
+    RECT bar{};
+    RECT button{};
+    GetWindowRect(status, &bar);
+    GetWindowRect(f.control(Form1::Command1), &button);
+    EXPECT_GE(bar.top, button.bottom);
+    RECT client{};
+    GetClientRect(f.form.window(), &client);
+    MapWindowPoints(nullptr, f.form.window(), reinterpret_cast<POINT*>(&bar), 2);
+    EXPECT_EQ(bar.bottom, client.bottom);
+
+    f.setText(Form1::Text1, wide(packs.ready));
+    f.setText(Form1::Text2, wide(packs.folder.path()));
+    f.summary = {RunOutcome::Aborted, 1204, 0, 1204, 0, ""};
+    f.click(Form1::Command1);
+    EXPECT_EQ(statusText(), L"中断しました: 1,204 個目まで書き出しました");
+    f.summary = {RunOutcome::Finished, 12, 2, 14, 0, ""};
+    f.click(Form1::Command1);
+    EXPECT_EQ(statusText(), L"完了: 12 個のファイルを書き出しました（2 個は WAV ではありません）");
+    EXPECT_EQ(dialogs.messages.size(), 2u) << "the confirmations alone";
 }
 
 TEST(Form1Controls, EveryCaptionFitsAndEveryControlLiesInsideTheWindow) {
@@ -169,8 +231,14 @@ TEST(Form1Controls, MenusWithAccessKeysAndToolTips) {
     EXPECT_EQ(caption(GetSubMenu(bar, 0), 3), L"終了(&X)");
     EXPECT_EQ(GetMenuItemID(GetSubMenu(bar, 0), 3), static_cast<UINT>(Form1::mnuEnd));
     EXPECT_EQ(caption(bar, 1), L"ヘルプ(&H)");
-    EXPECT_EQ(caption(GetSubMenu(bar, 1), 0), L"バージョン情報(A)...");
+    EXPECT_EQ(caption(GetSubMenu(bar, 1), 0), L"バージョン情報(&A)...");
     EXPECT_EQ(GetMenuItemID(GetSubMenu(bar, 1), 0), static_cast<UINT>(Form1::mnuVer));
+    // Every item has its access key.
+    for (int menu = 0; menu < 2; ++menu)
+        for (int item = 0; item < GetMenuItemCount(GetSubMenu(bar, menu)); ++item)
+            if ((GetMenuState(GetSubMenu(bar, menu), item, MF_BYPOSITION) & MF_SEPARATOR) == 0)
+                EXPECT_NE(caption(GetSubMenu(bar, menu), item).find(L'&'), std::wstring::npos)
+                    << menu << "," << item;
 
     HWND tips = nullptr;
     for (HWND window = FindWindowExW(nullptr, nullptr, TOOLTIPS_CLASSW, nullptr); window != nullptr;
@@ -214,6 +282,25 @@ TEST(Form1Controls, AMoveToAScreenOfHigherDpiScalesTheWindowAndItsFont) {
     for (std::size_t i = 0; i < before.size(); ++i) {
         EXPECT_GE(after[i], before[i] * 18 / 10) << i;
         EXPECT_LE(after[i], before[i] * 22 / 10) << i;
+    }
+}
+
+TEST(Form1Controls, AtEveryScaleNoFieldCoversTheBrowseButtonAboveIt) {
+    RecordedForm f;
+    const UINT dpi = GetDpiForWindow(f.form.window());
+    for (const UINT scaled : {dpi * 3 / 2, dpi * 2, dpi}) {
+        RECT suggested{};
+        GetWindowRect(f.form.window(), &suggested);
+        SendMessageW(f.form.window(), WM_DPICHANGED, MAKEWPARAM(scaled, scaled),
+                     reinterpret_cast<LPARAM>(&suggested));
+        for (const auto& [button, field] :
+             {std::pair{Form1::Command3, Form1::Text1}, std::pair{Form1::Command2, Form1::Text2}}) {
+            RECT buttonBox{};
+            RECT fieldBox{};
+            GetWindowRect(f.control(button), &buttonBox);
+            GetWindowRect(f.control(field), &fieldBox);
+            EXPECT_LE(buttonBox.bottom, fieldBox.top) << scaled << " dpi, button " << button;
+        }
     }
 }
 

@@ -58,7 +58,7 @@ private:
                     s_current->entryLines.push_back(text);
                 else if (id == Form2::Label2)
                     s_current->percents.push_back(text);
-            } else if (call.message == PBM_SETPOS && id == Form2::EntryProgress) {
+            } else if (call.message == PBM_SETPOS && id == Form2::RunProgress) {
                 s_current->barPositions.push_back(static_cast<int>(call.wParam));
             }
         }
@@ -137,13 +137,13 @@ TEST(Form2Window, ShowsCentredOwnedByTheStartingWindowWithEmptyLabelsAndNoCloseC
             MapWindowPoints(nullptr, window, reinterpret_cast<POINT*>(&box), 2);
             return box;
         };
-        const HWND bar = GetDlgItem(window, Form2::EntryProgress);
+        const HWND bar = GetDlgItem(window, Form2::RunProgress);
         wchar_t barClass[32] = {};
         GetClassNameW(bar, barClass, 32);
         EXPECT_STREQ(barClass, PROGRESS_CLASSW);
         RECT client{};
         GetClientRect(window, &client);
-        const RECT barBox = boxOf(Form2::EntryProgress);
+        const RECT barBox = boxOf(Form2::RunProgress);
         EXPECT_GE(barBox.top, boxOf(Form2::Command1).bottom);
         EXPECT_GE(barBox.top, boxOf(Form2::Label2).bottom);
         EXPECT_GE(barBox.left, 0);
@@ -246,10 +246,12 @@ TEST(Form2Abort, TheBarMovesWithinALargeEntryAndTheAbortShowsAtOnce) {
     int chunks = 0;
     int heard = 0;
     std::vector<int> seen;
+    LRESULT barEnd = 0;
     run.files.onRead = [&](std::size_t size) {
         if (size != 30000)
             return;
         const HWND window = progressWindow();
+        barEnd = SendMessageW(GetDlgItem(window, Form2::RunProgress), PBM_GETRANGE, FALSE, 0);
         const HWND abort = GetDlgItem(window, Form2::Command1);
         if (chunks++ == 0) {
             PostMessageW(abort, BM_CLICK, 0, 0);
@@ -259,7 +261,7 @@ TEST(Form2Abort, TheBarMovesWithinALargeEntryAndTheAbortShowsAtOnce) {
         // is still copied.
         heard += !IsWindowEnabled(abort) && windowText(abort) == L"中断中..." ? 1 : 0;
         seen.push_back(static_cast<int>(
-            SendMessageW(GetDlgItem(window, Form2::EntryProgress), PBM_GETPOS, 0, 0)));
+            SendMessageW(GetDlgItem(window, Form2::RunProgress), PBM_GETPOS, 0, 0)));
     };
     run.main();
 
@@ -275,6 +277,9 @@ TEST(Form2Abort, TheBarMovesWithinALargeEntryAndTheAbortShowsAtOnce) {
     EXPECT_TRUE(std::adjacent_find(shown.barPositions.begin(), shown.barPositions.end(),
                                    std::greater_equal<>()) == shown.barPositions.end());
     EXPECT_LT(shown.barPositions.size(), static_cast<std::size_t>(Chunks));
+    // The bar shows the whole run: the first of its two entries fills no more than half of it.
+    EXPECT_GT(seen.back(), 0);
+    EXPECT_LE(seen.back(), barEnd / 2);
 }
 
 TEST(Form2Abort, ANewRunStartsWithoutTheLastRunsAbortAndWithEmptyLabels) {

@@ -177,20 +177,24 @@ INSTANTIATE_TEST_SUITE_P(
                       ClickCase{"lblID", frmAbout::lblID, {L"mailto:author@example.jp"}}),
     [](const auto& info) { return std::string(info.param.name); });
 
-TEST(frmAboutKeys, EnterAndEscapeDoNothingAltF4Closes) {
-    AboutShowing showing;
-    bool openAfterKeys = false;
-    const bool closed = showing.show([&](HWND about) {
-        for (const WPARAM key : {VK_RETURN, VK_ESCAPE}) {
+TEST(frmAboutKeys, EnterEscapeAndSpaceCloseAsAClickDoesOtherKeysDoNot) {
+    for (const WPARAM key : std::initializer_list<WPARAM>{VK_RETURN, VK_ESCAPE, VK_SPACE, 'A'}) {
+        AboutShowing showing;
+        bool openAfterKey = false;
+        const bool closed = showing.show([&](HWND about) {
             MSG down{about, WM_KEYDOWN, key, 0, 0, {}};
-            IsDialogMessageW(about, &down);
-        }
-        test::pumpMessages();
-        openAfterKeys = IsWindow(about) != FALSE;
-        SendMessageW(about, WM_SYSCOMMAND, SC_CLOSE, 0);
-    });
-    EXPECT_TRUE(openAfterKeys);
-    EXPECT_TRUE(closed);
+            if (!IsDialogMessageW(about, &down)) {
+                TranslateMessage(&down);
+                DispatchMessageW(&down);
+            }
+            test::pumpMessages();
+            openAfterKey = IsWindow(about) != FALSE;
+            if (openAfterKey)
+                SendMessageW(about, WM_SYSCOMMAND, SC_CLOSE, 0);
+        });
+        EXPECT_EQ(openAfterKey, key == 'A') << key;
+        EXPECT_TRUE(closed) << key;
+    }
 }
 
 TEST(frmAboutKeys, EachShowingIsCentredAfresh) {

@@ -111,7 +111,7 @@ TEST(frmContentsList, RowsWithTheirTextsUnderTheColumnTitles) {
 
     ASSERT_EQ(c.rowCount(), 3);
     const std::vector<std::vector<std::wstring>> rows = {
-        {L"1", L"b.wav", L"16044", L"PCM 8000Hz 16bit 1ch", L"0:01.0"},
+        {L"1", L"b.wav", L"16,044", L"PCM 8000Hz 16bit 1ch", L"0:01.0"},
         {L"2", L"a.wav", L"144", L"MS ADPCM 8000Hz 4bit 1ch", L"0:00.0"},
         {L"3", L"c.txt", L"30", L"WAVではありません", L""},
     };
@@ -180,6 +180,26 @@ TEST(frmContentsList, AtAnySizeTheListFillsTheWindowAndItsColumnsFitIt) {
     }
 }
 
+TEST(frmContentsList, ButtonsMovedByAResizeAreRepaintedWhole) {
+    ContentsPacks packs;
+    ScriptedDialogs dialogs;
+    ShownContents c(packs.sounds);
+    const HWND window = c.window.window();
+    RECT frame{};
+    GetWindowRect(window, &frame);
+    ValidateRect(window, nullptr);
+    SetWindowPos(window, nullptr, 0, 0, frame.right - frame.left + 200,
+                 frame.bottom - frame.top + 150, SWP_NOMOVE | SWP_NOZORDER);
+    // Not one keeps a picture copied from where it was: each is painted afresh.
+    for (const int id : {frmContents::cmdPlay, frmContents::cmdStop, frmContents::cmdExtract}) {
+        RECT update{};
+        RECT client{};
+        GetClientRect(c.control(id), &client);
+        EXPECT_TRUE(GetUpdateRect(c.control(id), &update, FALSE)) << id;
+        EXPECT_EQ(update.right - update.left, client.right) << id;
+    }
+}
+
 TEST(frmContentsList, AHeaderClickSortsByItsColumnAndASecondOneReverses) {
     ContentsPacks packs;
     ScriptedDialogs dialogs;
@@ -228,9 +248,20 @@ TEST(frmContentsPlayer, PlaysTheSelectedEntryAndStopsOnStopAndOnClose) {
     EXPECT_EQ(played.dataBytes, 16000);
     EXPECT_EQ(played.dataStart, 4 + 3 * 24 + 44);
 
+    EXPECT_EQ(c->cell(0, 1), L"▶ b.wav");
+    EXPECT_TRUE(IsWindowEnabled(c->control(frmContents::cmdStop)));
     const int stopsBefore = sound.stops;
     c->click(frmContents::cmdStop);
     EXPECT_EQ(sound.stops, stopsBefore + 1);
+    EXPECT_EQ(c->cell(0, 1), L"b.wav");
+    EXPECT_FALSE(IsWindowEnabled(c->control(frmContents::cmdStop)));
+
+    // Played to its end, it goes back to idle by itself.
+    c->click(frmContents::cmdPlay);
+    EXPECT_TRUE(IsWindowEnabled(c->control(frmContents::cmdStop)));
+    sound.finish();
+    EXPECT_EQ(c->cell(0, 1), L"b.wav");
+    EXPECT_FALSE(IsWindowEnabled(c->control(frmContents::cmdStop)));
 
     // Several entries, or one that is no RIFF, give nothing to play.
     c->select({0, 1});
@@ -244,7 +275,7 @@ TEST(frmContentsPlayer, PlaysTheSelectedEntryAndStopsOnStopAndOnClose) {
     EXPECT_FALSE(IsWindow(c->list()));
     EXPECT_GT(sound.stops, stopsBeforeClose);
     c.reset();
-    EXPECT_EQ(sound.played.size(), 1u);
+    EXPECT_EQ(sound.played.size(), 2u);
 }
 
 TEST(frmContentsPlayer, AFormNotPlayedAndAnOutputThatWillNotStartSaySoApart) {
@@ -261,12 +292,39 @@ TEST(frmContentsPlayer, AFormNotPlayedAndAnOutputThatWillNotStartSaySoApart) {
     EXPECT_EQ(dialogs.messages[0].owner, c.window.window());
 
     sound.starts = false;
+    sound.reason = u"デバイスがありません";
     c.select({0});
     c.click(frmContents::cmdPlay);
     EXPECT_EQ(sound.played.size(), 1u);
     ASSERT_EQ(dialogs.messages.size(), 2u);
-    EXPECT_EQ(dialogs.messages[1].text, L"音声を再生できません。");
+    EXPECT_EQ(dialogs.messages[1].text, L"音声を再生できません。\n(デバイスがありません)");
     EXPECT_EQ(dialogs.messages[1].kind, MessageKind::Error);
+    EXPECT_FALSE(IsWindowEnabled(c.control(frmContents::cmdStop)));
+}
+
+TEST(frmContentsKeys, EnterPlaysTheFocusedRowOrPressesTheFocusedButton) {
+    ContentsPacks packs;
+    ScriptedDialogs dialogs;
+    test::RecordingSoundOutput sound(setSoundOutput);
+    ShownContents c(packs.sounds);
+    const auto press = [&](HWND focus, WPARAM key) {
+        SetFocus(focus);
+        MSG down{focus, WM_KEYDOWN, key, 0, 0, {}};
+        if (!IsDialogMessageW(c.window.window(), &down)) {
+            TranslateMessage(&down);
+            DispatchMessageW(&down);
+        }
+        test::pumpMessages();
+    };
+    press(c.list(), VK_END);
+    press(c.list(), VK_HOME);
+    press(c.list(), VK_RETURN);
+    ASSERT_EQ(sound.played.size(), 1u);
+    EXPECT_EQ(sound.played[0].sampleRate, 8000u);
+    const int stops = sound.stops;
+    press(c.control(frmContents::cmdStop), VK_RETURN);
+    EXPECT_GT(sound.stops, stops);
+    EXPECT_FALSE(IsWindowEnabled(c.control(frmContents::cmdStop)));
 }
 
 TEST(frmContentsExtract, TheSelectedEntriesGoToTheExtractCommandAfterPlayingStops) {
@@ -305,14 +363,34 @@ TEST(frmContentsLoad, APackThatCannotBeReadOrExhaustsMemoryGivesItsMessageAndNoW
         {packs.shortFile, localFileSystem(), L"ファイルアクセスエラーです。"},
         {packs.sounds, outOfMemory, L"メモリが不足しています。"},
     };
+    // Each message names the pack it is about.
     for (const Case& c : cases) {
         ScriptedDialogs dialogs;
         frmContents window(nullptr, c.path.wstring(), {}, c.files);
         EXPECT_FALSE(window.hasContents()) << c.path;
         ASSERT_EQ(dialogs.messages.size(), 1u) << c.path;
         EXPECT_EQ(dialogs.messages[0].kind, MessageKind::Error);
-        EXPECT_EQ(dialogs.messages[0].text, c.message);
+        EXPECT_EQ(dialogs.messages[0].text, c.message + L"\n" + c.path.wstring());
     }
+}
+
+TEST(frmContentsLoad, ACutDirectoryGivesAPartialListThatSaysSo) {
+    test::TempDir folder;
+    const std::filesystem::path path = folder / "cut.fpk";
+    // The second record would lie past the end of the pack.
+    test::PackBuilder pack;
+    pack.add("a.wav", test::riffData(8));
+    pack.count(5);
+    pack.writeTo(path);
+    ScriptedDialogs dialogs;
+    ShownContents c(path);
+    ASSERT_TRUE(c.window.hasContents());
+    ASSERT_EQ(dialogs.messages.size(), 1u);
+    EXPECT_EQ(dialogs.messages[0].text,
+              L"パックの目録が途中で切れています。読めた項目だけを一覧にします。\n" +
+                  path.wstring());
+    EXPECT_EQ(windowText(c.window.window()), L"内容一覧 - " + path.wstring() + L"（一部のみ）");
+    EXPECT_EQ(c.rowCount(), 1);
 }
 
 /// A shown main window whose runs are only recorded, with the contents window's pack in its box.
@@ -323,6 +401,7 @@ struct MainWithContents {
               runOwner = owner;
               const HWND contents = test::findThreadWindow(frmContents::ClassName);
               contentsDisabledDuringRun = contents != nullptr && !IsWindowEnabled(contents);
+              return RunSummary{RunOutcome::Finished, 1, 0, 2, 0, ""};
           }) {
         form.show();
         test::pumpMessages();
@@ -442,7 +521,8 @@ TEST(Form1ContentsItem, APackWhoseDirectoryCannotBeReadShowsOnlyTheMessage) {
     m.setText(Form1::Text1, m.packs.shortFile.wstring());
     SendMessageW(m.form.window(), WM_COMMAND, Form1::mnuContents, 0);
     ASSERT_EQ(dialogs.messages.size(), 1u);
-    EXPECT_EQ(dialogs.messages[0].text, L"ファイルアクセスエラーです。");
+    EXPECT_EQ(dialogs.messages[0].text,
+              L"ファイルアクセスエラーです。\n" + m.packs.shortFile.wstring());
     EXPECT_EQ(test::findThreadWindow(frmContents::ClassName), nullptr);
     EXPECT_TRUE(IsWindowEnabled(m.form.window()));
 }

@@ -1,0 +1,215 @@
+#!/usr/bin/env bash
+# Starts the real Qt program on a virtual screen of 1280 × 800 (Xvfb) under a window manager
+# (openbox), drives it from the keyboard with xdotool and saves a picture of each state: a path
+# longer than 260 characters, the status line after a run and after an abort, the progress window
+# in front of the contents window, the contents window of a truncated pack and of a pack without
+# a sound device, and the contents window at QT_SCALE_FACTOR=2.
+# Usage: scripts/qt-screenshots.sh [FOLDER]   (default build/screenshots/qt; the release preset is
+#        built into build/release when needed)
+set -euo pipefail
+cd "$(dirname "$0")/.."
+root=$PWD
+shots=${1:-$root/build/screenshots/qt}
+
+scripts/install-deps.sh screenshots
+cmake --preset release >/dev/null
+cmake --build --preset release -j 2 --target echorift >/dev/null
+program=$root/build/release/ui/qt/echorift
+
+work=$(mktemp -d "${TMPDIR:-/tmp}/echorift-qt-shots.XXXXXX")
+mkdir -p "$shots"
+rm -f "$shots"/*.png
+
+display=:$((200 + RANDOM % 100))
+Xvfb "$display" -screen 0 1280x800x24 -nolisten tcp >"$work/xvfb.log" 2>&1 &
+xvfb=$!
+export DISPLAY=$display LANG=ja_JP.UTF-8
+sleep 0.3
+openbox >"$work/openbox.log" 2>&1 &
+wm=$!
+program_pid=
+finish() {
+    [ -n "$program_pid" ] && kill -CONT "$program_pid" 2>/dev/null && kill "$program_pid" 2>/dev/null
+    kill "$wm" "$xvfb" 2>/dev/null || true
+    rm -rf "$work"
+}
+trap finish EXIT
+
+# The packs: a small one under folders deep enough for a path of more than 260 characters, one of
+# many large entries to watch a run, one of text only, and a truncated one.
+deep=$work
+while [ ${#deep} -lt 250 ]; do deep=$deep/とても深いフォルダの名前; done
+mkdir -p "$deep" "$work/出力"
+python3 - "$work" "$deep" <<'PY'
+import os, struct, sys
+work, deep = sys.argv[1], sys.argv[2]
+def records(entries):
+    offset, out = 4 + 24 * len(entries), [struct.pack("<i", len(entries))]
+    for name, body in entries:
+        out.append(struct.pack("<ii", offset, len(body)) + name.encode("cp932").ljust(16, b"\0"))
+        offset += len(body)
+    return b"".join(out) + b"".join(body for _, body in entries)
+def riff(size, seed):
+    fmt = b"fmt " + struct.pack("<IHHIIHH", 16, 1, 2, 44100, 176400, 4, 16)
+    data = bytes((seed * 131 + i * 7) & 0xFF for i in range(size))
+    return b"RIFF" + struct.pack("<I", 4 + len(fmt) + 8 + size) + b"WAVE" + fmt + b"data" + \
+        struct.pack("<I", size) + data
+small = [("声_%02d.wav" % i, riff(4000, i)) for i in range(1, 11)] + \
+        [("説明.txt", b"TEXT" + bytes(40)), ("画像.bmp", b"BM" + bytes(60))]
+open(os.path.join(deep, "音声サンプル.fpk"), "wb").write(records(small))
+body = riff(1 << 20, 3)
+open(os.path.join(work, "大きなパック.fpk"), "wb").write(
+    records([("効果音_%04d.wav" % i, body) for i in range(1, 1501)]))
+whole = records(small)
+# Cut inside the data of the sixth entry: the later entries lie past the end.
+open(os.path.join(work, "切れたパック.fpk"), "wb").write(whole[: 4 + 24 * 12 + 5 * 4044 + 100])
+# Cut inside the directory: only the first records can be read.
+open(os.path.join(work, "目録が切れたパック.fpk"), "wb").write(whole[: 4 + 24 * 3 + 10])
+PY
+long_pack=$deep/音声サンプル.fpk
+echo "the long pack path has ${#long_pack} characters"
+
+# The window whose title contains $1, waited for.
+window() {
+    local id
+    for _ in $(seq 100); do
+        id=$(xdotool search --onlyvisible --name "$1" 2>/dev/null | tail -1) && [ -n "$id" ] &&
+            { echo "$id"; return; }
+        sleep 0.1
+    done
+    echo "qt-screenshots: no window '$1'" >&2
+    return 1
+}
+gone() {
+    for _ in $(seq 600); do
+        xdotool search --onlyvisible --name "$1" >/dev/null 2>&1 || return 0
+        sleep 0.1
+    done
+}
+keys() { xdotool key --delay 60 "$@"; }
+# Saves the screen's part around the window titled $2 as $shots/$1.png.
+shot() {
+    local id x y w h
+    id=$(window "$2")
+    sleep "${3:-0.6}"
+    eval "$(xdotool getwindowgeometry --shell "$id")"
+    x=$((X > 40 ? X - 40 : 0)) y=$((Y > 40 ? Y - 40 : 0))
+    import -window root "$work/screen.png"
+    convert "$work/screen.png" -crop "$((WIDTH + 80))x$((HEIGHT + 80))+$x+$y" +repage \
+        "$shots/$1.png"
+    echo "saved $shots/$1.png"
+}
+whole_screen() {
+    sleep "${2:-0.6}"
+    import -window root "$shots/$1.png"
+    echo "saved $shots/$1.png"
+}
+held_shot() {
+    kill -STOP "$program_pid"
+    whole_screen "$1" 0.2
+    kill -CONT "$program_pid"
+}
+main=fpk音声WAV取り出しツール
+# Replaces the text of the focused field.
+type_text() { keys ctrl+a BackSpace; xdotool type --delay 5 "$1"; }
+
+# Starts the program on pack $1 with the output folder typed in, and gives it the focus.
+start() {
+    [ -n "$program_pid" ] && { kill "$program_pid"; wait "$program_pid" 2>/dev/null || true; }
+    "$program" "$1" &
+    program_pid=$!
+    xdotool windowactivate --sync "$(window "$main")"
+    keys Tab Tab
+    type_text "$work/出力"
+    keys shift+Tab shift+Tab
+}
+# Presses 取り出し実行 from the keyboard and confirms.
+extract() {
+    keys Tab Tab Tab Tab Tab Return
+    window Echorift >/dev/null
+    sleep 0.3
+    keys Return
+}
+
+# 1. A path of more than 260 characters, given on the command line, stays whole.
+start "$long_pack"
+shot 01-main-long-path "$main"
+# 取り出し実行 pressed with Enter: the confirmation, not "not found".
+keys Tab Tab Tab Tab Tab Return
+shot 02-confirmation-for-long-path Echorift
+keys Return
+gone 取り出し中
+# 2. The status line says how the run ended.
+shot 03-main-status-finished "$main" 1
+
+# 2. After an abort; 4. the bar and the percentage move together.
+start "$work/大きなパック.fpk"
+extract
+window 取り出し中 >/dev/null
+sleep 0.3
+held_shot 04-progress-bar-and-percentage
+keys space
+gone 取り出し中
+shot 05-main-status-aborted "$main" 1
+
+# 7. A truncated pack: entries past the end cannot be read.
+start "$work/切れたパック.fpk"
+keys alt+f l
+xdotool windowactivate --sync "$(window 内容一覧)"
+shot 08-contents-truncated 内容一覧
+# 8. Playing: without a sound device the reason is said.
+keys Home Return
+shot 09-contents-no-sound-device Echorift
+keys Return
+keys Escape
+gone 内容一覧
+
+# 7. A cut directory: the message names the pack, the list says it is partial.
+start "$work/目録が切れたパック.fpk"
+keys alt+f l
+shot 10-contents-directory-cut-message Echorift
+keys Return
+shot 11-contents-directory-cut-list 内容一覧
+keys Escape
+gone 内容一覧
+kill "$program_pid"
+wait "$program_pid" 2>/dev/null || true
+
+# 10. At QT_SCALE_FACTOR=2 on this 1280 × 800 screen, the contents window fits the screen.
+QT_SCALE_FACTOR=2 "$program" "$long_pack" &
+program_pid=$!
+window "$main" >/dev/null
+keys alt+f l
+window 内容一覧 >/dev/null
+whole_screen 12-contents-scale-2 1
+keys Escape
+kill "$program_pid"
+wait "$program_pid" 2>/dev/null || true
+program_pid=
+
+# 3. The progress window of a run from the contents window, in front of it.
+start "$work/大きなパック.fpk"
+keys alt+f l
+xdotool windowactivate --sync "$(window 内容一覧)"
+sleep 0.5
+# The list has the focus: all its rows, then Tab to the one enabled button.
+keys ctrl+a Tab
+sleep 0.3
+keys Return
+window Echorift >/dev/null
+sleep 0.3
+keys Return
+window 取り出し中 >/dev/null
+sleep 0.3
+held_shot 06-contents-run-progress-in-front
+keys space
+gone 取り出し中
+shot 07-contents-after-run 内容一覧
+keys Escape
+gone 内容一覧
+shot 07b-main-status-after-contents-run "$main" 1
+
+kill "$program_pid"
+wait "$program_pid" 2>/dev/null || true
+program_pid=
+echo "qt-screenshots: $(ls "$shots" | wc -l) pictures in $shots"
