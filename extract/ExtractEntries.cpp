@@ -62,6 +62,7 @@ public:
                         return fail(failure);
                     if (m_stopped)
                         return finish(RunOutcome::Stopped);
+                    m_window.outputWritten(step.record.size);
                     break;
                 }
             }
