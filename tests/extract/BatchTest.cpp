@@ -25,11 +25,15 @@ using Bytes = std::vector<unsigned char>;
 /// A file or folder to make: "a/b.fpk" a file, "a/" a folder, "l -> t" a link to t.
 using TreeItem = std::string;
 
-void makeTree(const fs::path& root, const std::vector<TreeItem>& items) {
+/// Makes the items; false when this system cannot make a link.
+bool makeTree(const fs::path& root, const std::vector<TreeItem>& items) {
     for (const TreeItem& item : items) {
         if (const std::size_t arrow = item.find(" -> "); arrow != std::string::npos) {
             fs::create_directories((root / item.substr(0, arrow)).parent_path());
-            fs::create_symlink(root / item.substr(arrow + 4), root / item.substr(0, arrow));
+            std::error_code error;
+            fs::create_symlink(root / item.substr(arrow + 4), root / item.substr(0, arrow), error);
+            if (error)
+                return false;
         } else if (item.ends_with('/')) {
             fs::create_directories(root / item);
         } else {
@@ -37,6 +41,13 @@ void makeTree(const fs::path& root, const std::vector<TreeItem>& items) {
             std::ofstream(root / item).put('\0');
         }
     }
+    return true;
+}
+
+/// `path` (UTF-8) with "/" between its parts, whatever the system's separator.
+std::string generic(const std::string& path) {
+    const std::u8string text = pathFromUtf8(path).generic_u8string();
+    return {text.begin(), text.end()};
 }
 
 struct NamingCase {
@@ -58,7 +69,8 @@ class NamesOutputFolders : public ::testing::TestWithParam<NamingCase> {};
 TEST_P(NamesOutputFolders, AsThePathBelowTheFolderGiven) {
     const NamingCase& c = GetParam();
     TempDir dir;
-    makeTree(dir.path(), c.tree);
+    if (!makeTree(dir.path(), c.tree))
+        GTEST_SKIP() << "no symbolic links here";
     const std::string root = utf8FromPath(dir.path()) + "/";
     std::vector<std::string> given;
     for (const std::string& path : c.given)
@@ -68,7 +80,8 @@ TEST_P(NamesOutputFolders, AsThePathBelowTheFolderGiven) {
 
     std::vector<std::string> packs;
     for (const BatchPack& pack : search.packs)
-        packs.push_back(pack.path.substr(root.size()) + " -> " + pack.OutDir.substr(root.size()));
+        packs.push_back(generic(pack.path.substr(root.size())) + " -> " +
+                        generic(pack.OutDir.substr(root.size())));
     EXPECT_EQ(packs, c.packs);
     std::vector<std::string> problems;
     for (const FolderProblem& problem : search.problems)
