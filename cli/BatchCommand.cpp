@@ -43,8 +43,14 @@ public:
 
 private:
     std::string startLine(std::size_t pack) const {
-        return "[" + std::to_string(pack + 1) + "/" + std::to_string(m_packs.size()) + "] " +
-               escapeControls(m_packs[pack].path) + "\n";
+        std::string line = "[";
+        line += std::to_string(pack + 1);
+        line += '/';
+        line += std::to_string(m_packs.size());
+        line += "] ";
+        line += escapeControls(m_packs[pack].path);
+        line += '\n';
+        return line;
     }
 
     /// Each pack's start line and entry lines whole, in the packs' order; a pack ahead of the
@@ -104,7 +110,9 @@ private:
 };
 
 std::string failureLine(const BatchPack& pack, const PackStatus& status) {
-    std::string line = "echorift-cli: " + escapeControls(pack.path) + ": ";
+    std::string line = "echorift-cli: ";
+    line += escapeControls(pack.path);
+    line += ": ";
     if (!status.file.empty() && status.file != pack.path)
         line += escapeControls(status.file) + ": ";
     line += status.message;

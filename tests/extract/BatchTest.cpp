@@ -166,6 +166,14 @@ std::map<std::string, Bytes> treeOf(const fs::path& root) {
     return tree;
 }
 
+/// `prefix`, the number and `suffix`, built by appending alone.
+std::string numbered(const char* prefix, int number, const char* suffix) {
+    std::string text = prefix;
+    text += std::to_string(number);
+    text += suffix;
+    return text;
+}
+
 /// Packs of `entries` RIFF entries each, some with a text entry among them, in a folder.
 class BatchRunTest : public ::testing::Test {
 protected:
@@ -174,11 +182,11 @@ protected:
         for (int pack = 0; pack < 5; ++pack) {
             PackBuilder builder;
             for (int entry = 0; entry < 3 + pack; ++entry)
-                builder.add("e" + std::to_string(entry) + ".wav",
+                builder.add(numbered("e", entry, ".wav"),
                             test::riffData(100 + 20000 * entry, pack * 10 + entry));
             if (pack % 2 == 1)
                 builder.add("note.txt", test::taggedData("TEXT", 30));
-            builder.writeTo(m_dir / "packs" / ("p" + std::to_string(pack) + ".fpk"));
+            builder.writeTo(m_dir / "packs" / numbered("p", pack, ".fpk"));
         }
     }
 
