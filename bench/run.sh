@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Times `echorift-cli extract` against tar -x and cp -r of the same entries, a batch of packs
-# against a loop of single runs and against tar -x of as many archives, the progress
+# against a loop of single runs and against tar -x of as many archives, `replace` of one
+# entry of a 1 GiB pack against cp of the pack, the progress
 # windows against echorift-cli (the Win32 ones under Wine, through wine-run.sh, where a mingw
 # build is there), `list` against the listing before it read headers, and the contents window,
 # and shows every run's peak memory.
@@ -103,6 +104,8 @@ command_of() { # tool data-folder
     batch1) echo "$cli extract $2/packs -o $out --jobs 1" ;;
     loop) echo "bash $work/loop.sh $2 $out" ;;
     tars) echo "bash $work/tars.sh $2 $out" ;;
+    replace) echo "$cli replace $2/pack.fpk --put 32=$2/replacement.wav -o $out/new.fpk" ;;
+    cppack) echo "cp $2/pack.fpk $out/pack.fpk" ;;
     esac
 }
 
@@ -223,6 +226,17 @@ row "16 x 4 x 8 MiB, batch vs loop of extract" batch loop empty "$batch" "<=0.70
 row "16 x 4 x 8 MiB, batch vs 16 x tar -x" batch tars empty "$batch" "<=0.80"
 row "16 x 4 x 8 MiB, batch vs batch --jobs 1" batch batch1 empty "$batch" "-"
 rm -rf "$batch"
+# 64 x 16 MiB; entry 32 becomes a WAV file of 8 MiB, so that the 32 after it move.
+huge=$work/huge
+"$maker" "$huge" $((16 << 20)) 64
+rm -rf "$huge/files"
+{
+    printf 'RIFF\x24\x00\x80\x00WAVEfmt \x10\x00\x00\x00\x01\x00\x01\x00'
+    printf '\x22\x56\x00\x00\x44\xac\x00\x00\x02\x00\x10\x00data\x00\x00\x80\x00'
+    head -c $((8 << 20)) /dev/urandom
+} >"$huge/replacement.wav"
+row "1 GiB pack, one entry replaced, vs cp" replace cppack empty "$huge" "<=1.20"
+rm -rf "$huge"
 
 wine_build=$root/build/mingw-bench
 if [ "${BENCH_WINE:-ON}" != OFF ] && [ -x "$wine_build/bench/bench-win32-run.exe" ]; then

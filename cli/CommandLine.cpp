@@ -6,6 +6,7 @@
 #include "cli/ConsoleProgress.h"
 #include "cli/ExtractCommand.h"
 #include "cli/ListCommand.h"
+#include "cli/ReplaceCommand.h"
 #include "extract/RunMessages.h"
 #include "platform/DecimalText.h"
 
@@ -19,7 +20,9 @@
 namespace echorift {
 
 int runCommandLine(const std::vector<std::string>& arguments) {
-    CLI::App app{"Extracts the RIFF (WAV) entries of an .fpk sound pack.", "echorift-cli"};
+    CLI::App app{
+        "Extracts the RIFF (WAV) entries of an .fpk sound pack, and puts edited ones back.",
+        "echorift-cli"};
     app.set_version_flag("--version", std::string("echorift-cli ") + VersionText);
     app.require_subcommand(1);
 
@@ -79,6 +82,9 @@ int runCommandLine(const std::vector<std::string>& arguments) {
     list->add_flag("-r,--recursive", recursive, "Take the packs of subfolders too");
     list->add_flag("--json", json, "Write the listing as JSON");
 
+    ReplaceRequest replaceRequest;
+    CLI::App* replace = addReplaceCommand(app, replaceRequest);
+
     std::vector<const char*> argv;
     for (const std::string& argument : arguments)
         argv.push_back(argument.c_str());
@@ -91,6 +97,8 @@ int runCommandLine(const std::vector<std::string>& arguments) {
     if (*list)
         return runListMany(packPaths, recursive, json ? ListFormat::Json : ListFormat::Text,
                            std::cout, std::cerr);
+    if (*replace)
+        return runReplace(replaceRequest, std::cout, std::cerr);
 
     catchSignals();
     return runBatchExtract(packPaths, outputFolderFromArgument(outputFolder), recursive,

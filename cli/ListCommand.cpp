@@ -81,23 +81,9 @@ public:
     void end() override {}
 };
 
-/// The problems a header has, in words.
-std::vector<std::string> problemTexts(unsigned problems) {
-    static constexpr std::pair<unsigned, const char*> words[] = {
-        {WaveInfo::NotWave, "not a WAVE form"},
-        {WaveInfo::NoFormat, "no fmt chunk"},
-        {WaveInfo::NoData, "no data chunk"},
-        {WaveInfo::ChunkPastEnd, "a chunk runs past the entry's end"},
-        {WaveInfo::ZeroRate, "a rate of 0"},
-        {WaveInfo::ZeroChannels, "no channels"},
-        {WaveInfo::Unreadable, "the header lies outside the pack"},
-        {WaveInfo::TooManyChunks, "too many chunks before fmt and data"},
-    };
-    std::vector<std::string> texts;
-    for (const auto& [bit, text] : words)
-        if ((problems & bit) != 0)
-            texts.emplace_back(text);
-    return texts;
+/// What is wrong with a header, in words; nothing for an entry that is not RIFF.
+std::vector<std::string> problemsOf(const std::optional<WaveInfo>& wave) {
+    return wave ? problemTexts(*wave) : std::vector<std::string>();
 }
 
 /// "PCM 44100Hz 16bit 2ch", or "-" where there is no format.
@@ -148,8 +134,7 @@ public:
             m_out << " -> " << escapeControls(entry.name);
         else
             m_out << " (refused: " << entry.refusal << ")";
-        const std::vector<std::string> problems =
-            problemTexts(entry.wave ? entry.wave->problems : 0u);
+        const std::vector<std::string> problems = problemsOf(entry.wave);
         for (std::size_t i = 0; i < problems.size(); ++i)
             m_out << (i == 0 ? "  [" : "; ") << problems[i];
         m_out << (problems.empty() ? "\n" : "]\n");
@@ -198,7 +183,7 @@ public:
             item["duration"] = *seconds;
         else
             item["duration"] = nullptr;
-        item["problems"] = Json(problemTexts(entry.wave ? entry.wave->problems : 0u));
+        item["problems"] = Json(problemsOf(entry.wave));
         if (entry.refusal.empty()) {
             item["output"] = entry.name;
             item["refusal"] = nullptr;
@@ -227,9 +212,18 @@ private:
     static Json formatJson(const std::optional<WaveInfo>& wave) {
         if (!wave || !wave->formatTag)
             return nullptr;
-        return {{"tag", *wave->formatTag},        {"name", formatName(*wave->formatTag)},
-                {"extensible", wave->extensible}, {"channels", wave->channels},
-                {"sampleRate", wave->sampleRate}, {"bitsPerSample", wave->bitsPerSample}};
+        const auto orNull = [](const std::optional<std::uint16_t>& value) {
+            return value ? Json(*value) : Json(nullptr);
+        };
+        return {{"tag", *wave->formatTag},
+                {"name", formatName(*wave->formatTag)},
+                {"extensible", wave->extensible},
+                {"channels", wave->channels},
+                {"sampleRate", wave->sampleRate},
+                {"byteRate", wave->byteRate},
+                {"blockAlign", wave->blockAlign},
+                {"bitsPerSample", orNull(wave->bitsPerSample)},
+                {"validBitsPerSample", orNull(wave->validBitsPerSample)}};
     }
 
     /// `value` as text, every line after the first indented by `depth` spaces more; a line

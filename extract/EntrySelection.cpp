@@ -4,6 +4,7 @@
 #include <charconv>
 #include <cstdint>
 #include <optional>
+#include <utility>
 
 namespace echorift {
 namespace {
@@ -22,21 +23,41 @@ std::optional<std::int32_t> indexOf(std::string_view text) {
     return value;
 }
 
-/// The code points of UTF-8 text; a byte that starts no valid sequence stands for itself, so
-/// that no text is lost.
+/// The length and value of the well-formed UTF-8 sequence at the start of `text`; a length of 0
+/// where none starts there.
+std::pair<std::size_t, char32_t> sequenceAt(std::string_view text) {
+    const auto lead = static_cast<unsigned char>(text[0]);
+    if (lead < 0x80)
+        return {1, lead};
+    const std::size_t length = lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : 2;
+    if (lead < 0xC2 || lead > 0xF4 || length > text.size())
+        return {0, 0};
+    char32_t value = lead & (0x3F >> (length - 1));
+    for (std::size_t k = 1; k < length; ++k) {
+        const auto next = static_cast<unsigned char>(text[k]);
+        if ((next & 0xC0u) != 0x80u)
+            return {0, 0};
+        value = value << 6 | (next & 0x3Fu);
+    }
+    static constexpr char32_t smallest[] = {0, 0, 0x80, 0x800, 0x10000};
+    if (value < smallest[length] || (value >= 0xD800 && value <= 0xDFFF) || value > 0x10FFFF)
+        return {0, 0};
+    return {length, value};
+}
+
+/// The characters of UTF-8 text. A byte that starts no well-formed sequence is a character of
+/// its own, one that no code point equals, so that no text is lost and none is mistaken.
 std::u32string codePoints(std::string_view text) {
+    // Above every code point, as Unicode ends at U+10FFFF.
+    constexpr char32_t StrayByteBase = 0x110000;
     std::u32string out;
     for (std::size_t i = 0; i < text.size();) {
-        const auto lead = static_cast<unsigned char>(text[i]);
-        const std::size_t length = lead < 0x80 ? 1 : lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : 2;
-        if (lead < 0x80 || lead < 0xC0 || i + length > text.size()) {
-            out.push_back(lead);
+        const auto [length, value] = sequenceAt(text.substr(i));
+        if (length == 0) {
+            out.push_back(StrayByteBase + static_cast<unsigned char>(text[i]));
             ++i;
             continue;
         }
-        char32_t value = lead & (0x3F >> (length - 1));
-        for (std::size_t k = 1; k < length; ++k)
-            value = value << 6 | (static_cast<unsigned char>(text[i + k]) & 0x3Fu);
         out.push_back(value);
         i += length;
     }
@@ -50,12 +71,13 @@ bool matches(std::u32string_view pattern, std::u32string_view text) {
     std::size_t starAt = std::u32string_view::npos;
     std::size_t resumeAt = 0;
     while (t < text.size()) {
-        if (p < pattern.size() && (pattern[p] == U'?' || pattern[p] == text[t])) {
-            ++p;
-            ++t;
-        } else if (p < pattern.size() && pattern[p] == U'*') {
+        // A star is always a wildcard, even where the name holds a star too.
+        if (p < pattern.size() && pattern[p] == U'*') {
             starAt = p++;
             resumeAt = t;
+        } else if (p < pattern.size() && (pattern[p] == U'?' || pattern[p] == text[t])) {
+            ++p;
+            ++t;
         } else if (starAt != std::u32string_view::npos) {
             // Let the last star take one more character and try again from there.
             p = starAt + 1;

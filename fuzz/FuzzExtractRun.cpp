@@ -1,10 +1,13 @@
 // Fuzz target: the whole extraction run, on the real disk, with a recording window.
+// Input: the skip count (one byte), the length of the entry choices (one byte), the choices, one
+// on each line, as `--entry` takes them, then the pack.
 // The pack lies beside a sentinel file, outside the output folder; the output folder starts with
 // the traps a hostile pack aims at (links to the sentinel, to the pack and to nowhere, a hard
 // link to the pack, a read-only file, a folder) and one old file to be replaced. After each run a
 // model of the run says what the output folder must hold and which message must have been shown;
 // any difference, anything changed outside the output folder or a temporary file left behind
 // aborts.
+#include "SelectionReference.h"
 #include "extract/ExtractEntries.h"
 #include "extract/OutputName.h"
 #include "extract/RunMessages.h"
@@ -13,6 +16,7 @@
 #include "support/RecordingWindow.h"
 #include "support/TempDir.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -155,7 +159,13 @@ struct Expected {
     Folder folder;
 };
 
-Expected model(std::span<const unsigned char> pack, const Workspace& space) {
+/// Which entries the run takes up: none of the first `skip`, and those the choices choose.
+struct Choices {
+    std::int32_t skip = 0;
+    std::vector<echorift::fuzz::ReferenceChoice> choices;
+};
+
+Expected model(std::span<const unsigned char> pack, const Workspace& space, const Choices& taken) {
     Folder folder = space.traps();
     const auto failed = [&](const char* message) {
         return Expected{RunOutcome::Failed, message, folder};
@@ -171,6 +181,12 @@ Expected model(std::span<const unsigned char> pack, const Workspace& space) {
         const std::int32_t size = int32At(pack, static_cast<std::size_t>(at) + 4);
         if (size <= 0)
             return {RunOutcome::Terminated, nullptr, folder};
+        echorift::PackDirectoryEntry entry;
+        std::memcpy(entry.name.data(), pack.data() + at + 8, entry.name.size());
+        const echorift::DisplayName name = echorift::displayName(entry);
+        // A skipped entry's data is never looked at.
+        if (i <= taken.skip || !echorift::fuzz::referenceChooses(taken.choices, i, name.utf8))
+            continue;
         if (size < 8)
             continue;
         if (!inside(pack, offset, 8))
@@ -179,9 +195,6 @@ Expected model(std::span<const unsigned char> pack, const Workspace& space) {
         if (std::memcmp(data.data(), "RIFF", 4) != 0)
             continue;
 
-        echorift::PackDirectoryEntry entry;
-        std::memcpy(entry.name.data(), pack.data() + at + 8, entry.name.size());
-        const echorift::DisplayName name = echorift::displayName(entry);
         if (!echorift::outputNameRefusal(name.utf8, name.valid).empty())
             return failed(echorift::OutputOpenFailedMessage);
         const auto existing = folder.find(name.utf8);
@@ -242,20 +255,38 @@ void checkOutputFolder(const Workspace& space, const Folder& expected) {
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    const std::span<const unsigned char> pack(data, size);
+    const std::span<const unsigned char> input(data, size);
+    if (input.size() < 2 || input.size() - 2 < input[1])
+        return 0;
+    Choices taken;
+    taken.skip = input[0];
+    echorift::EntrySelection selection;
+    const std::string choiceText(reinterpret_cast<const char*>(data) + 2, input[1]);
+    for (std::size_t at = 0; !choiceText.empty();) {
+        const std::size_t end = std::min(choiceText.find('\n', at), choiceText.size());
+        const std::string spec = choiceText.substr(at, end - at);
+        // A choice the command line refuses never reaches a run.
+        if (selection.add(spec).empty())
+            taken.choices.push_back(echorift::fuzz::referenceChoice(spec));
+        if (end == choiceText.size())
+            break;
+        at = end + 1;
+    }
+    const std::span<const unsigned char> pack = input.subspan(2 + input[1]);
     const Workspace space(pack);
     const auto outsideBefore = space.outside();
 
     echorift::test::RecordingWindow window;
     const echorift::ExtractionRequest request{echorift::utf8FromPath(space.pack),
-                                              echorift::utf8FromPath(space.out), 0};
+                                              echorift::utf8FromPath(space.out), taken.skip,
+                                              selection};
     const RunOutcome outcome = echorift::ExtractEntries(request, window);
 
     expect(space.outside() == outsideBefore, "something outside the output folder changed");
     expect(readBytes(space.sentinel) == sentinelBytes, "the sentinel changed");
     expect(readBytes(space.pack) == Bytes(pack.begin(), pack.end()), "the pack changed");
 
-    const Expected expected = model(pack, space);
+    const Expected expected = model(pack, space, taken);
     expect(outcome == expected.outcome, "the run ended otherwise than the model");
     if (expected.message)
         expect(window.errors == std::vector<std::string>{expected.message},

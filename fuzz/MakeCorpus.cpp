@@ -1,6 +1,9 @@
-// Writes the seed inputs of both fuzz targets: ordinary packs, long and short directories, and
-// every kind of bad input the run must survive. Usage: echorift-fuzz-corpus FOLDER
-// (writes FOLDER/reader/seed-* and FOLDER/run/seed-*; other files there are left alone).
+// Writes the seed inputs of every fuzz target: ordinary packs, long and short directories, WAV
+// headers of every kind, and every kind of bad input the run must survive (for the reader, the
+// contents and the run, whose seeds come after a skip count and entry choices); entry choices;
+// typed and passed texts; the writer's seeds, the reader's packs each once with no replacement
+// and once with entry 1 replaced. Usage: echorift-fuzz-corpus FOLDER (writes
+// FOLDER/TARGET/seed-*; other files there are left alone).
 #include "support/PackBuilder.h"
 #include "support/WaveBuilder.h"
 
@@ -25,6 +28,8 @@ struct Seed {
     std::string name;
     Bytes bytes;
     bool readerToo = true; ///< Big packs only seed the run: the reader never looks at their data.
+    std::uint8_t skip = 0; ///< The run's skip count.
+    std::string choices;   ///< The run's entry choices, one on each line.
 };
 
 Bytes withEntries(const std::vector<std::pair<std::string, Bytes>>& entries) {
@@ -50,7 +55,7 @@ Bytes withRecord(std::int32_t offset, std::int32_t size, std::int32_t count = 2)
 std::vector<Seed> seeds() {
     std::vector<Seed> all;
     const auto seed = [&all](std::string name, Bytes bytes, bool readerToo = true) {
-        all.push_back({"seed-" + std::move(name), std::move(bytes), readerToo});
+        all.push_back({"seed-" + std::move(name), std::move(bytes), readerToo, 0, {}});
     };
 
     seed("normal", withEntries({{"a.wav", riffData(40, 1)},
@@ -146,6 +151,56 @@ std::vector<Seed> seeds() {
     }());
     seed("chunk-boundaries",
          withEntries({{"exact.wav", riffData(30008, 6)}, {"over.wav", riffData(30009, 7)}}), false);
+    seed("wave-header-problems", [] {
+        using namespace echorift::test;
+        const auto cut = [](WaveChunk chunk, std::uint32_t size) {
+            chunk.body.resize(size);
+            chunk.claimed = size;
+            return chunk;
+        };
+        WaveChunk badAlign = formatChunk(1, 2, 8000, 16);
+        badAlign.body[12] = 3;
+        WaveChunk badRate = formatChunk(3, 1, 8000, 32);
+        badRate.body[8] = 1;
+        const WaveChunk fact{"fact", 4, {0xA0, 0x0F, 0, 0}};
+        return withEntries(
+            {{"twofmt.wav",
+              riffOf({formatChunk(1, 1, 8000, 8), dataChunk(8, 8), formatChunk(1, 2, 8000, 16)})},
+             {"twodata.wav",
+              riffOf({formatChunk(1, 1, 8000, 8), dataChunk(8, 8), dataChunk(4, 4)})},
+             {"nobits.wav", riffOf({cut(formatChunk(1, 1, 8000, 8), 14), dataChunk(8, 8)})},
+             {"short.wav", riffOf({cut(formatChunk(1, 1, 8000, 8), 12), dataChunk(8, 8)})},
+             {"noext.wav", riffOf({formatChunk(0xFFFE, 2, 48000, 24), dataChunk(12, 12)})},
+             {"cutext.wav", riffOf({cut(extensibleFormatChunk(1), 30), dataChunk(12, 12)})},
+             {"align.wav", riffOf({badAlign, dataChunk(12, 12)})},
+             {"rate.wav", riffOf({badRate, dataChunk(12, 12)})},
+             {"zeros.wav", riffOf({formatChunk(1, 1, 8000, 0), dataChunk(4, 4)})},
+             {"fact.wav", riffOf({formatChunk(2, 1, 8000, 4), fact, dataChunk(40, 40)})}});
+    }());
+    seed("wave-many-chunks", [] {
+        using namespace echorift::test;
+        std::vector<WaveChunk> chunks(3000, WaveChunk{"junk", 0, {}});
+        chunks.push_back(formatChunk(1, 2, 8000, 16));
+        chunks.push_back(dataChunk(400, 400));
+        return withEntries({{"many.wav", riffOf(chunks)}});
+    }());
+    seed("wave-wide-channels", [] {
+        using namespace echorift::test;
+        // 16,384 channels of 32 bits: a 16-bit block align of 0.
+        return withEntries(
+            {{"wide.wav", riffOf({formatChunk(1, 16384, 8000, 32), dataChunk(64, 64)})},
+             {"many.wav", riffOf({formatChunk(1, 33, 8000, 8), dataChunk(66, 66)})}});
+    }());
+    const Bytes starNames = withEntries({{"*\x83\x68", riffData(20, 1)},
+                                         {"a*b.wav", riffData(20, 2)},
+                                         {"ab.wav", riffData(20, 3)}});
+    all.push_back({"regression-choices-star-in-names", starNames, false, 0, "a*\n*"});
+    all.push_back({"seed-choices-skip-and-ranges",
+                   withEntries({{"1.wav", riffData(20, 1)},
+                                {"2.wav", riffData(20, 2)},
+                                {"3.wav", riffData(20, 3)},
+                                {"4.wav", riffData(20, 4)}}),
+                   false, 1, "2-3\n4\n?.wav\n0\n9-3"});
 
     const std::vector<std::pair<std::string, std::string>> badNames{
         {"empty", ""},
@@ -213,6 +268,55 @@ void write(const fs::path& path, const Bytes& bytes) {
     }
 }
 
+/// The selection target's input: the entry's index, its name, then the choices.
+Bytes selectionInput(std::uint32_t index, const std::string& name, const std::string& choices) {
+    Bytes bytes{static_cast<unsigned char>(index), static_cast<unsigned char>(index >> 8),
+                static_cast<unsigned char>(index >> 16), static_cast<unsigned char>(index >> 24)};
+    bytes.insert(bytes.end(), name.begin(), name.end());
+    bytes.push_back('\n');
+    bytes.insert(bytes.end(), choices.begin(), choices.end());
+    return bytes;
+}
+
+Bytes textInput(const std::string& text) {
+    return Bytes(text.begin(), text.end());
+}
+
+/// A seed of a target that takes no pack.
+struct TextSeed {
+    std::string name;
+    Bytes bytes;
+};
+
+std::vector<TextSeed> selectionSeeds() {
+    return {
+        {"seed-index", selectionInput(7, "a.wav", "7")},
+        {"seed-ranges", selectionInput(5, "a.wav", "3-9\n0-2\n9-3\n3-\n-3\n5-99999999999")},
+        {"seed-patterns", selectionInput(2, "ドラム.wav", "ド*\n?ラム.wav\n*a*.wav\nA.WAV")},
+        {"regression-star-in-name", selectionInput(1, "*ド", "*")},
+        {"regression-star-after-text", selectionInput(1, "a*b.wav", "a*")},
+        {"seed-stray-byte", selectionInput(1, "\xC3\x81.wav",
+                                           "\xC3"
+                                           "A.wav\n?.wav")},
+        {"seed-digits-are-an-index", selectionInput(12, "12", "12\n0012\n99999999999")},
+    };
+}
+
+std::vector<TextSeed> textSeeds() {
+    return {
+        {"seed-digits", textInput("010")},
+        {"seed-huge", textInput("99999999999999999999999")},
+        {"seed-field", textInput("  -2.5 ")},
+        {"seed-field-half", textInput("+3.50000")},
+        {"seed-field-edge", textInput("-32768.5")},
+        {"seed-command-line", textInput("\"C:\\Program Files\\echorift.exe\"  D:\\a b.fpk")},
+        {"seed-command-line-plain", textInput("echorift.exe\t\tpack.fpk ")},
+        {"seed-folder", textInput("out/")},
+        {"seed-folder-backslash", textInput("out\\")},
+        {"seed-utf16", Bytes{'1', 0, '0', 0, ' ', 0, 0x3C, 0xD8}},
+    };
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
@@ -221,12 +325,27 @@ int main(int argc, char** argv) {
         return 2;
     }
     const fs::path folder(argv[1]);
-    fs::create_directories(folder / "reader");
-    fs::create_directories(folder / "run");
+    for (const char* target : {"reader", "run", "contents", "selection", "text", "writer"})
+        fs::create_directories(folder / target);
     for (const Seed& seed : seeds()) {
-        if (seed.readerToo)
+        if (seed.readerToo) {
             write(folder / "reader" / seed.name, seed.bytes);
-        write(folder / "run" / seed.name, seed.bytes);
+            write(folder / "contents" / seed.name, seed.bytes);
+            Bytes kept{0};
+            kept.insert(kept.end(), seed.bytes.begin(), seed.bytes.end());
+            write(folder / "writer" / (seed.name + "-kept"), kept);
+            Bytes replaced{1, 0, 40};
+            replaced.insert(replaced.end(), seed.bytes.begin(), seed.bytes.end());
+            write(folder / "writer" / (seed.name + "-replaced"), replaced);
+        }
+        Bytes run{seed.skip, static_cast<unsigned char>(seed.choices.size())};
+        run.insert(run.end(), seed.choices.begin(), seed.choices.end());
+        run.insert(run.end(), seed.bytes.begin(), seed.bytes.end());
+        write(folder / "run" / seed.name, run);
     }
+    for (const TextSeed& seed : selectionSeeds())
+        write(folder / "selection" / seed.name, seed.bytes);
+    for (const TextSeed& seed : textSeeds())
+        write(folder / "text" / seed.name, seed.bytes);
     return 0;
 }

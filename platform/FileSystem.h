@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <span>
 
 namespace echorift {
@@ -16,6 +17,9 @@ public:
     virtual bool readExact(void* buffer, std::size_t size) = 0;
     /// Moves the current position; false for a negative or unreachable position.
     virtual bool seek(std::int64_t position) = 0;
+    /// The file's length in bytes now; nothing when it cannot be told. May move the current
+    /// position. By default found by reading single bytes, which any file can do.
+    virtual std::optional<std::int64_t> size();
 };
 
 /// What came of giving a finished output its name.

@@ -2,6 +2,7 @@
 
 #include <cerrno>
 #include <cstdio>
+#include <optional>
 #include <random>
 #include <string>
 #include <system_error>
@@ -41,6 +42,13 @@ public:
             return false;
         m_position = position;
         return true;
+    }
+
+    std::optional<std::int64_t> size() override {
+        struct stat facts {};
+        if (::fstat(m_fd, &facts) != 0)
+            return std::nullopt;
+        return static_cast<std::int64_t>(facts.st_size);
     }
 
     int descriptor() const { return m_fd; }

@@ -61,6 +61,13 @@ public:
                SetFilePointerEx(m_handle.get(), distance, nullptr, FILE_BEGIN) != 0;
     }
 
+    std::optional<std::int64_t> size() override {
+        LARGE_INTEGER length;
+        if (GetFileSizeEx(m_handle.get(), &length) == 0)
+            return std::nullopt;
+        return length.QuadPart;
+    }
+
 private:
     HandleOwner m_handle;
 };

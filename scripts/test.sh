@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds Echorift and runs every test: the format check, the release
 # build (the Qt windows under Qt's offscreen platform), an address/undefined sanitizer build of
-# everything that needs no window, the Debian package installed and removed again, and the
-# Windows cross build and its installer under Wine.
+# everything that needs no window, the Debian package installed and removed again, the Windows
+# cross build and its installer under Wine, then a minute of fuzzing for every fuzz target.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -23,3 +23,5 @@ deb=$(scripts/package-linux.sh | tail -n 1)
 tests/install/check-deb.sh "${deb#package-linux: }" examples/sample.fpk
 
 scripts/test-windows.sh
+
+scripts/fuzz.sh 60

@@ -6,18 +6,22 @@ namespace echorift {
 
 std::optional<EntrySound> playableSound(std::u16string_view packPath, const ContentsRow& row) {
     const WaveInfo& wave = row.wave;
-    if (!row.riff || !wave.formatTag || !wave.dataBytes || wave.channels == 0 ||
-        wave.sampleRate == 0)
+    if (!row.riff || !wave.formatTag || !wave.dataBytes || !wave.bitsPerSample ||
+        wave.channels == 0 || wave.channels > MostPlayableChannels || wave.sampleRate == 0)
         return std::nullopt;
+    const std::uint16_t bits = *wave.bitsPerSample;
     const bool pcm =
-        *wave.formatTag == WavePcm && (wave.bitsPerSample == 8 || wave.bitsPerSample == 16 ||
-                                       wave.bitsPerSample == 24 || wave.bitsPerSample == 32);
-    const bool floating = *wave.formatTag == WaveIeeeFloat && wave.bitsPerSample == 32;
+        *wave.formatTag == WavePcm && (bits == 8 || bits == 16 || bits == 24 || bits == 32);
+    const bool floating = *wave.formatTag == WaveIeeeFloat && bits == 32;
     if (!pcm && !floating)
         return std::nullopt;
-    return EntrySound{
-        std::u16string(packPath), wave.dataStart,    *wave.dataBytes, floating, wave.channels,
-        wave.sampleRate,          wave.bitsPerSample};
+    return EntrySound{std::u16string(packPath),
+                      wave.dataStart,
+                      *wave.dataBytes,
+                      floating,
+                      wave.channels,
+                      wave.sampleRate,
+                      bits};
 }
 
 std::u16string_view playEntry(std::u16string_view packPath, const ContentsRow& row,

@@ -21,8 +21,12 @@ struct EntrySound {
     std::uint16_t bitsPerSample = 0;
 };
 
+/// The most channels a player takes: a frame of them fits the 16-bit block align of every
+/// sound output, and the sound servers take no more.
+constexpr std::uint16_t MostPlayableChannels = 32;
+
 /// The entry's sound when its format can be played (PCM of 8, 16, 24 or 32 bits, or IEEE float
-/// of 32 bits, with channels and a rate); nothing otherwise.
+/// of 32 bits, with 1 to MostPlayableChannels channels and a rate); nothing otherwise.
 std::optional<EntrySound> playableSound(std::u16string_view packPath, const ContentsRow& row);
 
 class SoundOutput;

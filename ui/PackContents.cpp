@@ -23,7 +23,8 @@ std::u16string fromUtf8(const std::string& text) {
 }
 
 std::u16string formatTextOf(const WaveInfo& wave) {
-    if (wave.problems & (WaveInfo::Unreadable | WaveInfo::NoFormat | WaveInfo::NotWave))
+    if (wave.problems &
+        (WaveInfo::Unreadable | WaveInfo::NoFormat | WaveInfo::FormatTooShort | WaveInfo::NotWave))
         return std::u16string(texts::BrokenHeaderFormat);
     return fromAscii(formatDescription(wave));
 }

@@ -71,8 +71,9 @@ TEST_F(ListCommand, JsonEscapesNamesAsJson) {
                               {"refusal", refusal ? nlohmann::json(refusal) : nlohmann::json()}};
     };
     nlohmann::json wave = entry(1, 124, 100, true, "a.wav", nullptr);
-    wave["format"] = {{"tag", 1},      {"name", "PCM"},      {"extensible", false},
-                      {"channels", 1}, {"sampleRate", 8000}, {"bitsPerSample", 8}};
+    wave["format"] = {{"tag", 1},        {"name", "PCM"},      {"extensible", false},
+                      {"channels", 1},   {"sampleRate", 8000}, {"byteRate", 8000},
+                      {"blockAlign", 1}, {"bitsPerSample", 8}, {"validBitsPerSample", nullptr}};
     wave["duration"] = 0.007;
     const nlohmann::json expected{
         {"entryCount", 6},
@@ -85,19 +86,26 @@ TEST_F(ListCommand, JsonEscapesNamesAsJson) {
 }
 
 TEST_F(ListCommand, ShowsTheExtensibleKindAndWhatIsWrongWithAHeader) {
+    WaveChunk shortFormat = formatChunk(1, 1, 8000, 8);
+    shortFormat.body.resize(14);
+    shortFormat.claimed = 14;
     PackBuilder builder;
     builder.add("wide.wav", riffOf({extensibleFormatChunk(1), dataChunk(192, 192)}));
     builder.add("mute.wav", riffOf({formatChunk(1, 0, 8000, 8)}));
+    builder.add("short.wav", riffOf({shortFormat, dataChunk(8, 8)}));
     builder.writeTo(m_pack);
 
     const CliResult text = runCli({"list", m_pack.string()}, m_dir.path());
     EXPECT_EQ(text.out,
               "index      offset        size  riff        format                         length  "
               "name -> output\n"
-              "    1          52         260  yes         PCM (extensible) 48000Hz 24bit 2ch     "
+              "    1          76         260  yes         PCM (extensible) 48000Hz 24bit 2ch     "
               "0.001s  wide.wav -> wide.wav\n"
-              "    2         312          36  yes         PCM 8000Hz 8bit 0ch                 -  "
-              "mute.wav -> mute.wav  [no data chunk; a rate of 0; no channels]\n");
+              "    2         336          36  yes         PCM 8000Hz 8bit 0ch                 -  "
+              "mute.wav -> mute.wav  [no data chunk; a channel count of 0; a byte rate of 0; a "
+              "block align of 0]\n"
+              "    3         372          50  yes         PCM 8000Hz 1ch                 0.001s  "
+              "short.wav -> short.wav  [a fmt chunk that ends before its bits per sample]\n");
     EXPECT_EQ(text.status, 0);
 
     const CliResult json = runCli({"list", "--json", m_pack.string()}, m_dir.path());
@@ -105,9 +113,14 @@ TEST_F(ListCommand, ShowsTheExtensibleKindAndWhatIsWrongWithAHeader) {
     const nlohmann::json entries = nlohmann::json::parse(json.out)["entries"];
     EXPECT_EQ(entries[0]["format"]["name"], "PCM");
     EXPECT_EQ(entries[0]["format"]["extensible"], true);
+    EXPECT_EQ(entries[0]["format"]["bitsPerSample"], 24);
+    EXPECT_EQ(entries[0]["format"]["validBitsPerSample"], 24);
     EXPECT_EQ(entries[0]["problems"], nlohmann::json::array());
-    EXPECT_EQ(entries[1]["problems"],
-              nlohmann::json({"no data chunk", "a rate of 0", "no channels"}));
+    EXPECT_EQ(entries[1]["problems"], nlohmann::json({"no data chunk", "a channel count of 0",
+                                                      "a byte rate of 0", "a block align of 0"}));
+    EXPECT_EQ(entries[2]["format"]["bitsPerSample"], nullptr);
+    EXPECT_EQ(entries[2]["problems"],
+              nlohmann::json({"a fmt chunk that ends before its bits per sample"}));
 }
 
 TEST_F(ListCommand, FailuresPrintTheRunsMessage) {

@@ -35,6 +35,8 @@ public:
         return true;
     }
 
+    std::optional<std::int64_t> size() override { return m_inner->size(); }
+
 private:
     std::unique_ptr<InputFile> m_inner;
     std::optional<std::int64_t> m_unreadableAt;

@@ -15,6 +15,9 @@ public:
 
     bool readExact(void* buffer, std::size_t size) override;
     bool seek(std::int64_t position) override;
+    std::optional<std::int64_t> size() override {
+        return static_cast<std::int64_t>(m_bytes.size());
+    }
 
 private:
     std::span<const unsigned char> m_bytes;

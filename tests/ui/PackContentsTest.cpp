@@ -158,6 +158,26 @@ TEST(EntrySound, OnlyPcmAndFloatPlay) {
     ContentsRow text = row(WavePcm, 16);
     text.riff = false;
     EXPECT_FALSE(playableSound(u"p.fpk", text));
+    ContentsRow noBits = row(WavePcm, 16);
+    noBits.wave.bitsPerSample.reset();
+    EXPECT_FALSE(playableSound(u"p.fpk", noBits));
+}
+
+TEST(EntrySound, ChannelsBeyondWhatAPlayerTakesDoNotPlay) {
+    ContentsRow row;
+    row.riff = true;
+    row.wave.formatTag = WavePcm;
+    row.wave.sampleRate = 8000;
+    row.wave.bitsPerSample = 32;
+    row.wave.dataBytes = 400;
+    row.wave.channels = MostPlayableChannels;
+    EXPECT_TRUE(playableSound(u"p.fpk", row));
+    // 16,384 channels of 4 bytes make a frame whose 16-bit block align is 0.
+    for (const std::uint16_t channels :
+         {std::uint16_t{MostPlayableChannels + 1}, std::uint16_t{16384}}) {
+        row.wave.channels = channels;
+        EXPECT_FALSE(playableSound(u"p.fpk", row)) << channels;
+    }
 }
 
 TEST_F(PackContentsTest, SoundIsReadPieceByPieceInWholeFramesUpToTheEntrysEnd) {

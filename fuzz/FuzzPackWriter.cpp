@@ -1,0 +1,177 @@
+// Fuzz target: the pack writer, on the real disk. The input's first byte tells how many
+// replacements follow (0 to 3), each as an entry index byte and a size byte; the rest is the
+// pack. The pack, the replacement files and a sentinel lie beside the destination's folder.
+// Aborts when anything outside that folder changed, when the folder holds anything but the
+// complete new pack, when a record of the new pack points outside it or an entry's bytes are not
+// the old ones or their replacement, and when no replacement does not give back the pack byte
+// for byte without a message that says why.
+#include "pack/PackFormat.h"
+#include "pack/PackWriter.h"
+#include "support/TempDir.h"
+#include "support/WaveBuilder.h"
+
+#include <algorithm>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <map>
+#include <span>
+#include <string>
+#include <vector>
+
+namespace {
+
+namespace fs = std::filesystem;
+using Bytes = std::vector<unsigned char>;
+
+[[noreturn]] void breach(const std::string& what) {
+    std::fprintf(stderr, "breach: %s\n", what.c_str());
+    std::abort();
+}
+
+void expect(bool condition, const std::string& what) {
+    if (!condition)
+        breach(what);
+}
+
+Bytes readBytes(const fs::path& path) {
+    std::ifstream file(path, std::ios::binary);
+    if (!file)
+        breach("cannot read " + path.string());
+    return Bytes(std::istreambuf_iterator<char>(file), {});
+}
+
+void writeBytes(const fs::path& path, std::span<const unsigned char> bytes) {
+    std::ofstream file(path, std::ios::binary | std::ios::trunc);
+    file.write(reinterpret_cast<const char*>(bytes.data()),
+               static_cast<std::streamsize>(bytes.size()));
+    if (!file)
+        breach("cannot write " + path.string());
+}
+
+/// A replacement's bytes from its size byte: empty, not RIFF, or a WAV file of its own size.
+Bytes replacementBytes(unsigned char size, std::size_t number) {
+    if (size == 0)
+        return {};
+    if (size == 1)
+        return {'O', 'g', 'g', 'S', 0, 0, 0, 0, 'W', 'A', 'V', 'E'};
+    Bytes wave = echorift::test::riffOf(
+        {echorift::test::formatChunk(1, 1, 8000, 8), echorift::test::dataChunk(0, size * 3u)});
+    wave.back() = static_cast<unsigned char>(number);
+    return wave;
+}
+
+std::map<fs::path, Bytes> filesUnder(const fs::path& root, const fs::path& skipped) {
+    std::map<fs::path, Bytes> found;
+    for (auto it = fs::recursive_directory_iterator(root); it != fs::recursive_directory_iterator();
+         ++it) {
+        if (it->path() == skipped) {
+            it.disable_recursion_pending();
+            continue;
+        }
+        found[it->path()] = it->is_regular_file() ? readBytes(it->path()) : Bytes{};
+    }
+    return found;
+}
+
+std::int32_t int32At(const Bytes& bytes, std::size_t at) {
+    return echorift::readInt32LittleEndian(bytes.data() + at);
+}
+
+/// The entry records before the directory's end, as (offset, size), or nothing past the pack.
+std::vector<std::pair<std::int32_t, std::int32_t>> entries(const Bytes& pack) {
+    std::vector<std::pair<std::int32_t, std::int32_t>> found;
+    if (pack.size() < 4)
+        return found;
+    const std::int32_t count = int32At(pack, 0);
+    for (std::int64_t i = 0;
+         i < count && 4 + 24 * (i + 1) <= static_cast<std::int64_t>(pack.size()); ++i) {
+        const std::int32_t size = int32At(pack, static_cast<std::size_t>(4 + 24 * i + 4));
+        if (size <= 0)
+            break;
+        found.emplace_back(int32At(pack, static_cast<std::size_t>(4 + 24 * i)), size);
+    }
+    return found;
+}
+
+Bytes slice(const Bytes& bytes, std::int64_t offset, std::int64_t size) {
+    return Bytes(bytes.begin() + offset, bytes.begin() + offset + size);
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    std::span<const unsigned char> input(data, size);
+    std::vector<std::pair<std::int32_t, Bytes>> wanted;
+    if (!input.empty()) {
+        const std::size_t count = input[0] % 4u;
+        if (input.size() >= 1 + 2 * count) {
+            for (std::size_t i = 0; i < count; ++i)
+                wanted.emplace_back(input[1 + 2 * i] % 8 + 1,
+                                    replacementBytes(input[2 + 2 * i], i));
+            input = input.subspan(1 + 2 * count);
+        } else {
+            input = input.subspan(1);
+        }
+    }
+    const Bytes pack(input.begin(), input.end());
+
+    echorift::test::TempDir root;
+    const fs::path packPath = root / "pack.fpk";
+    const fs::path out = root / "out";
+    const fs::path destination = out / "new.fpk";
+    fs::create_directory(out);
+    writeBytes(packPath, pack);
+    writeBytes(root / "sentinel", Bytes{'s'});
+    std::vector<echorift::Replacement> replacements;
+    for (std::size_t i = 0; i < wanted.size(); ++i) {
+        char name[32];
+        std::snprintf(name, sizeof name, "r%zu.wav", i);
+        const fs::path file = root / name;
+        writeBytes(file, wanted[i].second);
+        replacements.push_back({wanted[i].first, file});
+    }
+    const auto outsideBefore = filesUnder(root.path(), out);
+
+    echorift::PackWriter writer(packPath);
+    std::string message = writer.plan(replacements);
+    if (message.empty())
+        message = writer.writeTo(destination);
+
+    expect(filesUnder(root.path(), out) == outsideBefore, "something outside the folder changed");
+    std::size_t inFolder = 0;
+    for ([[maybe_unused]] const auto& item : fs::directory_iterator(out))
+        ++inFolder;
+    if (!message.empty()) {
+        expect(inFolder == 0, "a failure left a file behind: " + message);
+        return 0;
+    }
+    expect(inFolder == 1 && fs::is_regular_file(destination), "the new pack is not alone");
+
+    const Bytes result = readBytes(destination);
+    if (replacements.empty())
+        expect(result == pack, "no replacement gave another pack");
+    std::map<std::int32_t, Bytes> given(wanted.begin(), wanted.end());
+    std::map<std::int32_t, Bytes> changed;
+    for (const echorift::ReplacedEntry& entry : writer.replaced())
+        if (!entry.unchanged)
+            changed[entry.index] = given[entry.index];
+    const auto oldEntries = entries(pack);
+    const auto newEntries = entries(result);
+    expect(oldEntries.size() == newEntries.size(), "the directory changed its length");
+    for (std::size_t i = 0; i < newEntries.size(); ++i) {
+        const auto [offset, length] = newEntries[i];
+        expect(offset >= 0 &&
+                   std::int64_t{offset} + length <= static_cast<std::int64_t>(result.size()),
+               "a record points outside the new pack");
+        const auto replaced = changed.find(static_cast<std::int32_t>(i + 1));
+        const Bytes expected = replaced != changed.end()
+                                   ? replaced->second
+                                   : slice(pack, oldEntries[i].first, oldEntries[i].second);
+        expect(slice(result, offset, length) == expected, "an entry's bytes are wrong");
+    }
+    return 0;
+}

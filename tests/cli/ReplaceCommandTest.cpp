@@ -1,0 +1,143 @@
+#include "CliProcess.h"
+#include "support/PackBuilder.h"
+#include "support/TempDir.h"
+#include "support/WaveBuilder.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <ostream>
+#include <string>
+#include <vector>
+
+namespace echorift::test {
+namespace {
+
+namespace fs = std::filesystem;
+using Bytes = std::vector<unsigned char>;
+
+void writeBytes(const fs::path& path, const Bytes& bytes) {
+    std::ofstream file(path, std::ios::binary | std::ios::trunc);
+    file.write(reinterpret_cast<const char*>(bytes.data()),
+               static_cast<std::streamsize>(bytes.size()));
+}
+
+/// The sample pack copied into a fresh folder, and its entries extracted into out/.
+class ReplaceCommand : public ::testing::Test {
+protected:
+    void SetUp() override {
+        fs::copy_file(ECHORIFT_SAMPLE_PACK, m_pack);
+        fs::create_directory(m_out);
+        ASSERT_EQ(runCli({"extract", m_pack.string(), "-o", m_out.string()}, m_dir.path()).status,
+                  0);
+    }
+
+    TempDir m_dir;
+    fs::path m_pack = m_dir / "sample.fpk";
+    fs::path m_out = m_dir / "out";
+    fs::path m_new = m_dir / "new.fpk";
+};
+
+TEST_F(ReplaceCommand, TheExtractedFolderPutBackGivesTheSamePack) {
+    const CliResult result = runCli(
+        {"replace", m_pack.string(), "--from", m_out.string(), "-o", "new.fpk"}, m_dir.path());
+
+    EXPECT_EQ(result.status, 0) << result.err;
+    EXPECT_EQ(result.out, "unchanged 1 ド.wav: " + (m_out / "ド.wav").string() +
+                              " is what extract wrote\n"
+                              "unchanged 2 レ.wav: " +
+                              (m_out / "レ.wav").string() +
+                              " is what extract wrote\n"
+                              "unchanged 3 ミの音.wav: " +
+                              (m_out / "ミの音.wav").string() +
+                              " is what extract wrote\n"
+                              "wrote new.fpk: 154723 bytes\n");
+    EXPECT_EQ(readFileBytes(m_new), readFileBytes(m_pack));
+}
+
+TEST_F(ReplaceCommand, TellsWhatItReplacedAndIgnoredWithFormatsAndWarnings) {
+    writeBytes(m_out / "レ.wav", riffOf({formatChunk(1, 2, 44100, 16), dataChunk(1000, 1000)}));
+    writeBytes(m_out / "notes.txt", {'n'});
+    writeBytes(m_dir / "put.wav", riffOf({formatChunk(1, 1, 22050, 16), dataChunk(10, 10)}));
+
+    const CliResult result =
+        runCli({"replace", m_pack.string(), "--from", "out", "--put", "1=put.wav", "--in-place"},
+               m_dir.path());
+
+    EXPECT_EQ(result.status, 0) << result.err;
+    EXPECT_EQ(result.out,
+              "ignored notes.txt: matches no entry\n"
+              "replaced 1 ド.wav with put.wav: 44144 -> 54 bytes, PCM 22050Hz 16bit 1ch -> PCM "
+              "22050Hz 16bit 1ch\n"
+              "replaced 2 レ.wav with out/レ.wav: 44144 -> 1044 bytes, PCM 22050Hz 16bit 1ch -> "
+              "PCM 44100Hz 16bit 2ch\n"
+              "  warning: format differs: entry PCM 22050Hz 16bit 1ch, file PCM 44100Hz 16bit "
+              "2ch\n"
+              "unchanged 3 ミの音.wav: out/ミの音.wav is what extract wrote\n"
+              "wrote " +
+                  m_pack.string() + ": 67533 bytes\n");
+    const CliResult listed = runCli({"list", m_pack.string()}, m_dir.path());
+    EXPECT_NE(listed.out.find("    2         154        1044  yes         PCM 44100Hz 16bit 2ch"),
+              std::string::npos)
+        << listed.out;
+}
+
+struct StatusCase {
+    const char* name;
+    std::vector<std::string> arguments; ///< After "replace sample.fpk".
+    int status;
+    const char* err; ///< A piece of standard error.
+};
+
+void PrintTo(const StatusCase& value, std::ostream* out) {
+    *out << value.name;
+}
+
+class ReplaceStatus : public ReplaceCommand, public ::testing::WithParamInterface<StatusCase> {};
+
+TEST_P(ReplaceStatus, ExitsWithItAndWritesNothing) {
+    writeBytes(m_dir / "text.wav", taggedData("TEXT", 40));
+    writeBytes(m_dir / "empty.wav", {});
+    writeBytes(m_dir / "good.wav", riffOf({formatChunk(1, 1, 22050, 16), dataChunk(10, 10)}));
+    const Bytes pack = readFileBytes(m_pack).value();
+    std::vector<std::string> arguments{"replace", "sample.fpk"};
+    arguments.insert(arguments.end(), GetParam().arguments.begin(), GetParam().arguments.end());
+
+    const CliResult result = runCli(arguments, m_dir.path());
+
+    EXPECT_EQ(result.status, GetParam().status);
+    EXPECT_NE(result.err.find(GetParam().err), std::string::npos) << result.err;
+    EXPECT_FALSE(fs::exists(m_new));
+    EXPECT_EQ(readFileBytes(m_pack), pack);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Replace, ReplaceStatus,
+    ::testing::Values(
+        StatusCase{"NeitherOutputNorInPlace", {"--put", "1=good.wav"}, 2, "give -o NEW.fpk"},
+        StatusCase{"BothOutputAndInPlace",
+                   {"--put", "1=good.wav", "-o", "new.fpk", "--in-place"},
+                   2,
+                   "excludes"},
+        StatusCase{"NothingToPut", {"-o", "new.fpk"}, 2, "give --from FOLDER or --put N=FILE"},
+        StatusCase{"PutWithoutIndex", {"--put", "good.wav", "-o", "new.fpk"}, 2, "N=FILE"},
+        StatusCase{"PutIndexZero", {"--put", "0=good.wav", "-o", "new.fpk"}, 2, "N=FILE"},
+        StatusCase{"PutWithoutFile", {"--put", "1=", "-o", "new.fpk"}, 2, "N=FILE"},
+        StatusCase{"NotRiff",
+                   {"--put", "1=text.wav", "-o", "new.fpk"},
+                   1,
+                   "text.wav: not a RIFF/WAVE file"},
+        StatusCase{"Empty", {"--put", "2=empty.wav", "-o", "new.fpk"}, 1, "empty.wav: empty file"},
+        StatusCase{"NoSuchEntry", {"--put", "5=good.wav", "-o", "new.fpk"}, 1, "has no entry 5"},
+        StatusCase{"NoSuchFolder",
+                   {"--from", "nowhere", "-o", "new.fpk"},
+                   1,
+                   "nowhere: cannot be read as a folder"},
+        StatusCase{
+            "OutputIsThePack", {"--put", "1=good.wav", "-o", "sample.fpk"}, 1, "the pack itself"},
+        StatusCase{"DryRun", {"--put", "1=good.wav", "-o", "new.fpk", "--dry-run"}, 0, ""}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+} // namespace
+} // namespace echorift::test

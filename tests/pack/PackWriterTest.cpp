@@ -1,0 +1,413 @@
+#include "pack/PackWriter.h"
+#include "pack/WaveInfo.h"
+#include "support/FaultyFileSystem.h"
+#include "support/PackBuilder.h"
+#include "support/TempDir.h"
+#include "support/WaveBuilder.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <ostream>
+#include <set>
+#include <string>
+#include <vector>
+
+namespace echorift {
+namespace {
+
+namespace fs = std::filesystem;
+using Bytes = std::vector<unsigned char>;
+
+Bytes wave(std::size_t soundBytes, std::uint32_t rate = 22050, std::uint16_t channels = 1) {
+    return test::riffOf(
+        {test::formatChunk(WavePcm, channels, rate, 16), test::dataChunk(0, soundBytes)});
+}
+
+void writeBytes(const fs::path& path, const Bytes& bytes) {
+    std::ofstream file(path, std::ios::binary | std::ios::trunc);
+    file.write(reinterpret_cast<const char*>(bytes.data()),
+               static_cast<std::streamsize>(bytes.size()));
+}
+
+std::int32_t int32At(const Bytes& bytes, std::size_t at) {
+    return readInt32LittleEndian(bytes.data() + at);
+}
+
+/// A pack laid out by hand: the directory, then data wherever the test puts it.
+class HandPack {
+public:
+    explicit HandPack(std::size_t size, unsigned char fill = 0xEE) : m_bytes(size, fill) {}
+
+    void record(std::int32_t offset, std::int32_t size, const std::string& name) {
+        m_directory.addRecord(name, offset, size);
+    }
+    void put(std::size_t at, const Bytes& data) {
+        std::copy(data.begin(), data.end(), m_bytes.begin() + static_cast<long>(at));
+    }
+    Bytes bytes() const {
+        Bytes all = m_bytes;
+        const Bytes directory = m_directory.bytes();
+        std::copy(directory.begin(), directory.end(), all.begin());
+        return all;
+    }
+
+private:
+    test::PackBuilder m_directory;
+    Bytes m_bytes;
+};
+
+class PackWriterTest : public ::testing::Test {
+protected:
+    /// Plans and writes `replacements` of the pack into a new file; returns its bytes.
+    Bytes rewrite(const std::vector<Replacement>& replacements) {
+        PackWriter writer(m_pack);
+        EXPECT_EQ(writer.plan(replacements), "");
+        EXPECT_EQ(writer.writeTo(m_new), "");
+        m_replaced = writer.replaced();
+        return test::readFileBytes(m_new).value_or(Bytes{});
+    }
+
+    fs::path file(const std::string& name, const Bytes& bytes) {
+        writeBytes(m_dir / name, bytes);
+        return m_dir / name;
+    }
+
+    test::TempDir m_dir;
+    fs::path m_pack = m_dir / "sounds.fpk";
+    fs::path m_new = m_dir / "new.fpk";
+    std::vector<ReplacedEntry> m_replaced;
+};
+
+TEST_F(PackWriterTest, KeepsTheOffsetsAlignmentWithZeroPaddingAndTheGapsBeforeTheirNeighbours) {
+    HandPack pack(6144 + 300);
+    pack.record(2048, 100, "a.wav");
+    pack.record(4096, 100, "b.wav");
+    pack.record(6144, 300, "c.wav");
+    pack.put(2048, wave(56));
+    pack.put(4096, wave(56, 44100));
+    pack.put(6144, wave(256));
+    writeBytes(m_pack, pack.bytes());
+    const Bytes old = pack.bytes();
+    const Bytes bigger = wave(2956);
+
+    const Bytes result = rewrite({{1, file("bigger.wav", bigger)}});
+
+    // 2900 more bytes move what follows by two blocks of 2048.
+    ASSERT_EQ(result.size(), old.size() + 4096);
+    EXPECT_EQ(int32At(result, 4), 2048);
+    EXPECT_EQ(int32At(result, 8), 3000);
+    EXPECT_EQ(int32At(result, 28), 4096 + 4096);
+    EXPECT_EQ(int32At(result, 52), 6144 + 4096);
+    EXPECT_EQ(Bytes(result.begin() + 2048, result.begin() + 5048), bigger);
+    // Zeros fill up to the old entry's gap, which stays just before the next entry.
+    EXPECT_EQ(Bytes(result.begin() + 5048, result.begin() + 6244), Bytes(1196, 0));
+    EXPECT_EQ(Bytes(result.begin() + 6244, result.end()), Bytes(old.begin() + 2148, old.end()));
+}
+
+TEST_F(PackWriterTest, SharedDataStaysSharedByTheEntriesThatKeepIt) {
+    test::PackBuilder builder;
+    // Three records: a.wav's data starts at 4 + 3 * 24.
+    const std::int32_t shared = 76;
+    builder.add("a.wav", wave(60));
+    builder.addRecord("b.wav", shared, 104);
+    builder.add("c.wav", wave(20));
+    writeBytes(m_pack, builder.bytes());
+    const Bytes old = builder.bytes();
+    const Bytes bigger = wave(100);
+
+    const Bytes one = rewrite({{1, file("one.wav", bigger)}});
+    // b.wav keeps the bytes where they were; a.wav's new ones come after them.
+    EXPECT_EQ(int32At(one, 28), shared);
+    EXPECT_EQ(Bytes(one.begin() + shared, one.begin() + shared + 104),
+              Bytes(old.begin() + shared, old.begin() + shared + 104));
+    EXPECT_EQ(int32At(one, 4), shared + 104);
+    EXPECT_EQ(Bytes(one.begin() + shared + 104, one.begin() + shared + 104 + 144), bigger);
+    EXPECT_EQ(int32At(one, 52), shared + 104 + 144);
+    EXPECT_EQ(one.size(), old.size() + 144);
+
+    const Bytes smaller = wave(10);
+    const Bytes both = rewrite({{1, file("one.wav", bigger)}, {2, file("two.wav", smaller)}});
+    EXPECT_EQ(int32At(both, 4), shared);
+    EXPECT_EQ(int32At(both, 28), shared + 144);
+    EXPECT_EQ(Bytes(both.begin() + shared + 144, both.begin() + shared + 144 + 54), smaller);
+    // Two bytes of padding keep c.wav on the 4-byte alignment that every offset had.
+    EXPECT_EQ(int32At(both, 52), shared + 144 + 54 + 2);
+    EXPECT_EQ(both.size(), old.size() - 104 + 144 + 54 + 2);
+}
+
+TEST_F(PackWriterTest, TellsEachReplacementsSizesAndFormatsAndWarnsOfAFormatChange) {
+    test::PackBuilder builder;
+    builder.add("a.wav", wave(60));
+    builder.add("b.wav", wave(60));
+    writeBytes(m_pack, builder.bytes());
+
+    rewrite({{1, file("stereo.wav", wave(80, 44100, 2))}, {2, file("same.wav", wave(20))}});
+
+    ASSERT_EQ(m_replaced.size(), 2u);
+    EXPECT_EQ(m_replaced[0].name, "a.wav");
+    EXPECT_EQ(m_replaced[0].oldSize, 104);
+    EXPECT_EQ(m_replaced[0].newSize, 124);
+    EXPECT_EQ(m_replaced[0].oldFormat, "PCM 22050Hz 16bit 1ch");
+    EXPECT_EQ(m_replaced[0].newFormat, "PCM 44100Hz 16bit 2ch");
+    EXPECT_EQ(m_replaced[0].warnings, std::vector<std::string>{"format differs: entry PCM 22050Hz "
+                                                               "16bit 1ch, file PCM 44100Hz 16bit "
+                                                               "2ch"});
+    EXPECT_FALSE(m_replaced[0].unchanged);
+    EXPECT_TRUE(m_replaced[1].warnings.empty());
+}
+
+TEST_F(PackWriterTest, AFileThatIsTheEntryAsExtractedKeepsTheEntrysOwnBytes) {
+    test::PackBuilder builder;
+    Bytes data = wave(60);
+    writeInt32LittleEndian(12345, data.data() + 4);
+    builder.add("a.wav", data);
+    writeBytes(m_pack, builder.bytes());
+
+    const Bytes result = rewrite({{1, file("a.wav", test::expectedOutput(data))}});
+
+    EXPECT_EQ(result, builder.bytes());
+    ASSERT_EQ(m_replaced.size(), 1u);
+    EXPECT_TRUE(m_replaced[0].unchanged);
+}
+
+struct RefusalCase {
+    const char* name;
+    std::function<Bytes()> pack;
+    /// The replacement file's bytes; nothing for a file that is not there.
+    std::optional<Bytes> replacement;
+    std::int32_t index;
+    const char* message; ///< A piece of the message.
+};
+
+void PrintTo(const RefusalCase& value, std::ostream* out) {
+    *out << value.name;
+}
+
+class RefusesBeforeWriting : public PackWriterTest,
+                             public ::testing::WithParamInterface<RefusalCase> {};
+
+TEST_P(RefusesBeforeWriting, NamesTheCauseAndWritesNothing) {
+    const RefusalCase& param = GetParam();
+    writeBytes(m_pack, param.pack());
+    const std::set<std::string> before = test::fileNamesIn(m_dir.path());
+    fs::path replacement = m_dir / "edited.wav";
+    if (param.replacement)
+        writeBytes(replacement, *param.replacement);
+
+    PackWriter writer(m_pack);
+    const std::string message = writer.plan({{param.index, replacement}});
+
+    EXPECT_NE(message.find(param.message), std::string::npos) << message;
+    EXPECT_NE(writer.writeTo(m_new), "");
+    EXPECT_FALSE(fs::exists(m_new));
+    EXPECT_EQ(test::fileNamesIn(m_dir.path()).size(), before.size() + (param.replacement ? 1 : 0));
+}
+
+Bytes twoEntries() {
+    test::PackBuilder builder;
+    builder.add("a.wav", wave(60));
+    builder.add("b.wav", wave(60));
+    return builder.bytes();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    PackWriter, RefusesBeforeWriting,
+    ::testing::Values(
+        RefusalCase{"EmptyFile", twoEntries, Bytes{}, 1, "edited.wav: empty file"},
+        RefusalCase{"NotRiff", twoEntries, test::taggedData("OggS", 60), 1,
+                    "edited.wav: not a RIFF/WAVE file"},
+        RefusalCase{"RiffButNotWave", twoEntries, test::riffOf({}, "AVI "), 1,
+                    "edited.wav: not a RIFF/WAVE file"},
+        RefusalCase{"ShorterThanAWaveHeader", twoEntries, Bytes{'R', 'I', 'F', 'F', 0, 0, 0, 0}, 1,
+                    "edited.wav: not a RIFF/WAVE file"},
+        RefusalCase{"MissingFile", twoEntries, std::nullopt, 1, "edited.wav: cannot be opened"},
+        RefusalCase{"NoSuchEntry", twoEntries, wave(10), 3, "has no entry 3"},
+        RefusalCase{"EntryAfterTheTerminator",
+                    [] {
+                        test::PackBuilder builder;
+                        builder.add("a.wav", wave(60));
+                        builder.addRecord("end", 0, 0);
+                        builder.add("b.wav", wave(60));
+                        return builder.bytes();
+                    },
+                    wave(10), 3, "has no entry 3"},
+        RefusalCase{"PartlySharedData",
+                    [] {
+                        test::PackBuilder builder;
+                        builder.add("a.wav", wave(60));
+                        builder.addRecord("b.wav", 52 + 8, 40);
+                        return builder.bytes();
+                    },
+                    wave(10), 1, "entry 2 shares part of its data with entry 1"},
+        RefusalCase{"DataInsideTheDirectory",
+                    [] {
+                        test::PackBuilder builder;
+                        builder.add("a.wav", wave(60));
+                        builder.addRecord("dir", 0, 16);
+                        return builder.bytes();
+                    },
+                    wave(10), 1, "lies inside the directory"},
+        RefusalCase{"RecordOutsideThePack",
+                    [] {
+                        test::PackBuilder builder;
+                        builder.add("a.wav", wave(60));
+                        builder.addRecord("b.wav", 1000, 16);
+                        return builder.bytes();
+                    },
+                    wave(10), 1, "entry 2 lies outside the pack"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(PackWriterTest, RefusesAPackThatWouldNeedAnOffsetBeyondTheLargestValue) {
+    // Sparse: the file system stores little more than the directory and the two entries.
+    test::PackBuilder directory;
+    directory.addRecord("a.wav", 52, 104);
+    directory.addRecord("b.wav", 0x7FFFFF00, 104);
+    writeBytes(m_pack, directory.bytes());
+    fs::resize_file(m_pack, 0x7FFFFF00 + 104);
+    {
+        std::fstream patch(m_pack, std::ios::binary | std::ios::in | std::ios::out);
+        const Bytes data = wave(60);
+        for (const std::streamoff at : {std::streamoff{52}, std::streamoff{0x7FFFFF00}}) {
+            patch.seekp(at);
+            patch.write(reinterpret_cast<const char*>(data.data()), 104);
+        }
+    }
+    PackWriter writer(m_pack);
+
+    EXPECT_EQ(writer.plan({{1, file("same.wav", wave(60, 8000))}}), "");
+    EXPECT_NE(writer.plan({{1, file("longer.wav", wave(1000))}})
+                  .find("the new pack would need an offset beyond 2,147,483,647"),
+              std::string::npos);
+    EXPECT_NE(writer.writeTo(m_new), "");
+    EXPECT_FALSE(fs::exists(m_new));
+}
+
+TEST_F(PackWriterTest, RefusesAReplacementLargerThanAnEntryCanBe) {
+    writeBytes(m_pack, twoEntries());
+    const fs::path huge = file("huge.wav", wave(60));
+    fs::resize_file(huge, std::uintmax_t{0x80000000});
+
+    EXPECT_NE(PackWriter(m_pack).plan({{1, huge}}).find("huge.wav: larger than 2,147,483,647"),
+              std::string::npos);
+}
+
+/// A failure while writing, and what it must leave as it was.
+struct FailureCase {
+    const char* name;
+    bool destinationExists;
+    bool inPlace;
+    /// Makes the fault, after planning and before writing.
+    std::function<void(test::FaultyFileSystem&, const fs::path& pack, const fs::path& dest)> fault;
+    const char* message;
+};
+
+void PrintTo(const FailureCase& value, std::ostream* out) {
+    *out << value.name;
+}
+
+class FailureLeavesEverythingAsItWas : public PackWriterTest,
+                                       public ::testing::WithParamInterface<FailureCase> {};
+
+TEST_P(FailureLeavesEverythingAsItWas, PackAndDestination) {
+    const FailureCase& param = GetParam();
+    writeBytes(m_pack, twoEntries());
+    const Bytes oldDestination{'o', 'l', 'd'};
+    if (param.destinationExists)
+        writeBytes(m_new, oldDestination);
+    const fs::path replacement = file("edited.wav", wave(5000));
+    const fs::path destination = param.inPlace ? m_pack : m_new;
+    test::FaultyFileSystem fileSystem;
+    PackWriter writer(m_pack, fileSystem);
+    ASSERT_EQ(writer.plan({{2, replacement}}), "");
+    param.fault(fileSystem, m_pack, destination);
+    const Bytes packBefore = test::readFileBytes(m_pack).value();
+    const std::set<std::string> namesBefore = test::fileNamesIn(m_dir.path());
+
+    const std::string message = param.inPlace ? writer.writeInPlace() : writer.writeTo(m_new);
+
+    EXPECT_NE(message.find(param.message), std::string::npos) << message;
+    EXPECT_EQ(test::readFileBytes(m_pack), packBefore);
+    if (param.destinationExists && !param.inPlace) {
+        EXPECT_EQ(test::readFileBytes(m_new), oldDestination);
+    }
+    EXPECT_EQ(test::fileNamesIn(m_dir.path()), namesBefore);
+    std::error_code ignored;
+    for (const fs::path& path : {m_pack, m_new})
+        fs::permissions(path, fs::perms::owner_all, fs::perm_options::add, ignored);
+}
+
+void diskFull(test::FaultyFileSystem& fileSystem, const fs::path&, const fs::path&) {
+    fileSystem.spaceLeft = 3000;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    PackWriter, FailureLeavesEverythingAsItWas,
+    ::testing::Values(
+        FailureCase{"DiskFullForANewFile", false, false, diskFull, "new.fpk: cannot be written"},
+        FailureCase{"DiskFullOverAnOldFile", true, false, diskFull, "new.fpk: cannot be written"},
+        FailureCase{"DiskFullInPlace", false, true, diskFull, "sounds.fpk: cannot be written"},
+        FailureCase{"PlacingFails", true, false,
+                    [](test::FaultyFileSystem& fileSystem, const fs::path&, const fs::path&) {
+                        fileSystem.failPlace = 1;
+                    },
+                    "new.fpk: cannot be replaced"},
+        FailureCase{"ReadOnlyDestination", true, false,
+                    [](test::FaultyFileSystem&, const fs::path&, const fs::path& destination) {
+                        fs::permissions(destination, fs::perms::owner_read);
+                    },
+                    "new.fpk: read-only"},
+        FailureCase{"ReadOnlyPackInPlace", false, true,
+                    [](test::FaultyFileSystem&, const fs::path& pack, const fs::path&) {
+                        fs::permissions(pack, fs::perms::owner_read);
+                    },
+                    "sounds.fpk: read-only"},
+        FailureCase{"DestinationIsAFolder", false, false,
+                    [](test::FaultyFileSystem&, const fs::path&, const fs::path& destination) {
+                        fs::create_directory(destination);
+                    },
+                    "new.fpk: a folder"},
+        FailureCase{"DestinationIsThePack", false, false,
+                    [](test::FaultyFileSystem&, const fs::path& pack, const fs::path& destination) {
+                        fs::create_hard_link(pack, destination);
+                    },
+                    "new.fpk: the pack itself"},
+        FailureCase{"PackGrewMeanwhile", true, false,
+                    [](test::FaultyFileSystem&, const fs::path& pack, const fs::path&) {
+                        std::ofstream(pack, std::ios::binary | std::ios::app) << "more";
+                    },
+                    "sounds.fpk: changed while it was being read"},
+        FailureCase{"PackDirectoryChangedMeanwhile", false, true,
+                    [](test::FaultyFileSystem&, const fs::path& pack, const fs::path&) {
+                        std::fstream file(pack, std::ios::binary | std::ios::in | std::ios::out);
+                        file.seekp(8);
+                        file.put('\x7F');
+                    },
+                    "sounds.fpk: changed while it was being read"},
+        FailureCase{"PackUnreadableMeanwhile", true, false,
+                    [](test::FaultyFileSystem& fileSystem, const fs::path&, const fs::path&) {
+                        fileSystem.unreadableAt = 100;
+                    },
+                    "sounds.fpk: changed while it was being read"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(PackWriterTest, InPlaceReplacesThePackOnlyOnceComplete) {
+    writeBytes(m_pack, twoEntries());
+    const fs::path replacement = file("edited.wav", wave(500));
+    PackWriter toNew(m_pack);
+    ASSERT_EQ(toNew.plan({{2, replacement}}), "");
+    ASSERT_EQ(toNew.writeTo(m_new), "");
+
+    PackWriter inPlace(m_pack);
+    ASSERT_EQ(inPlace.plan({{2, replacement}}), "");
+    EXPECT_EQ(inPlace.writeInPlace(), "");
+
+    EXPECT_EQ(test::readFileBytes(m_pack), test::readFileBytes(m_new));
+    EXPECT_EQ(test::fileNamesIn(m_dir.path()),
+              (std::set<std::string>{"edited.wav", "new.fpk", "sounds.fpk"}));
+}
+
+} // namespace
+} // namespace echorift
