@@ -39,7 +39,7 @@ void BatchProgress::log(std::size_t pack, LoggedLine line) {
 }
 
 unsigned defaultJobCount() {
-    // On two cores two packs at once beat one by a third; more than four only share the disk.
+    // On two cores two packs at once beat one by a third; more than four were never measured.
     constexpr unsigned most = 4;
     return std::clamp(std::thread::hardware_concurrency(), 1u, most);
 }
