@@ -297,7 +297,7 @@ TEST_F(BatchRunTest, StopDropsTheEntriesInHandAndLeavesNoPartialFile) {
         if (bytes.empty())
             continue; // a folder
         const std::string name = fs::path(path).filename().string();
-        EXPECT_THAT(name, ::testing::MatchesRegex("e[0-9]\\.wav")) << path;
+        EXPECT_THAT(name, ::testing::MatchesRegex("e\\d\\.wav")) << path;
         const int entry = name[1] - '0';
         const int pack = fs::path(path).parent_path().string().back() - '0';
         EXPECT_EQ(bytes,
