@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <cctype>
 #include <fstream>
 #include <map>
 
@@ -297,7 +298,10 @@ TEST_F(BatchRunTest, StopDropsTheEntriesInHandAndLeavesNoPartialFile) {
         if (bytes.empty())
             continue; // a folder
         const std::string name = fs::path(path).filename().string();
-        EXPECT_THAT(name, ::testing::MatchesRegex("e\\d\\.wav")) << path;
+        // An output's name, never a temporary's.
+        ASSERT_TRUE(name.size() == 6 && name[0] == 'e' && std::isdigit(name[1]) != 0 &&
+                    name.ends_with(".wav"))
+            << path;
         const int entry = name[1] - '0';
         const int pack = fs::path(path).parent_path().string().back() - '0';
         EXPECT_EQ(bytes,
