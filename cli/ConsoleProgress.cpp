@@ -8,10 +8,9 @@ namespace echorift {
 
 ConsoleProgress::ConsoleProgress(Style style, std::ostream& out, std::ostream& err,
                                  std::function<bool()> cancel, std::function<int()> stopSignal,
-                                 std::chrono::milliseconds interval)
+                                 std::chrono::milliseconds interval, ClockReader clock)
     : m_style(style), m_out(out), m_err(err), m_cancel(std::move(cancel)),
-      m_stopSignal(std::move(stopSignal)), m_interval(interval),
-      m_lastFlush(std::chrono::steady_clock::now() - interval) {}
+      m_stopSignal(std::move(stopSignal)), m_clock(std::move(clock)), m_display(interval) {}
 
 void ConsoleProgress::runStarted(std::int32_t entryCount) {
     m_entryCount = entryCount;
@@ -20,15 +19,13 @@ void ConsoleProgress::runStarted(std::int32_t entryCount) {
 void ConsoleProgress::setEntryLine(const std::string& text) {
     // A line that is replaced before the next pump was on screen all the same.
     if (m_style == Style::Lines)
-        show(false);
-    m_line = text;
-    m_changed = true;
+        writeLine();
+    m_display.setEntryLine(text);
+    m_lineWritten = false;
 }
 
 void ConsoleProgress::setPercent(const std::string& text) {
-    m_percent = text;
-    if (m_style == Style::Redrawn)
-        m_changed = true;
+    m_display.setPercent(text);
 }
 
 void ConsoleProgress::pumpEvents() {
@@ -61,40 +58,35 @@ void ConsoleProgress::finish() {
         m_drawn = false;
     }
     m_out.flush();
-    m_unflushed = false;
 }
 
-bool ConsoleProgress::due() {
-    const auto now = std::chrono::steady_clock::now();
-    if (now - m_lastFlush < m_interval)
-        return false;
-    m_lastFlush = now;
-    return true;
+void ConsoleProgress::writeLine() {
+    if (m_lineWritten)
+        return;
+    if (!m_display.percent().empty())
+        m_out << m_display.percent() << ' ';
+    m_out << escapeControls(m_display.entryLine()) << '\n';
+    m_lineWritten = true;
 }
 
 void ConsoleProgress::show(bool now) {
-    if (m_changed && m_style == Style::Lines) {
-        if (!m_percent.empty())
-            m_out << m_percent << ' ';
-        m_out << escapeControls(m_line) << '\n';
-        m_changed = false;
-        m_unflushed = true;
-    }
+    if (m_style == Style::Lines)
+        writeLine();
     // Thousands of small entries a second: a write for each would cost more than the copying.
-    if (!(m_changed || m_unflushed) || !(due() || now))
+    if (!m_display.changed() || !(m_display.due(m_clock()) || now))
         return;
-    if (m_changed) {
+    if (m_style == Style::Redrawn && (m_display.lineChanged() || m_display.percentChanged())) {
         // Every entry line starts with the entry's index.
-        const std::string index = m_line.substr(0, m_line.find_first_not_of("0123456789"));
-        m_out << '\r' << index << '/' << m_entryCount << "  " << escapeControls(m_line);
-        if (!m_percent.empty())
-            m_out << "  " << m_percent;
+        const std::string& line = m_display.entryLine();
+        const std::string index = line.substr(0, line.find_first_not_of("0123456789"));
+        m_out << '\r' << index << '/' << m_entryCount << "  " << escapeControls(line);
+        if (!m_display.percent().empty())
+            m_out << "  " << m_display.percent();
         m_out << "\x1b[K";
-        m_changed = false;
         m_drawn = true;
     }
     m_out.flush();
-    m_unflushed = false;
+    m_display.shown();
 }
 
 } // namespace echorift

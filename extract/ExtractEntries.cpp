@@ -9,10 +9,21 @@
 #include <algorithm>
 #include <filesystem>
 #include <memory>
+#include <optional>
+#include <string>
 #include <vector>
 
 namespace echorift {
 namespace {
+
+/// A failure message and the file, UTF-8, that it concerns.
+struct Failure {
+    const char* message;
+    std::string file;
+};
+
+/// The most chunks one copy step takes, however quick the disk.
+constexpr std::int64_t MostChunksPerStep = 2048;
 
 class Run {
 public:
@@ -31,16 +42,17 @@ public:
             m_window.showFileError(PackOpenFailedMessage, m_request.src);
             return RunOutcome::Failed;
         }
+        m_packIdentity = m_pack->identity();
         DirectoryWalk walk(*m_pack);
         const std::optional<std::int32_t> entryCount = walk.start();
         if (!entryCount)
-            return fail(FileAccessErrorMessage);
+            return fail(packFailure());
         m_window.runStarted(*entryCount);
 
         for (DirectoryStep step = walk.next(); step.kind != DirectoryStep::Kind::End;
              step = walk.next()) {
             if (step.kind == DirectoryStep::Kind::Unreadable)
-                return fail(FileAccessErrorMessage);
+                return fail(packFailure());
             if (step.kind == DirectoryStep::Kind::Terminator)
                 return finish(RunOutcome::Terminated);
             const std::int32_t index = step.index;
@@ -53,13 +65,13 @@ public:
                 m_window.setPercent(percentText(index, *entryCount));
                 switch (readEntryData(walk, step.record)) {
                 case EntryData::Unreadable:
-                    return fail(FileAccessErrorMessage);
+                    return fail(packFailure());
                 case EntryData::NotWav:
                     m_window.setEntryLine(notWavLine(index, name.utf8));
                     break;
                 case EntryData::Riff:
-                    if (const char* failure = writeOutput(step.record, name))
-                        return fail(failure);
+                    if (std::optional<Failure> failure = writeOutput(step.record, name))
+                        return fail(*failure);
                     if (m_stopped)
                         return finish(RunOutcome::Stopped);
                     m_window.outputWritten(step.record.size);
@@ -79,12 +91,17 @@ private:
     /// Pumps window events; false once the window asked the run to stop at once.
     bool pump() {
         m_window.pumpEvents();
+        m_lastPump = m_window.now();
         return !stopRequested();
     }
 
-    /// The same between two chunks of the entry in hand.
-    bool pumpWithinEntry() {
+    /// The same within the entry in hand, once a pump interval has passed since the last pump;
+    /// between pumps the run goes on without asking.
+    bool pumpWithinEntryWhenDue() {
+        if (m_window.now() - m_lastPump < PumpInterval)
+            return true;
         m_window.pumpEventsWithinEntry();
+        m_lastPump = m_window.now();
         return !stopRequested();
     }
 
@@ -92,6 +109,8 @@ private:
         m_stopped = m_stopped || m_window.stopRequested();
         return m_stopped;
     }
+
+    Failure packFailure() const { return {FileAccessErrorMessage, m_request.src}; }
 
     /// Tells what the entry's data is. An entry that fits in one chunk is read whole, prefix
     /// included, with one read; of a larger one only the prefix is read.
@@ -106,93 +125,130 @@ private:
         return *whole;
     }
 
-    /// Copies one RIFF entry out; the pack stands just behind its prefix, or behind the whole
-    /// entry when it is in hand. Returns the failure message, or null when the output is in
-    /// place or a stop came first.
-    const char* writeOutput(const PackDirectoryEntry& entry, const DisplayName& name) {
-        m_failedFile = m_request.OutDir +
-                       static_cast<char>(std::filesystem::path::preferred_separator) + name.utf8;
+    /// Writes one RIFF entry out and puts it in place; the pack stands just behind its prefix, or
+    /// behind the whole entry when it is in hand. Returns the failure, if any; none also when a
+    /// stop came first, which leaves the output unplaced for the end of the run to drop.
+    std::optional<Failure> writeOutput(const PackDirectoryEntry& entry, const DisplayName& name) {
+        const std::string output = m_request.OutDir +
+                                   static_cast<char>(std::filesystem::path::preferred_separator) +
+                                   name.utf8;
         if (!outputNameRefusal(name.utf8, name.valid).empty())
-            return OutputOpenFailedMessage;
+            return Failure{OutputOpenFailedMessage, output};
         // Joined as text, so that a folder such as "D:" or "" (the root) keeps its meaning.
-        const std::filesystem::path outputPath = pathFromUtf8(m_failedFile);
+        const std::filesystem::path outputPath = pathFromUtf8(output);
 
         m_output = m_fileSystem.createOutput(outputPath.parent_path());
         if (!m_output)
-            return OutputOpenFailedMessage;
-        const auto prefix = outputPrefix(entry.size);
-        const std::int64_t owed =
-            static_cast<std::int64_t>(entry.size) - static_cast<std::int64_t>(WaveHeaderPrefixSize);
-        if (m_entryInHand) {
-            // Prefix and data in one write; the prefix's part of it is still the opening phase.
-            std::copy(prefix.begin(), prefix.end(), m_chunk.begin());
-            if (owed > 0 && !pumpWithinEntry())
-                return nullptr; // the output stays unplaced; finishing the run drops it
-            const auto size = static_cast<std::size_t>(entry.size);
-            const std::size_t written = m_output->write(m_chunk.data(), size);
-            if (written < WaveHeaderPrefixSize)
-                return OutputOpenFailedMessage;
-            if (written < size)
-                return FileAccessErrorMessage;
-            if (owed > 0)
-                m_window.entryProgress(owed, owed);
-        } else {
-            if (m_output->write(prefix.data(), prefix.size()) != prefix.size())
-                return OutputOpenFailedMessage;
-            const auto chunkSize = static_cast<std::int64_t>(CopyChunkSize);
-            for (std::int64_t total = 0; total < owed;) {
-                if (!pumpWithinEntry())
-                    return nullptr;
-                total += chunkSize;
-                const auto size =
-                    static_cast<std::size_t>(total > owed ? owed % chunkSize : chunkSize);
-                switch (m_output->copyFrom(*m_pack, {m_chunk.data(), size})) {
-                case CopyResult::Copied:
-                    break;
-                case CopyResult::SourceFailed:
-                    m_failedFile = m_request.src;
-                    return FileAccessErrorMessage;
-                case CopyResult::DestinationFailed:
-                    return FileAccessErrorMessage;
-                }
-                m_window.entryProgress(total > owed ? owed : total, owed);
-            }
-        }
+            return Failure{OutputOpenFailedMessage, output};
+        std::optional<Failure> failure =
+            m_entryInHand ? writeWholeEntry(entry, output) : copyEntryInSteps(entry, output);
+        if (failure || m_stopped)
+            return failure;
+        if (const char* message = placeOutput(outputPath))
+            return Failure{message, output};
+        return std::nullopt;
+    }
 
+    /// Writes an entry that is in hand whole, prefix and data in one write.
+    std::optional<Failure> writeWholeEntry(const PackDirectoryEntry& entry,
+                                           const std::string& output) {
+        const auto prefix = outputPrefix(entry.size);
+        std::copy(prefix.begin(), prefix.end(), m_chunk.begin());
+        const std::int64_t owed = dataSize(entry);
+        if (owed > 0 && !pumpWithinEntryWhenDue())
+            return std::nullopt;
+        const auto size = static_cast<std::size_t>(entry.size);
+        const std::size_t written = m_output->write(m_chunk.data(), size);
+        // The prefix's part of the write is still the opening phase.
+        if (written < WaveHeaderPrefixSize)
+            return Failure{OutputOpenFailedMessage, output};
+        if (written < size)
+            return Failure{FileAccessErrorMessage, output};
+        if (owed > 0)
+            m_window.entryProgress(owed, owed);
+        return std::nullopt;
+    }
+
+    /// Writes the prefix, then copies the data behind it in steps of whole chunks, each as large
+    /// as the time the last one took allows.
+    std::optional<Failure> copyEntryInSteps(const PackDirectoryEntry& entry,
+                                            const std::string& output) {
+        const auto prefix = outputPrefix(entry.size);
+        if (m_output->write(prefix.data(), prefix.size()) != prefix.size())
+            return Failure{OutputOpenFailedMessage, output};
+        const std::int64_t owed = dataSize(entry);
+        const auto chunkSize = static_cast<std::int64_t>(CopyChunkSize);
+        for (std::int64_t copied = 0; copied < owed;) {
+            if (!pumpWithinEntryWhenDue())
+                return std::nullopt;
+            const std::int64_t step = m_chunksPerStep * chunkSize;
+            const std::int64_t size = std::min(step, owed - copied);
+            const RunClock::time_point start = m_window.now();
+            switch (m_output->copyFrom(*m_pack, size, {m_chunk.data(), CopyChunkSize})) {
+            case CopyResult::Copied:
+                break;
+            case CopyResult::SourceFailed:
+                return packFailure();
+            case CopyResult::DestinationFailed:
+                return Failure{FileAccessErrorMessage, output};
+            }
+            resizeStep(m_window.now() - start, size == step);
+            copied += size;
+            m_window.entryProgress(copied, owed);
+        }
+        return std::nullopt;
+    }
+
+    /// Aims each step at a few milliseconds, well within a pump interval: a step that took more
+    /// than half an interval is halved, and a whole one that took less than an eighth is
+    /// doubled.
+    void resizeStep(RunClock::duration took, bool wholeStep) {
+        if (took > PumpInterval / 2)
+            m_chunksPerStep = std::max<std::int64_t>(1, m_chunksPerStep / 2);
+        else if (wholeStep && took < PumpInterval / 8)
+            m_chunksPerStep = std::min(MostChunksPerStep, m_chunksPerStep * 2);
+    }
+
+    static std::int64_t dataSize(const PackDirectoryEntry& entry) {
+        return static_cast<std::int64_t>(entry.size) -
+               static_cast<std::int64_t>(WaveHeaderPrefixSize);
+    }
+
+    /// Gives the complete output its name, in place of a file or link already there. Returns
+    /// the failure message, or null.
+    const char* placeOutput(const std::filesystem::path& outputPath) {
         // Whatever lies at the name is only looked at when the name is taken. Names come in runs:
         // once one was taken, the next is looked at first, which saves a failing attempt when a
         // folder of earlier outputs is overwritten.
         if (m_lastNameTaken) {
-            const PathKind existing = m_fileSystem.inspect(outputPath);
-            if (existing != PathKind::Missing)
+            const PathFacts existing = m_fileSystem.inspect(outputPath);
+            if (existing.kind != PathKind::Missing)
                 return replaceOutput(outputPath, existing);
         }
         switch (m_output->placeNew(outputPath)) {
         case Placement::Placed:
             m_lastNameTaken = false;
-            break;
+            m_output.reset();
+            return nullptr;
         case Placement::Failed:
             return FileAccessErrorMessage;
         case Placement::NameTaken:
-            return replaceOutput(outputPath, m_fileSystem.inspect(outputPath));
+            break;
         }
-        m_output.reset();
-        m_failedFile = m_request.src;
-        return nullptr;
+        return replaceOutput(outputPath, m_fileSystem.inspect(outputPath));
     }
 
     /// Puts the output in place of `existing`, unless that is the pack, a read-only file, a
     /// folder or anything else that is no plain file or link.
-    const char* replaceOutput(const std::filesystem::path& outputPath, PathKind existing) {
+    const char* replaceOutput(const std::filesystem::path& outputPath, const PathFacts& existing) {
         m_lastNameTaken = true;
-        if (existing != PathKind::Link && existing != PathKind::RegularFile)
+        if (existing.kind != PathKind::Link && existing.kind != PathKind::RegularFile)
             return FileAccessErrorMessage;
-        if (m_fileSystem.isSameFile(outputPath, m_packPath))
+        if (existing.identity && existing.identity == m_packIdentity)
             return FileAccessErrorMessage;
         if (!m_output->placeOver(outputPath))
             return FileAccessErrorMessage;
         m_output.reset();
-        m_failedFile = m_request.src;
         return nullptr;
     }
 
@@ -210,9 +266,9 @@ private:
         }
     }
 
-    RunOutcome fail(const char* message) {
+    RunOutcome fail(const Failure& failure) {
         finish(RunOutcome::Failed);
-        m_window.showFileError(message, m_failedFile);
+        m_window.showFileError(failure.message, failure.file);
         return RunOutcome::Failed;
     }
 
@@ -220,11 +276,13 @@ private:
     RunWindow& m_window;
     FileSystem& m_fileSystem;
     const std::filesystem::path m_packPath;
-    /// The file a failure concerns: the pack, or the output in hand.
-    std::string m_failedFile = m_request.src;
     std::unique_ptr<InputFile> m_pack;
+    std::optional<FileIdentity> m_packIdentity;
     std::unique_ptr<OutputFile> m_output;
     std::vector<char> m_chunk;
+    /// Kept from entry to entry: the disk's pace changes little between them.
+    std::int64_t m_chunksPerStep = 1;
+    RunClock::time_point m_lastPump;
     bool m_stopped = false;
     bool m_entryInHand = false;
     bool m_lastNameTaken = false;

@@ -8,7 +8,8 @@
 
 namespace echorift {
 
-/// The largest piece of an entry copied in one step.
+/// The piece of an entry read and written at a time: a copy step is a whole number of them,
+/// apart from an entry's last.
 inline constexpr std::size_t CopyChunkSize = 30000;
 
 /// How a run ended; every failure has already been shown through the window.
@@ -23,8 +24,9 @@ enum class RunOutcome {
 /// Writes every RIFF entry of the pack `request.src` as a file of its own into `request.OutDir`,
 /// skipping the first `request.nSkip` entries and those `request.entries` does not choose, and
 /// reports each step to `window`.
-/// Outputs appear complete or not at all: each is written under a temporary name and renamed;
-/// however the run ends, also by an exception, no temporary is left.
+/// Outputs appear complete or not at all: each is written as a file without a name, or under a
+/// temporary one where the system has no such files, and named only once complete; however the
+/// run ends, also by an exception, no temporary is left.
 RunOutcome ExtractEntries(const ExtractionRequest& request, RunWindow& window,
                           FileSystem& fileSystem = localFileSystem());
 

@@ -1,9 +1,17 @@
 #pragma once
 
+#include <chrono>
 #include <cstdint>
 #include <string>
 
 namespace echorift {
+
+/// The clock a run and the window that shows it go by.
+using RunClock = std::chrono::steady_clock;
+
+/// One screen picture: within an entry the window is pumped at least this often, and it shows
+/// the run's latest texts at most this often.
+inline constexpr std::chrono::milliseconds PumpInterval{16};
 
 /// What the run needs from the window that shows it.
 class RunWindow {
@@ -20,8 +28,8 @@ public:
     /// Handles pending window events; lets the abort button be pressed. Called before the first
     /// entry and after every entry: an abort pressed by then ends the run there.
     virtual void pumpEvents() = 0;
-    /// The same, between the chunks of the entry in hand. A window may look at its input less
-    /// often here, say once per screen picture, since the pump after the entry always looks.
+    /// The same, while the entry in hand is copied, once a pump interval has passed since the
+    /// last pump. A window with no events to handle may do nothing here.
     virtual void pumpEventsWithinEntry() { pumpEvents(); }
     virtual bool cancelRequested() const = 0;
     /// True when the run must end at once, dropping the entry in hand; read after every pump.
@@ -34,11 +42,14 @@ public:
         static_cast<void>(file);
         showError(message);
     }
-    /// `copied` of the `size` bytes of the entry in hand are written; called for every chunk.
+    /// `copied` of the `size` bytes of the entry in hand are written; called after every step of
+    /// its copy.
     virtual void entryProgress(std::int64_t copied, std::int64_t size) {
         static_cast<void>(copied);
         static_cast<void>(size);
     }
+    /// The time on the clock the run and the window go by; a test's window sets it by hand.
+    virtual RunClock::time_point now() { return RunClock::now(); }
 };
 
 } // namespace echorift

@@ -335,7 +335,8 @@ std::string PackWriter::write(const std::filesystem::path& destination, bool ove
     const std::string name = utf8FromPath(destination);
     if (!m_ready)
         return name + ": nothing was planned";
-    switch (m_fileSystem.inspect(destination)) {
+    const PathFacts facts = m_fileSystem.inspect(destination);
+    switch (facts.kind) {
     case PathKind::Missing:
     case PathKind::RegularFile:
     case PathKind::Link:
@@ -348,7 +349,7 @@ std::string PackWriter::write(const std::filesystem::path& destination, bool ove
     case PathKind::Unknown:
         return name + ": cannot be replaced";
     }
-    if (!overPack && m_fileSystem.isSameFile(destination, m_pack))
+    if (!overPack && isThePack(destination, facts))
         return name + ": the pack itself; it is only replaced when asked to be";
 
     std::unique_ptr<InputFile> pack = m_fileSystem.openForReading(m_pack);
@@ -416,18 +417,15 @@ std::string PackWriter::copyAll(InputFile& pack, OutputFile& output, const std::
                           const std::string& unread) -> std::string {
         if (from < to && !source.seek(from))
             return unread;
-        while (from < to) {
-            const auto chunk =
-                static_cast<std::size_t>(std::min<std::int64_t>(to - from, CopyBufferSize));
-            switch (output.copyFrom(source, {m_buffer.data(), chunk})) {
-            case CopyResult::Copied:
-                break;
-            case CopyResult::SourceFailed:
-                return unread;
-            case CopyResult::DestinationFailed:
-                return unwritten;
-            }
-            from += static_cast<std::int64_t>(chunk);
+        if (from >= to)
+            return {};
+        switch (output.copyFrom(source, to - from, {m_buffer.data(), m_buffer.size()})) {
+        case CopyResult::Copied:
+            break;
+        case CopyResult::SourceFailed:
+            return unread;
+        case CopyResult::DestinationFailed:
+            return unwritten;
         }
         return {};
     };
@@ -464,10 +462,21 @@ std::string PackWriter::copyAll(InputFile& pack, OutputFile& output, const std::
     return {};
 }
 
+bool PackWriter::isThePack(const std::filesystem::path& path, const PathFacts& facts) {
+    const std::unique_ptr<InputFile> pack = m_fileSystem.openForReading(m_pack);
+    const std::optional<FileIdentity> packIdentity = pack ? pack->identity() : std::nullopt;
+    if (facts.identity && packIdentity)
+        return *facts.identity == *packIdentity;
+    // Where the system tells no identity, the same place by name is the same file.
+    std::error_code error;
+    return std::filesystem::weakly_canonical(path, error) ==
+           std::filesystem::weakly_canonical(m_pack, error);
+}
+
 std::string PackWriter::place(OutputFile& output, const std::filesystem::path& destination,
                               bool overPack) {
     const std::string name = utf8FromPath(destination);
-    if (m_fileSystem.inspect(destination) == PathKind::Missing) {
+    if (m_fileSystem.inspect(destination).kind == PathKind::Missing) {
         switch (output.placeNew(destination)) {
         case Placement::Placed:
             return {};
@@ -479,10 +488,10 @@ std::string PackWriter::place(OutputFile& output, const std::filesystem::path& d
     }
     // Something lies at the name: only a plain file or link is replaced, and the pack only when
     // asked to be.
-    const PathKind existing = m_fileSystem.inspect(destination);
-    if (existing != PathKind::RegularFile && existing != PathKind::Link)
+    const PathFacts existing = m_fileSystem.inspect(destination);
+    if (existing.kind != PathKind::RegularFile && existing.kind != PathKind::Link)
         return name + ": cannot be replaced";
-    if (!overPack && m_fileSystem.isSameFile(destination, m_pack))
+    if (!overPack && isThePack(destination, existing))
         return name + ": the pack itself; it is only replaced when asked to be";
     if (!output.placeOver(destination))
         return name + ": cannot be replaced";

@@ -85,6 +85,8 @@ private:
     std::string write(const std::filesystem::path& destination, bool overPack);
     std::string copyAll(InputFile& pack, OutputFile& output, const std::string& destinationName);
     std::string place(OutputFile& output, const std::filesystem::path& destination, bool overPack);
+    /// Whether `path`, whose facts are `facts`, names the pack being rewritten.
+    bool isThePack(const std::filesystem::path& path, const PathFacts& facts);
 
     std::filesystem::path m_pack;
     FileSystem& m_fileSystem;

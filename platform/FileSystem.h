@@ -9,10 +9,19 @@
 
 namespace echorift {
 
+/// Which file a path or an open file is: two equal identities are one and the same file.
+struct FileIdentity {
+    std::uint64_t volume = 0;
+    std::uint64_t file = 0;
+    bool operator==(const FileIdentity&) const = default;
+};
+
 /// A file open for reading, with a current position counted from 0.
 class InputFile {
 public:
     virtual ~InputFile() = default;
+    /// The file's identity, taken when it was opened; none where the system does not tell.
+    virtual std::optional<FileIdentity> identity() const { return std::nullopt; }
     /// Reads exactly `size` bytes at the current position; false on a failed or short read.
     virtual bool readExact(void* buffer, std::size_t size) = 0;
     /// Moves the current position; false for a negative or unreachable position.
@@ -45,10 +54,10 @@ public:
     virtual ~OutputFile() = default;
     /// Writes `size` bytes; returns how many of them were written before a failure.
     virtual std::size_t write(const void* data, std::size_t size) = 0;
-    /// Appends the next `buffer.size()` bytes of `source`, whose position moves past them, and
-    /// tells which side failed, if one did. `buffer` is room to copy through where the platform
-    /// cannot copy from file to file.
-    virtual CopyResult copyFrom(InputFile& source, std::span<char> buffer);
+    /// Appends the next `size` bytes of `source`, whose position moves past them, and tells which
+    /// side failed, if one did. `buffer` is room to copy through, a piece at a time, where the
+    /// platform cannot copy from file to file.
+    virtual CopyResult copyFrom(InputFile& source, std::int64_t size, std::span<char> buffer);
     /// Closes the complete file and gives it the name `path`, unless something lies there.
     virtual Placement placeNew(const std::filesystem::path& path) = 0;
     /// Closes the complete file and puts it at `path` in place of the file or link there, in one
@@ -61,6 +70,14 @@ public:
 /// What lies at exactly one path, the last link not followed.
 enum class PathKind { Missing, RegularFile, ReadOnlyFile, Directory, Link, Other, Unknown };
 
+/// What one look at a path tells.
+struct PathFacts {
+    PathKind kind = PathKind::Unknown;
+    /// For a file or a link, the identity of the file it names, links followed; none when that
+    /// is no file or cannot be told.
+    std::optional<FileIdentity> identity;
+};
+
 /// Everything the extraction does to the disk; abstract so tests can fake it and make it fail.
 class FileSystem {
 public:
@@ -69,10 +86,8 @@ public:
     virtual std::unique_ptr<InputFile> openForReading(const std::filesystem::path& path) = 0;
     /// Creates a new, empty output file in `folder`; null on failure.
     virtual std::unique_ptr<OutputFile> createOutput(const std::filesystem::path& folder) = 0;
-    /// Tells what lies at `path` without following a final link.
-    virtual PathKind inspect(const std::filesystem::path& path) = 0;
-    /// True when both paths, links followed, name one and the same existing file.
-    virtual bool isSameFile(const std::filesystem::path& a, const std::filesystem::path& b) = 0;
+    /// Tells what lies at `path` without following a final link, and which file it names.
+    virtual PathFacts inspect(const std::filesystem::path& path) = 0;
 };
 
 /// The machine's own file system, with the quickest calls it offers.

@@ -5,7 +5,6 @@
 #include <optional>
 #include <random>
 #include <string>
-#include <system_error>
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -14,10 +13,14 @@
 namespace echorift {
 namespace {
 
+FileIdentity identityOf(const struct stat& facts) {
+    return {static_cast<std::uint64_t>(facts.st_dev), static_cast<std::uint64_t>(facts.st_ino)};
+}
+
 // Positions are kept here and applied by pread, so a seek costs no system call.
 class PosixInputFile final : public InputFile {
 public:
-    explicit PosixInputFile(int fd) : m_fd(fd) {}
+    PosixInputFile(int fd, FileIdentity identity) : m_fd(fd), m_identity(identity) {}
     ~PosixInputFile() override { ::close(m_fd); }
     PosixInputFile(const PosixInputFile&) = delete;
     PosixInputFile& operator=(const PosixInputFile&) = delete;
@@ -50,6 +53,7 @@ public:
             return std::nullopt;
         return static_cast<std::int64_t>(facts.st_size);
     }
+    std::optional<FileIdentity> identity() const override { return m_identity; }
 
     int descriptor() const { return m_fd; }
     std::int64_t position() const { return m_position; }
@@ -57,6 +61,7 @@ public:
 
 private:
     int m_fd;
+    FileIdentity m_identity;
     std::int64_t m_position = 0;
 };
 
@@ -116,33 +121,33 @@ public:
         return done;
     }
 
-    CopyResult copyFrom(InputFile& source, std::span<char> buffer) override {
+    CopyResult copyFrom(InputFile& source, std::int64_t size, std::span<char> buffer) override {
         auto* input = dynamic_cast<PosixInputFile*>(&source);
         if (!m_abilities.fileToFileCopy || input == nullptr)
-            return OutputFile::copyFrom(source, buffer);
+            return OutputFile::copyFrom(source, size, buffer);
 #ifdef __linux__
         // Straight from the pack's pages to the output's, never through the buffer.
-        std::size_t done = 0;
-        while (done < buffer.size()) {
+        std::int64_t done = 0;
+        while (done < size) {
             off64_t from = input->position();
             const ssize_t put = ::copy_file_range(input->descriptor(), &from, m_fd, nullptr,
-                                                  buffer.size() - done, 0);
+                                                  static_cast<std::size_t>(size - done), 0);
             if (put < 0 && errno == EINTR)
                 continue;
             if (put < 0 && done == 0 && isUnsupported(errno)) {
                 m_abilities.fileToFileCopy = false;
-                return OutputFile::copyFrom(source, buffer);
+                return OutputFile::copyFrom(source, size, buffer);
             }
             // A failed or empty copy does not say which side failed; reading and writing the
             // rest through the buffer does.
             if (put <= 0)
-                return OutputFile::copyFrom(source, buffer.subspan(done));
+                return OutputFile::copyFrom(source, size - done, buffer);
             input->advance(put);
-            done += static_cast<std::size_t>(put);
+            done += put;
         }
         return CopyResult::Copied;
 #else
-        return OutputFile::copyFrom(source, buffer);
+        return OutputFile::copyFrom(source, size, buffer);
 #endif
     }
 
@@ -298,7 +303,7 @@ public:
             ::close(fd);
             return nullptr;
         }
-        return std::make_unique<PosixInputFile>(fd);
+        return std::make_unique<PosixInputFile>(fd, identityOf(facts));
     }
 
     std::unique_ptr<OutputFile> createOutput(const std::filesystem::path& folder) override {
@@ -326,23 +331,25 @@ public:
         return nullptr;
     }
 
-    PathKind inspect(const std::filesystem::path& path) override {
+    PathFacts inspect(const std::filesystem::path& path) override {
         struct stat facts {};
         if (::lstat(path.c_str(), &facts) != 0)
-            return errno == ENOENT || errno == ENOTDIR ? PathKind::Missing : PathKind::Unknown;
-        if (S_ISLNK(facts.st_mode))
-            return PathKind::Link;
+            return {errno == ENOENT || errno == ENOTDIR ? PathKind::Missing : PathKind::Unknown,
+                    std::nullopt};
+        if (S_ISLNK(facts.st_mode)) {
+            // Only a link needs a second look, at what it points to.
+            struct stat target {};
+            if (::stat(path.c_str(), &target) != 0)
+                return {PathKind::Link, std::nullopt};
+            return {PathKind::Link, identityOf(target)};
+        }
         if (S_ISDIR(facts.st_mode))
-            return PathKind::Directory;
+            return {PathKind::Directory, std::nullopt};
         if (!S_ISREG(facts.st_mode))
-            return PathKind::Other;
+            return {PathKind::Other, std::nullopt};
         // The owner's write bit stands for the read-only attribute, also for root.
-        return (facts.st_mode & S_IWUSR) != 0 ? PathKind::RegularFile : PathKind::ReadOnlyFile;
-    }
-
-    bool isSameFile(const std::filesystem::path& a, const std::filesystem::path& b) override {
-        std::error_code error;
-        return std::filesystem::equivalent(a, b, error) && !error;
+        return {(facts.st_mode & S_IWUSR) != 0 ? PathKind::RegularFile : PathKind::ReadOnlyFile,
+                identityOf(facts)};
     }
 
 private:

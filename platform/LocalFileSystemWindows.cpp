@@ -37,9 +37,19 @@ private:
     HANDLE m_handle;
 };
 
+/// The identity of the file open at `handle`; none when the system does not tell it.
+std::optional<FileIdentity> identityOf(HANDLE handle) {
+    BY_HANDLE_FILE_INFORMATION facts{};
+    if (!GetFileInformationByHandle(handle, &facts))
+        return std::nullopt;
+    return FileIdentity{facts.dwVolumeSerialNumber,
+                        (static_cast<std::uint64_t>(facts.nFileIndexHigh) << 32) |
+                            facts.nFileIndexLow};
+}
+
 class WindowsInputFile final : public InputFile {
 public:
-    explicit WindowsInputFile(HANDLE handle) : m_handle(handle) {}
+    explicit WindowsInputFile(HANDLE handle) : m_handle(handle), m_identity(identityOf(handle)) {}
 
     bool readExact(void* buffer, std::size_t size) override {
         auto* out = static_cast<char*>(buffer);
@@ -67,9 +77,11 @@ public:
             return std::nullopt;
         return length.QuadPart;
     }
+    std::optional<FileIdentity> identity() const override { return m_identity; }
 
 private:
     HandleOwner m_handle;
+    std::optional<FileIdentity> m_identity;
 };
 
 std::wstring temporaryName() {
@@ -165,7 +177,16 @@ public:
         return nullptr;
     }
 
-    PathKind inspect(const std::filesystem::path& path) override {
+    PathFacts inspect(const std::filesystem::path& path) override {
+        const PathKind kind = kindAt(path);
+        if (kind != PathKind::RegularFile && kind != PathKind::ReadOnlyFile &&
+            kind != PathKind::Link)
+            return {kind, std::nullopt};
+        return {kind, identityAt(path)};
+    }
+
+private:
+    static PathKind kindAt(const std::filesystem::path& path) {
         // The attributes of a reparse point are its own, not those of what it points to.
         const DWORD attributes = GetFileAttributesW(path.c_str());
         if (attributes == INVALID_FILE_ATTRIBUTES) {
@@ -189,30 +210,14 @@ public:
         return PathKind::RegularFile;
     }
 
-    bool isSameFile(const std::filesystem::path& a, const std::filesystem::path& b) override {
-        const std::optional<FileIdentity> first = identity(a);
-        const std::optional<FileIdentity> second = identity(b);
-        return first && second && *first == *second;
-    }
-
-private:
-    struct FileIdentity {
-        DWORD volume = 0;
-        DWORD indexHigh = 0;
-        DWORD indexLow = 0;
-        bool operator==(const FileIdentity&) const = default;
-    };
-
-    static std::optional<FileIdentity> identity(const std::filesystem::path& path) {
+    static std::optional<FileIdentity> identityAt(const std::filesystem::path& path) {
         // No access asked for, so that a file others hold open still answers.
         HandleOwner handle(
             CreateFileW(path.c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
                         nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr));
-        BY_HANDLE_FILE_INFORMATION facts{};
-        if (handle.get() == INVALID_HANDLE_VALUE ||
-            !GetFileInformationByHandle(handle.get(), &facts))
+        if (handle.get() == INVALID_HANDLE_VALUE)
             return std::nullopt;
-        return FileIdentity{facts.dwVolumeSerialNumber, facts.nFileIndexHigh, facts.nFileIndexLow};
+        return identityOf(handle.get());
     }
 };
 

@@ -2,11 +2,18 @@
 
 namespace echorift {
 
-CopyResult OutputFile::copyFrom(InputFile& source, std::span<char> buffer) {
-    if (!source.readExact(buffer.data(), buffer.size()))
-        return CopyResult::SourceFailed;
-    return write(buffer.data(), buffer.size()) == buffer.size() ? CopyResult::Copied
-                                                                : CopyResult::DestinationFailed;
+CopyResult OutputFile::copyFrom(InputFile& source, std::int64_t size, std::span<char> buffer) {
+    while (size > 0) {
+        const std::size_t piece = size < static_cast<std::int64_t>(buffer.size())
+                                      ? static_cast<std::size_t>(size)
+                                      : buffer.size();
+        if (!source.readExact(buffer.data(), piece))
+            return CopyResult::SourceFailed;
+        if (write(buffer.data(), piece) != piece)
+            return CopyResult::DestinationFailed;
+        size -= static_cast<std::int64_t>(piece);
+    }
+    return CopyResult::Copied;
 }
 
 } // namespace echorift

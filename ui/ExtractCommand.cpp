@@ -27,7 +27,7 @@ std::u16string fromUtf8(const std::string& text) {
 /// True when the output folder is there, or was missing and the user had it made.
 bool outputFolderReady(CommandWindow& window, const std::u16string& OutDir) {
     const std::filesystem::path folder(OutDir);
-    if (localFileSystem().inspect(folder) != PathKind::Missing)
+    if (localFileSystem().inspect(folder).kind != PathKind::Missing)
         return true;
     if (window.showMessage(MessageKind::Question, texts::MakeOutputFolderQuestion) !=
         MessageAnswer::Ok) {

@@ -164,13 +164,14 @@ void CliProcess::sendSignal(int signalNumber) {
     ::kill(m_pid, signalNumber);
 }
 
-void CliProcess::waitUntilOutputBlocks() {
+bool CliProcess::waitUntilOutputBlocks() {
     const auto giveUp = Clock::now() + std::chrono::seconds(10);
     for (int unread = 0; Clock::now() < giveUp;
          std::this_thread::sleep_for(std::chrono::milliseconds(1))) {
         if (::ioctl(m_outFd, FIONREAD, &unread) == 0 && unread > 0 && waitsOnPipe(m_pid))
-            return;
+            return true;
     }
+    return false;
 }
 
 void CliProcess::closeOutput() {

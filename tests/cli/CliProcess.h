@@ -44,8 +44,8 @@ public:
     /// of a kind are not merged into one.
     void sendSignal(int signalNumber);
     /// Waits until the child waits for the test to read its output, asleep in a write to the
-    /// full pipe.
-    void waitUntilOutputBlocks();
+    /// full pipe; false when it never came to that within ten seconds.
+    [[nodiscard]] bool waitUntilOutputBlocks();
     /// Closes the reading end of standard output, as a reader that went away does.
     void closeOutput();
     /// True when the child ends within `limit` while nothing of its output is read.

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <functional>
 #include <new>
 #include <sstream>
@@ -126,6 +127,32 @@ TEST(ConsoleProgress, RedrawnKeepsOneLineAndEndsIt) {
                          "\r10/12  10... b.wav  83.3%\x1b[K"
                          "\r10/12  10... Not Wav format (b.wav)  83.3%\x1b[K\n");
     EXPECT_EQ(err.str(), "");
+}
+
+TEST(ConsoleProgress, LinesAreFlushedOncePerIntervalOfItsClock) {
+    // Counts the flushes that reach it.
+    struct CountingBuffer : std::stringbuf {
+        int syncs = 0;
+        int sync() override {
+            ++syncs;
+            return 0;
+        }
+    } buffer;
+    std::ostream out(&buffer);
+    RunClock::time_point time{};
+    ConsoleProgress progress(
+        ConsoleProgress::Style::Lines, out, out, [] { return false; }, [] { return 0; },
+        std::chrono::milliseconds(50), [&time] { return time; });
+    progress.runStarted(3);
+    for (const char* line : {"1... a.wav", "2... b.wav", "3... c.wav"}) {
+        progress.setEntryLine(line);
+        progress.pumpEvents();
+        time += std::chrono::milliseconds(30);
+    }
+    EXPECT_EQ(buffer.syncs, 2) << "at 0 ms and at 60 ms";
+    EXPECT_EQ(buffer.str(), "1... a.wav\n2... b.wav\n3... c.wav\n") << "every line, in order";
+    progress.finish();
+    EXPECT_EQ(buffer.syncs, 3);
 }
 
 TEST(ConsoleProgress, RedrawnSkipsRedrawsWithinTheIntervalButNotTheLast) {

@@ -329,7 +329,7 @@ protected:
 TEST_F(ManyEntries, InterruptFinishesTheEntryInHandAndExitsWith130) {
     CliProcess cli({"extract", "many.fpk", "-o", "out"}, m_dir.path());
     ASSERT_EQ(cli.readLine(), "0.0% 1... 1.wav");
-    cli.waitUntilOutputBlocks();
+    ASSERT_TRUE(cli.waitUntilOutputBlocks()) << "its output never filled the pipe";
     cli.interrupt();
     const CliResult result = cli.finish();
     EXPECT_EQ(result.status, 130);
@@ -370,7 +370,7 @@ class StopsAtOnce : public ManyEntries, public ::testing::WithParamInterface<Sto
 TEST_P(StopsAtOnce, EvenWhileNobodyReadsLeavingNoTemporary) {
     CliProcess cli({"extract", "many.fpk", "-o", "out"}, m_dir.path());
     ASSERT_EQ(cli.readLine(), "0.0% 1... 1.wav");
-    cli.waitUntilOutputBlocks();
+    ASSERT_TRUE(cli.waitUntilOutputBlocks()) << "its output never filled the pipe";
     for (int signalNumber : GetParam().signals)
         cli.sendSignal(signalNumber);
     if (GetParam().closeOutput)

@@ -5,6 +5,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <fstream>
 
 namespace echorift {
@@ -74,6 +75,71 @@ INSTANTIATE_TEST_SUITE_P(Run, CopiesInChunks,
                                            ChunkCase{"Remainder", 70008, 3},
                                            ChunkCase{"OneByteOver", 30009, 2}),
                          [](const auto& info) { return std::string(info.param.name); });
+
+struct StepCase {
+    const char* name;
+    std::chrono::milliseconds tick; ///< How far the clock moves at each reading.
+    std::int32_t size;
+    std::vector<std::int64_t> progress; ///< Bytes copied after each step.
+    int pumps;
+};
+
+void PrintTo(const StepCase& value, std::ostream* out) {
+    *out << value.name;
+}
+
+class CopiesInTimedSteps : public ExtractEntriesTest,
+                           public ::testing::WithParamInterface<StepCase> {};
+
+// Three readings of the clock per step: whether a pump is due, and the step's start and end.
+TEST_P(CopiesInTimedSteps, GrowsQuickStepsShrinksSlowOnesAndPumpsWhenDue) {
+    PackBuilder pack;
+    const Bytes data = test::riffData(GetParam().size, 7);
+    pack.add("big.wav", data);
+    m_window.clock.tick = GetParam().tick;
+
+    EXPECT_EQ(run(pack), RunOutcome::Finished);
+
+    EXPECT_EQ(m_window.progress, GetParam().progress);
+    EXPECT_EQ(m_window.pumps, GetParam().pumps);
+    EXPECT_EQ(*readFileBytes(m_out / "big.wav"), test::expectedOutput(data));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Run, CopiesInTimedSteps,
+    ::testing::Values(
+        // Only the pumps at the start and after the entry.
+        StepCase{"QuickStepsDouble",
+                 std::chrono::milliseconds(0),
+                 300008,
+                 {30000, 90000, 210000, 300000},
+                 2},
+        // A step of 3 ms is neither quick nor slow; the pump falls due at every sixth reading.
+        StepCase{"StepsOfAFewMillisecondsStay",
+                 std::chrono::milliseconds(3),
+                 150008,
+                 {30000, 60000, 90000, 120000, 150000},
+                 4},
+        // Every step takes a pump interval: one chunk each, a pump before each.
+        StepCase{"SlowStepsStayOneChunk", PumpInterval, 70008, {30000, 60000, 70000}, 5}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(ExtractEntriesTest, StepsCarryOverToTheNextEntryAndHalveWhenSlow) {
+    PackBuilder pack;
+    pack.add("quick.wav", test::riffData(210008, 1));
+    pack.add("slow.wav", test::riffData(450008, 2));
+    m_window.clock.tick = std::chrono::milliseconds(0);
+    // The disk slows down after the first entry, whose last step grew the step to 8 chunks.
+    m_window.onPump = [](test::RecordingWindow& window) {
+        if (window.pumps == 2)
+            window.clock.tick = PumpInterval;
+    };
+
+    EXPECT_EQ(run(pack), RunOutcome::Finished);
+
+    EXPECT_THAT(m_window.progress,
+                ElementsAre(30000, 90000, 210000, 240000, 360000, 420000, 450000));
+}
 
 TEST_F(ExtractEntriesTest, EndsSilentlyAtTheFirstRecordOfSizeZeroOrLess) {
     PackBuilder pack;

@@ -11,6 +11,7 @@
 #include <fstream>
 #include <future>
 #include <iterator>
+#include <optional>
 #include <set>
 #include <string>
 
@@ -56,16 +57,16 @@ TEST_F(PosixFileSystemTest, InspectTellsWhatLiesAtAPathWithoutFollowingALastLink
     fs::create_symlink(m_dir / "gone.wav", m_dir / "dangling.wav");
     ASSERT_EQ(::mkfifo((m_dir / "fifo.wav").c_str(), 0600), 0);
 
-    EXPECT_EQ(m_files.inspect(m_dir / "none.wav"), PathKind::Missing);
-    EXPECT_EQ(m_files.inspect(m_dir / "none" / "x.wav"), PathKind::Missing);
-    EXPECT_EQ(m_files.inspect(m_pack), PathKind::RegularFile);
-    EXPECT_EQ(m_files.inspect(m_dir / "kept.wav"), PathKind::ReadOnlyFile)
+    EXPECT_EQ(m_files.inspect(m_dir / "none.wav").kind, PathKind::Missing);
+    EXPECT_EQ(m_files.inspect(m_dir / "none" / "x.wav").kind, PathKind::Missing);
+    EXPECT_EQ(m_files.inspect(m_pack).kind, PathKind::RegularFile);
+    EXPECT_EQ(m_files.inspect(m_dir / "kept.wav").kind, PathKind::ReadOnlyFile)
         << "read-only by the owner's write bit, also when the tests run as root";
-    EXPECT_EQ(m_files.inspect(m_dir / "others.wav"), PathKind::ReadOnlyFile);
-    EXPECT_EQ(m_files.inspect(m_dir / "folder"), PathKind::Directory);
-    EXPECT_EQ(m_files.inspect(m_dir / "link.wav"), PathKind::Link);
-    EXPECT_EQ(m_files.inspect(m_dir / "dangling.wav"), PathKind::Link);
-    EXPECT_EQ(m_files.inspect(m_dir / "fifo.wav"), PathKind::Other);
+    EXPECT_EQ(m_files.inspect(m_dir / "others.wav").kind, PathKind::ReadOnlyFile);
+    EXPECT_EQ(m_files.inspect(m_dir / "folder").kind, PathKind::Directory);
+    EXPECT_EQ(m_files.inspect(m_dir / "link.wav").kind, PathKind::Link);
+    EXPECT_EQ(m_files.inspect(m_dir / "dangling.wav").kind, PathKind::Link);
+    EXPECT_EQ(m_files.inspect(m_dir / "fifo.wav").kind, PathKind::Other);
 }
 
 TEST_F(PosixFileSystemTest, OutputsTakeTheirNameOnlyWhenPlacedAndReplaceALinkNotItsTarget) {
@@ -109,16 +110,23 @@ TEST_F(PosixFileSystemTest, OutputsFailInAFolderThatIsNotThere) {
     }
 }
 
-TEST_F(PosixFileSystemTest, SameFileThroughLinksButNotThroughACopy) {
+TEST_F(PosixFileSystemTest, SameIdentityThroughLinksButNotThroughACopy) {
     fs::create_symlink(m_pack, m_dir / "soft.fpk");
     fs::create_hard_link(m_pack, m_dir / "hard.fpk");
     fs::copy_file(m_pack, m_dir / "copy.fpk");
+    fs::create_symlink(m_dir / "gone.fpk", m_dir / "dangling.fpk");
+    const std::unique_ptr<InputFile> pack = m_files.openForReading(m_pack);
+    ASSERT_TRUE(pack);
+    const std::optional<FileIdentity> packIdentity = pack->identity();
+    ASSERT_TRUE(packIdentity);
 
-    EXPECT_TRUE(m_files.isSameFile(m_dir / "soft.fpk", m_pack));
-    EXPECT_TRUE(m_files.isSameFile(m_dir / "hard.fpk", m_pack));
-    EXPECT_TRUE(m_files.isSameFile(m_dir / "." / "sounds.fpk", m_pack));
-    EXPECT_FALSE(m_files.isSameFile(m_dir / "copy.fpk", m_pack));
-    EXPECT_FALSE(m_files.isSameFile(m_dir / "none.fpk", m_pack));
+    EXPECT_EQ(m_files.inspect(m_dir / "soft.fpk").identity, packIdentity);
+    EXPECT_EQ(m_files.inspect(m_dir / "hard.fpk").identity, packIdentity);
+    EXPECT_EQ(m_files.inspect(m_dir / "." / "sounds.fpk").identity, packIdentity);
+    EXPECT_NE(m_files.inspect(m_dir / "copy.fpk").identity, packIdentity);
+    EXPECT_EQ(m_files.inspect(m_dir / "none.fpk").identity, std::nullopt);
+    EXPECT_EQ(m_files.inspect(m_dir / "dangling.fpk").identity, std::nullopt);
+    EXPECT_EQ(m_files.inspect(m_dir.path()).identity, std::nullopt);
 }
 
 TEST_F(PosixFileSystemTest, ReadsStopAtTheEndAndNegativePositionsAreRefused) {
@@ -140,11 +148,12 @@ TEST_F(PosixFileSystemTest, ACopyTellsAPackThatEndsFirstFromAnOutputThatCannotTa
     for (FileSystem* files : {&localFileSystem(), &basicLocalFileSystem()}) {
         std::unique_ptr<InputFile> pack = files->openForReading(m_pack);
         ASSERT_TRUE(pack);
-        char buffer[16];
+        // Smaller than the copies: through the buffer they go in pieces.
+        char buffer[3];
         std::unique_ptr<OutputFile> output = files->createOutput(m_dir.path());
         ASSERT_TRUE(output);
-        EXPECT_EQ(output->copyFrom(*pack, {buffer, 4}), CopyResult::Copied);
-        EXPECT_EQ(output->copyFrom(*pack, {buffer, 16}), CopyResult::SourceFailed)
+        EXPECT_EQ(output->copyFrom(*pack, 4, buffer), CopyResult::Copied);
+        EXPECT_EQ(output->copyFrom(*pack, 16, buffer), CopyResult::SourceFailed)
             << "six bytes are left";
 
         // A file size limit makes the output refuse more than four bytes.
@@ -157,7 +166,7 @@ TEST_F(PosixFileSystemTest, ACopyTellsAPackThatEndsFirstFromAnOutputThatCannotTa
         rlimit small = saved;
         small.rlim_cur = 4;
         ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
-        const CopyResult result = output->copyFrom(*pack, {buffer, 10});
+        const CopyResult result = output->copyFrom(*pack, 10, buffer);
         setrlimit(RLIMIT_FSIZE, &saved);
         std::signal(SIGXFSZ, oldHandler);
         EXPECT_EQ(result, CopyResult::DestinationFailed);

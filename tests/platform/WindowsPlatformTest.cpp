@@ -7,6 +7,7 @@
 
 #include <fstream>
 #include <iterator>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -105,14 +106,16 @@ TEST_F(WindowsFileSystemTest, InspectTellsWhatLiesAtAPath) {
     };
     std::filesystem::create_directory(m_dir / "folder");
 
-    EXPECT_EQ(m_files.inspect(m_dir / "none.wav"), PathKind::Missing);
-    EXPECT_EQ(m_files.inspect(m_dir / "none" / "x.wav"), PathKind::Missing);
-    EXPECT_EQ(m_files.inspect(m_pack), PathKind::RegularFile);
-    EXPECT_EQ(m_files.inspect(m_dir / "SOUNDS.FPK"), PathKind::RegularFile);
-    EXPECT_EQ(m_files.inspect(m_dir / "folder"), PathKind::Directory);
-    EXPECT_EQ(m_files.inspect(fileWith("locked", FILE_ATTRIBUTE_READONLY)), PathKind::ReadOnlyFile);
-    EXPECT_EQ(m_files.inspect(fileWith("hidden", FILE_ATTRIBUTE_HIDDEN)), PathKind::RegularFile);
-    EXPECT_EQ(m_files.inspect(fileWith("system", FILE_ATTRIBUTE_SYSTEM)), PathKind::Other);
+    EXPECT_EQ(m_files.inspect(m_dir / "none.wav").kind, PathKind::Missing);
+    EXPECT_EQ(m_files.inspect(m_dir / "none" / "x.wav").kind, PathKind::Missing);
+    EXPECT_EQ(m_files.inspect(m_pack).kind, PathKind::RegularFile);
+    EXPECT_EQ(m_files.inspect(m_dir / "SOUNDS.FPK").kind, PathKind::RegularFile);
+    EXPECT_EQ(m_files.inspect(m_dir / "folder").kind, PathKind::Directory);
+    EXPECT_EQ(m_files.inspect(fileWith("locked", FILE_ATTRIBUTE_READONLY)).kind,
+              PathKind::ReadOnlyFile);
+    EXPECT_EQ(m_files.inspect(fileWith("hidden", FILE_ATTRIBUTE_HIDDEN)).kind,
+              PathKind::RegularFile);
+    EXPECT_EQ(m_files.inspect(fileWith("system", FILE_ATTRIBUTE_SYSTEM)).kind, PathKind::Other);
 }
 
 TEST_F(WindowsFileSystemTest, SymbolicLinkIsALinkAndLeadsToItsTarget) {
@@ -123,22 +126,25 @@ TEST_F(WindowsFileSystemTest, SymbolicLinkIsALinkAndLeadsToItsTarget) {
         GetFileAttributesW(link.c_str()) == INVALID_FILE_ATTRIBUTES)
         GTEST_SKIP() << "this system makes no symbolic links";
 
-    EXPECT_EQ(m_files.inspect(link), PathKind::Link);
-    EXPECT_TRUE(m_files.isSameFile(link, m_pack));
+    EXPECT_EQ(m_files.inspect(link).kind, PathKind::Link);
+    EXPECT_EQ(m_files.inspect(link).identity, m_files.inspect(m_pack).identity);
     EXPECT_TRUE(DeleteFileW(link.c_str()));
     EXPECT_EQ(readText(m_pack), "pack bytes");
 }
 
-TEST_F(WindowsFileSystemTest, SameFileWhateverThePathSpelling) {
+TEST_F(WindowsFileSystemTest, SameIdentityWhateverThePathSpelling) {
     std::filesystem::create_directory(m_dir / "folder");
     writeBytes(m_dir / "other.fpk", "pack bytes");
-    std::unique_ptr<InputFile> open = m_files.openForReading(m_pack);
+    const std::unique_ptr<InputFile> open = m_files.openForReading(m_pack);
+    ASSERT_TRUE(open);
+    const std::optional<FileIdentity> packIdentity = open->identity();
+    ASSERT_TRUE(packIdentity);
 
-    EXPECT_TRUE(m_files.isSameFile(m_pack, m_pack));
-    EXPECT_TRUE(m_files.isSameFile(m_dir / "SOUNDS.FPK", m_pack)) << "also while open";
-    EXPECT_TRUE(m_files.isSameFile(m_dir / "folder" / ".." / "sounds.fpk", m_pack));
-    EXPECT_FALSE(m_files.isSameFile(m_dir / "other.fpk", m_pack));
-    EXPECT_FALSE(m_files.isSameFile(m_dir / "none.fpk", m_dir / "none.fpk"));
+    EXPECT_EQ(m_files.inspect(m_pack).identity, packIdentity);
+    EXPECT_EQ(m_files.inspect(m_dir / "SOUNDS.FPK").identity, packIdentity) << "also while open";
+    EXPECT_EQ(m_files.inspect(m_dir / "folder" / ".." / "sounds.fpk").identity, packIdentity);
+    EXPECT_NE(m_files.inspect(m_dir / "other.fpk").identity, packIdentity);
+    EXPECT_EQ(m_files.inspect(m_dir / "none.fpk").identity, std::nullopt);
 }
 
 TEST_F(WindowsFileSystemTest, OnlyRegularFilesOpenForReading) {

@@ -36,6 +36,7 @@ public:
     }
 
     std::optional<std::int64_t> size() override { return m_inner->size(); }
+    std::optional<FileIdentity> identity() const override { return m_inner->identity(); }
 
 private:
     std::unique_ptr<InputFile> m_inner;

@@ -47,10 +47,7 @@ public:
 
     std::unique_ptr<InputFile> openForReading(const std::filesystem::path& path) override;
     std::unique_ptr<OutputFile> createOutput(const std::filesystem::path& folder) override;
-    PathKind inspect(const std::filesystem::path& path) override { return m_inner.inspect(path); }
-    bool isSameFile(const std::filesystem::path& a, const std::filesystem::path& b) override {
-        return m_inner.isSameFile(a, b);
-    }
+    PathFacts inspect(const std::filesystem::path& path) override { return m_inner.inspect(path); }
 
 private:
     FileSystem& m_inner;

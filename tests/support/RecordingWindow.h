@@ -1,7 +1,9 @@
 #pragma once
 
 #include "extract/RunWindow.h"
+#include "support/TickingClock.h"
 
+#include <cstdint>
 #include <functional>
 #include <string>
 #include <vector>
@@ -18,7 +20,12 @@ public:
     std::vector<std::string> errors;
     /// The file each error concerns.
     std::vector<std::string> errorFiles;
+    /// Every entryProgress call's count of bytes copied.
+    std::vector<std::int64_t> progress;
     int pumps = 0;
+    /// The run's clock. Its tick of one pump interval makes every pump within an entry due and
+    /// every copy step one chunk.
+    TickingClock clock;
     bool cancel = false;
     bool stop = false;
     /// Called at every pump, after counting it; may set `cancel`.
@@ -38,6 +45,11 @@ public:
         if (onPump)
             onPump(*this);
     }
+    void entryProgress(std::int64_t copied, std::int64_t size) override {
+        static_cast<void>(size);
+        progress.push_back(copied);
+    }
+    RunClock::time_point now() override { return clock.read(); }
     bool cancelRequested() const override { return cancel; }
     bool stopRequested() const override { return stop; }
     void showFileError(const std::string& message, const std::string& file) override {

@@ -1,6 +1,7 @@
 #include "ui/qt/Form2.h"
 
 #include "extract/ExtractEntries.h"
+#include "ui/EntryLineFit.h"
 #include "ui/WindowTexts.h"
 #include "ui/qt/Dialogs.h"
 #include "ui/qt/QtText.h"
@@ -16,6 +17,8 @@
 #include <QPushButton>
 
 #include <algorithm>
+#include <string_view>
+#include <utility>
 
 namespace echorift {
 namespace {
@@ -38,14 +41,14 @@ QFont entryLineFont() {
 
 } // namespace
 
-Form2::Form2(QWidget* owner)
+Form2::Form2(QWidget* owner, ClockReader clock)
     // A dialog of the main window: it stays in front of it and cannot be minimised. Naming the
     // close command is what makes X11 window managers leave out minimise and maximise; closing
     // asks for the abort.
     : QDialog(owner, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                          Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint),
       m_Command1(new QPushButton(toQString(texts::AbortButton), this)), m_Label1(new QLabel(this)),
-      m_Label2(new QLabel(this)), m_entryBar(new QProgressBar(this)) {
+      m_Label2(new QLabel(this)), m_entryBar(new QProgressBar(this)), m_clock(std::move(clock)) {
     setObjectName(QStringLiteral("Form2"));
     setWindowTitle(toQString(texts::ProgressTitle));
     setFixedSize(ClientSize);
@@ -79,8 +82,9 @@ Form2::Form2(QWidget* owner)
     Form_Load();
 }
 
-void Form2::Main(const ExtractionRequest& request, QWidget* owner, FileSystem& fileSystem) {
-    Form2 window(owner);
+void Form2::Main(const ExtractionRequest& request, QWidget* owner, FileSystem& fileSystem,
+                 ClockReader clock) {
+    Form2 window(owner, std::move(clock));
     window.m_cancelRequested = false;
     window.show();
     window.activateWindow();
@@ -103,53 +107,52 @@ void Form2::Command1_Click() {
     m_Command1->setText(toQString(texts::AbortingButton));
 }
 
-// Thousands of entries a second: the labels keep the latest texts until the screen can show a
+// Thousands of entries a second: the display keeps the latest texts until the screen can show a
 // new picture.
 void Form2::setEntryLine(const std::string& text) {
-    m_entryLine = text;
-    m_entryCopied = 0;
-    m_labelsChanged = true;
+    m_display.setEntryLine(text);
 }
 
 void Form2::setPercent(const std::string& text) {
-    m_percent = text;
-    m_labelsChanged = true;
+    m_display.setPercent(text);
 }
 
 void Form2::entryProgress(std::int64_t copied, std::int64_t size) {
-    m_entryCopied = size > 0 ? copied * EntrySteps / size : EntrySteps;
-    m_labelsChanged = true;
+    m_display.setEntryProgress(copied, size);
 }
 
-// The window system is asked for its events at most once per picture the screen shows; between
-// those a pump only hands out what this program itself posted, which costs next to nothing. A
-// click on the abort button waits no longer than one picture and is never lost.
+// The window system is asked for its events at most once per screen picture; between those a
+// pump only hands out what this program itself posted, which costs next to nothing. A click on
+// the abort button waits no longer than one picture and is never lost.
 void Form2::pumpEvents() {
-    if (m_pumpClock.isValid() && !m_pumpClock.hasExpired(frameMilliseconds())) {
+    if (!m_display.due(m_clock())) {
         QCoreApplication::sendPostedEvents();
         return;
     }
-    m_pumpClock.start();
     showLabels();
     QCoreApplication::processEvents();
 }
 
 void Form2::showLabels() {
-    if (!m_labelsChanged)
+    if (!m_display.changed())
         return;
-    const QString line = QString::fromStdString(m_entryLine);
-    // Too long for the label: keep the index at the front and the name's end, drop the middle.
-    const int room = m_Label1->contentsRect().width();
-    m_Label1->setText(m_Label1->fontMetrics().elidedText(line, Qt::ElideMiddle, room));
-    m_Label1->setToolTip(line);
-    m_Label2->setText(QString::fromStdString(m_percent));
-    m_entryBar->setValue(static_cast<int>(std::clamp<std::int64_t>(m_entryCopied, 0, EntrySteps)));
-    m_labelsChanged = false;
-}
-
-qint64 Form2::frameMilliseconds() const {
-    const qreal rate = screen() ? screen()->refreshRate() : 0;
-    return rate >= 1 ? static_cast<qint64>(1000 / rate) : 16;
+    if (m_display.lineChanged()) {
+        const QString line = QString::fromStdString(m_display.entryLine());
+        // Too long for the label: the index whole, then the name's end, as on Windows.
+        const QFontMetrics metrics = m_Label1->fontMetrics();
+        const std::u16string fitted =
+            fittedEntryLine(line.toStdU16String(), m_Label1->contentsRect().width(),
+                            [&metrics](std::u16string_view text) {
+                                return metrics.horizontalAdvance(QString::fromUtf16(
+                                    text.data(), static_cast<qsizetype>(text.size())));
+                            });
+        m_Label1->setText(QString::fromStdU16String(fitted));
+        m_Label1->setToolTip(line);
+    }
+    if (m_display.percentChanged())
+        m_Label2->setText(QString::fromStdString(m_display.percent()));
+    m_entryBar->setValue(static_cast<int>(m_display.entryFraction() * EntrySteps));
+    m_display.shown();
 }
 
 bool Form2::cancelRequested() const {

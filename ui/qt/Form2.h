@@ -3,9 +3,9 @@
 #include "extract/ExtractionRequest.h"
 #include "extract/RunWindow.h"
 #include "platform/FileSystem.h"
+#include "ui/RunDisplay.h"
 
 #include <QDialog>
-#include <QElapsedTimer>
 
 #include <string>
 
@@ -25,9 +25,10 @@ class Form2 final : public QDialog, public RunWindow {
 
 public:
     /// Shows a new progress window over `owner`, runs the extraction of `request` to its end,
-    /// however it ends, and closes the window again before returning.
+    /// however it ends, and closes the window again before returning. The run and the window go
+    /// by `clock`.
     static void Main(const ExtractionRequest& request, QWidget* owner = nullptr,
-                     FileSystem& fileSystem = localFileSystem());
+                     FileSystem& fileSystem = localFileSystem(), ClockReader clock = RunClock::now);
 
     void setEntryLine(const std::string& text) override;
     void setPercent(const std::string& text) override;
@@ -36,17 +37,16 @@ public:
     void showError(const std::string& message) override;
     void showFileError(const std::string& message, const std::string& file) override;
     void entryProgress(std::int64_t copied, std::int64_t size) override;
+    RunClock::time_point now() override { return m_clock(); }
 
 protected:
     void closeEvent(QCloseEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
 
 private:
-    explicit Form2(QWidget* owner);
+    Form2(QWidget* owner, ClockReader clock);
     void Form_Load();
     void Command1_Click();
-    /// How long the screen shows one picture.
-    qint64 frameMilliseconds() const;
     /// Puts the latest texts of the run into the labels.
     void showLabels();
 
@@ -56,11 +56,8 @@ private:
     QProgressBar* m_entryBar;
     bool m_cancelRequested = false;
     bool m_running = false;
-    std::string m_entryLine;
-    std::string m_percent;
-    std::int64_t m_entryCopied = 0; ///< Steps of the bar, from 0 to its maximum.
-    bool m_labelsChanged = false;
-    QElapsedTimer m_pumpClock;
+    ClockReader m_clock;
+    RunDisplay m_display;
 };
 
 } // namespace echorift

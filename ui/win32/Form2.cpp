@@ -10,6 +10,7 @@
 #include <commctrl.h>
 
 #include <algorithm>
+#include <utility>
 
 namespace echorift {
 namespace {
@@ -26,7 +27,7 @@ constexpr const wchar_t* WidestPercent = L"100.0%";
 
 } // namespace
 
-Form2::Form2(HWND owner) {
+Form2::Form2(HWND owner, ClockReader clock) : m_clock(std::move(clock)) {
     registerWindowClass(ClassName, forwardToObject<Form2>, false,
                         reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1));
     // A caption without system menu: no close box, no minimise or maximise box. Owned by the
@@ -51,8 +52,9 @@ Form2::~Form2() {
         DestroyWindow(m_window);
 }
 
-void Form2::Main(const ExtractionRequest& request, HWND owner, FileSystem& fileSystem) {
-    Form2 window(owner);
+void Form2::Main(const ExtractionRequest& request, HWND owner, FileSystem& fileSystem,
+                 ClockReader clock) {
+    Form2 window(owner, std::move(clock));
     window.m_cancelRequested = false;
     ShowWindow(window.m_window, SW_SHOW);
     SetForegroundWindow(window.m_window);
@@ -86,13 +88,12 @@ void Form2::applyDpi(UINT dpi) {
     m_entrySteps = std::max<int>(1, bar.right - bar.left);
     SendMessageW(m_entryBar, PBM_SETRANGE32, 0, m_entrySteps);
     m_entryStep = -1;
-    showEntryStep(static_cast<int>(m_entryDone * m_entrySteps));
-    if (!m_entryLine.empty())
+    showEntryStep(static_cast<int>(m_display.entryFraction() * m_entrySteps));
+    if (!m_display.entryLine().empty())
         showEntryLine();
 }
 
 void Form2::Form_Load() {
-    m_entryLine.clear();
     SetWindowTextW(m_Label1, L"");
     SetWindowTextW(m_Label2, L"");
     centreOnScreen(m_window);
@@ -105,37 +106,35 @@ void Form2::Command1_Click() {
     SetWindowTextW(m_Command1, toWide(texts::AbortingButton).c_str());
 }
 
+// Under Wine each label text costs several calls into the window system, more than extracting a
+// small entry: the display keeps the run's latest state, and the window takes it at a pump once
+// per screen picture, which is all an eye can see. Every pump still hands the abort button its
+// clicks.
 void Form2::setEntryLine(const std::string& text) {
-    m_entryLine = wideFromUtf8(text);
-    m_entryDone = 0;
-    m_lineChanged = true;
-    stateChanged();
+    m_display.setEntryLine(text);
 }
 
-// Under Wine each label text costs several calls into the window system, more than extracting a
-// small entry: the window takes the latest texts at a pump once per screen picture, which is all
-// an eye can see. Every pump still hands the abort button its clicks.
-void Form2::stateChanged() {
-    m_stateChanged = true;
-    if (s_showInterval == 0)
+void Form2::setPercent(const std::string& text) {
+    m_display.setPercent(text);
+}
+
+void Form2::entryProgress(std::int64_t copied, std::int64_t size) {
+    m_display.setEntryProgress(copied, size);
+}
+
+void Form2::pumpEvents() {
+    if (m_display.changed() && m_display.due(m_clock()))
         showRunState();
+    pumpPendingMessages();
 }
 
 void Form2::showRunState() {
-    if (!m_stateChanged)
-        return;
-    m_stateChanged = false;
-    m_lastShown = GetTickCount64();
-    if (m_lineChanged)
+    if (m_display.lineChanged())
         showEntryLine();
-    if (m_percentChanged)
-        SetWindowTextW(m_Label2, m_percent.c_str());
-    m_lineChanged = m_percentChanged = false;
-    showEntryStep(static_cast<int>(m_entryDone * m_entrySteps));
-}
-
-void Form2::setShowInterval(unsigned milliseconds) {
-    s_showInterval = milliseconds;
+    if (m_display.percentChanged())
+        SetWindowTextW(m_Label2, wideFromUtf8(m_display.percent()).c_str());
+    showEntryStep(static_cast<int>(m_display.entryFraction() * m_entrySteps));
+    m_display.shown();
 }
 
 void Form2::showEntryLine() {
@@ -143,16 +142,9 @@ void Form2::showEntryLine() {
     GetClientRect(m_Label1, &room);
     const HFONT font = m_entryFont.get();
     const std::u16string fitted =
-        fittedEntryLine(toU16(m_entryLine), room.right - room.left,
+        fittedEntryLine(toU16(wideFromUtf8(m_display.entryLine())), room.right - room.left,
                         [font](std::u16string_view text) { return textWidth(font, toWide(text)); });
     SetWindowTextW(m_Label1, toWide(fitted).c_str());
-}
-
-void Form2::entryProgress(std::int64_t copied, std::int64_t size) {
-    m_entryDone =
-        size > 0 ? std::clamp(static_cast<double>(copied) / static_cast<double>(size), 0.0, 1.0)
-                 : 1.0;
-    stateChanged();
 }
 
 void Form2::showEntryStep(int step) {
@@ -160,28 +152,6 @@ void Form2::showEntryStep(int step) {
         return;
     m_entryStep = step;
     SendMessageW(m_entryBar, PBM_SETPOS, static_cast<WPARAM>(step), 0);
-}
-
-void Form2::setPercent(const std::string& text) {
-    m_percent = wideFromUtf8(text);
-    m_percentChanged = true;
-    stateChanged();
-}
-
-void Form2::pumpEvents() {
-    const unsigned long long now = GetTickCount64();
-    if (m_stateChanged && now - m_lastShown >= s_showInterval)
-        showRunState();
-    m_lastPumped = now;
-    pumpPendingMessages();
-}
-
-// Under Wine a look at the input is a round trip to the window server that costs more than
-// copying a chunk: within an entry the window looks once per screen picture. A click is taken in
-// a picture later at most, and the pump after the entry always looks.
-void Form2::pumpEventsWithinEntry() {
-    if (GetTickCount64() - m_lastPumped >= s_showInterval)
-        pumpEvents();
 }
 
 bool Form2::cancelRequested() const {

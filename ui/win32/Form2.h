@@ -3,6 +3,7 @@
 #include "extract/ExtractionRequest.h"
 #include "extract/RunWindow.h"
 #include "platform/FileSystem.h"
+#include "ui/RunDisplay.h"
 #include "ui/win32/WindowFonts.h"
 
 #include <cstdint>
@@ -23,23 +24,18 @@ public:
 
     /// Shows a new progress window owned by `owner`, the window that started the run, runs the
     /// extraction of `request` to its end, however it ends, and destroys the window again before
-    /// returning.
+    /// returning. The run and the window go by `clock`.
     static void Main(const ExtractionRequest& request, HWND owner = nullptr,
-                     FileSystem& fileSystem = localFileSystem());
-
-    /// How long the window waits between taking the run's latest texts, and within an entry
-    /// between looking at its input, in milliseconds: one screen picture unless a test asks for
-    /// every text and every look at once (0).
-    static void setShowInterval(unsigned milliseconds);
+                     FileSystem& fileSystem = localFileSystem(), ClockReader clock = RunClock::now);
 
     void setEntryLine(const std::string& text) override;
     void setPercent(const std::string& text) override;
     void pumpEvents() override;
-    void pumpEventsWithinEntry() override;
     bool cancelRequested() const override;
     void showError(const std::string& message) override;
     void showFileError(const std::string& message, const std::string& file) override;
     void entryProgress(std::int64_t copied, std::int64_t size) override;
+    RunClock::time_point now() override { return m_clock(); }
 
     /// The window procedure's work for this window.
     LRESULT handleMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
@@ -48,10 +44,9 @@ public:
     Form2& operator=(const Form2&) = delete;
 
 private:
-    explicit Form2(HWND owner);
+    Form2(HWND owner, ClockReader clock);
     ~Form2() override;
     void applyDpi(UINT dpi);
-    void stateChanged();
     /// Puts the run's latest texts and the bar's position into the window.
     void showRunState();
     void showEntryLine();
@@ -64,21 +59,13 @@ private:
     HWND m_Label1 = nullptr;
     HWND m_Label2 = nullptr;
     HWND m_entryBar = nullptr;
-    /// The whole entry line, fitted anew to the label whenever the label or its font changes.
-    std::wstring m_entryLine;
-    /// How far the entry's copy has come, and the bar's steps: one for each pixel of its width.
-    double m_entryDone = 0;
+    ClockReader m_clock;
+    /// The run's latest state; the entry line is fitted anew to the label whenever the label or
+    /// its font changes.
+    RunDisplay m_display;
+    /// The bar's steps, one for each pixel of its width, and the step it shows.
     int m_entrySteps = 1;
     int m_entryStep = 0;
-    std::wstring m_percent;
-    bool m_stateChanged = false;
-    bool m_lineChanged = false;
-    bool m_percentChanged = false;
-    /// When the window last took the run's state, in milliseconds.
-    unsigned long long m_lastShown = 0;
-    /// When the window last looked at its input, in milliseconds.
-    unsigned long long m_lastPumped = 0;
-    static inline unsigned s_showInterval = 16;
     FontHandle m_entryFont;
     FontHandle m_font;
     bool m_cancelRequested = false;

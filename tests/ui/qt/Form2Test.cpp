@@ -5,6 +5,7 @@
 #include "support/FaultyFileSystem.h"
 #include "support/PackBuilder.h"
 #include "support/TempDir.h"
+#include "support/TickingClock.h"
 
 #include <QApplication>
 #include <QDir>
@@ -15,11 +16,9 @@
 #include <QTest>
 #include <QTimer>
 
-#include <chrono>
 #include <filesystem>
 #include <functional>
 #include <memory>
-#include <thread>
 
 using namespace echorift;
 using namespace echorift::test;
@@ -134,6 +133,9 @@ private slots:
         pack.writeTo(dir / "voice.fpk");
         ScriptedDialogs dialogs;
         FaultyFileSystem fileSystem;
+        // A screen picture passes at every reading: every pump looks at the input and shows
+        // the latest state, and every copy step is one chunk.
+        TickingClock clock;
         int chunks = 0;
         QPushButton* button = nullptr;
         bool heard = false;
@@ -149,19 +151,15 @@ private slots:
                 QTimer::singleShot(0, [&] { QTest::mouseClick(button, Qt::LeftButton); });
                 return;
             }
-            // The window shows its state once per screen picture: let one pass before the pump
-            // that comes before the last chunk.
-            if (chunks == 2) {
-                std::this_thread::sleep_for(std::chrono::milliseconds(40));
+            if (chunks == 2)
                 return;
-            }
             // While the entry is still copied, the window shows the abort was heard, and how far
             // the copy has come.
             heard = !button->isEnabled() && button->text() == QStringLiteral("中断中...");
             barMidway = progressWindow()->findChild<QProgressBar*>()->value();
         };
 
-        Form2::Main(requestFor(dir), nullptr, fileSystem);
+        Form2::Main(requestFor(dir), nullptr, fileSystem, clock.reader());
 
         QCOMPARE(chunks, 3);
         QVERIFY(heard);
@@ -180,7 +178,7 @@ private slots:
             checked = true;
         });
 
-        Form2::Main(requestFor(dir), nullptr, fileSystem);
+        Form2::Main(requestFor(dir), nullptr, fileSystem, clock.reader());
 
         QVERIFY(checked);
         QCOMPARE(readFileBytes(dir / "out" / "b.wav"), expectedOutput(riffData(100, 2)));
@@ -192,14 +190,15 @@ private slots:
         PackBuilder pack;
         pack.add("a.wav", riffData(100));
         pack.writeTo(dir / "voice.fpk");
+        TickingClock clock;
         bool checked = false;
         atFirstPump([&](Form2& window) {
             auto* entryLine = window.findChild<QLabel*>(QStringLiteral("Label1"));
             const QString line = QStringLiteral("101... Not Wav format (音声音声音声音声)");
             // Texts reach the labels at the first pump after a screen picture has passed.
-            const auto show = [&window](const std::string& text) {
+            const auto show = [&window, &clock](const std::string& text) {
                 window.setEntryLine(text);
-                std::this_thread::sleep_for(std::chrono::milliseconds(40));
+                clock.time += PumpInterval;
                 window.pumpEvents();
             };
             show(line.toStdString());
@@ -216,7 +215,8 @@ private slots:
             checked = true;
         });
 
-        Form2::Main(requestFor(dir));
+        clock.tick = RunClock::duration::zero();
+        Form2::Main(requestFor(dir), nullptr, localFileSystem(), clock.reader());
 
         QVERIFY(checked);
     }

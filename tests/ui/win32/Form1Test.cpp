@@ -402,7 +402,8 @@ TEST(Form1Command1, TheRunGetsTheFieldsAndTheWindowTakesNoInputUntilItReturns) {
                             IsWindowEnabled(f.control(Form1::Command1)) != FALSE};
     };
     f.setText(Form1::Text1, wide(packs.ready));
-    f.setText(Form1::Text2, L"D:\\out\\");
+    const std::wstring folder = packs.folder.path().wstring();
+    f.setText(Form1::Text2, folder + L"\\");
     f.click(Form1::Check1);
     f.setText(Form1::Text3, L"3.5");
     f.click(Form1::Command1);
@@ -412,7 +413,7 @@ TEST(Form1Command1, TheRunGetsTheFieldsAndTheWindowTakesNoInputUntilItReturns) {
     EXPECT_EQ(dialogs.messages[0].owner, f.form.window());
     ASSERT_EQ(f.runs.size(), 1u);
     EXPECT_EQ(f.runs[0].src, utf8FromPath(packs.ready));
-    EXPECT_EQ(f.runs[0].OutDir, "D:\\out");
+    EXPECT_EQ(f.runs[0].OutDir, utf8FromPath(packs.folder.path()));
     EXPECT_EQ(f.runs[0].nSkip, 4);
     EXPECT_EQ(f.runOwners, std::vector<HWND>{f.form.window()});
     EXPECT_EQ(enabledDuringRun, (std::vector<bool>{false, false}));
@@ -420,7 +421,7 @@ TEST(Form1Command1, TheRunGetsTheFieldsAndTheWindowTakesNoInputUntilItReturns) {
     EXPECT_TRUE(IsWindowEnabled(f.control(Form1::Command1)));
     EXPECT_EQ(GetForegroundWindow(), f.form.window());
     EXPECT_EQ(GetFocus(), f.control(Form1::Command1));
-    EXPECT_EQ(f.text(Form1::Text2), L"D:\\out\\");
+    EXPECT_EQ(f.text(Form1::Text2), folder + L"\\");
 }
 
 TEST(Form1Road, ConfirmedRunWritesTheFilesAndGivesTheWindowBack) {

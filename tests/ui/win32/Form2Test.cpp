@@ -4,6 +4,7 @@
 #include "support/FaultyFileSystem.h"
 #include "support/PackBuilder.h"
 #include "support/TempDir.h"
+#include "support/TickingClock.h"
 #include "ui/win32/WindowFonts.h"
 
 #include <gtest/gtest.h>
@@ -11,6 +12,7 @@
 #include <commctrl.h>
 
 #include <algorithm>
+#include <chrono>
 #include <functional>
 #include <optional>
 #include <string>
@@ -73,17 +75,16 @@ struct ProgressRun {
     std::filesystem::path out = folder / "out";
     test::FaultyFileSystem files;
     ScriptedDialogs dialogs;
+    // A screen picture passes at every reading: every pump shows the run's latest state and looks
+    // at the input, and every copy step is one chunk.
+    test::TickingClock clock;
 
-    // Every text the run gives is shown at once, so that the tests see each of them.
-    ProgressRun() {
-        std::filesystem::create_directory(out);
-        Form2::setShowInterval(0);
-    }
-    ~ProgressRun() { Form2::setShowInterval(16); }
+    ProgressRun() { std::filesystem::create_directory(out); }
     ProgressRun(const ProgressRun&) = delete;
     ProgressRun& operator=(const ProgressRun&) = delete;
     void main(std::int32_t nSkip = 0, HWND owner = nullptr) {
-        Form2::Main(ExtractionRequest{utf8FromPath(pack), utf8FromPath(out), nSkip}, owner, files);
+        Form2::Main(ExtractionRequest{utf8FromPath(pack), utf8FromPath(out), nSkip}, owner, files,
+                    clock.reader());
     }
 };
 
@@ -173,9 +174,10 @@ TEST(Form2Progress, EachEntryShowsItsLineAndPercentage) {
     pack.writeTo(run.pack);
     ShownProgress texts;
     run.main(1);
-    EXPECT_EQ(texts.entryLines, (std::vector<std::wstring>{
-                                    L"", L"1... Skipped (s.wav)", L"2... a.wav", L"3... b&c.bin",
-                                    L"3... Not Wav format (b&c.bin)", L"4... 音.wav"}));
+    // Each pump shows the latest line: "3... b&c.bin" was replaced before one came.
+    EXPECT_EQ(texts.entryLines,
+              (std::vector<std::wstring>{L"", L"1... Skipped (s.wav)", L"2... a.wav",
+                                         L"3... Not Wav format (b&c.bin)", L"4... 音.wav"}));
     EXPECT_EQ(texts.percents, (std::vector<std::wstring>{L"", L"50.0%", L"75.0%", L"100.0%"}));
     EXPECT_EQ(test::fileNamesIn(run.out), (std::set<std::string>{"a.wav", "音.wav"}));
     EXPECT_TRUE(run.dialogs.messages.empty());
@@ -183,7 +185,8 @@ TEST(Form2Progress, EachEntryShowsItsLineAndPercentage) {
 
 TEST(Form2Progress, TheWindowTakesTheLatestTextsOncePerScreenPicture) {
     ProgressRun run;
-    Form2::setShowInterval(16);
+    // A few readings of the clock for each entry: a picture every few entries.
+    run.clock.tick = std::chrono::milliseconds(1);
     test::PackBuilder pack;
     constexpr int Entries = 300;
     for (int i = 1; i <= Entries; ++i)
@@ -198,11 +201,12 @@ TEST(Form2Progress, TheWindowTakesTheLatestTextsOncePerScreenPicture) {
 }
 
 TEST(Form2Abort, DuringAMultiChunkEntryThatEntryIsFinishedAndNothingAfterIt) {
-    // Whether or not the pumps within the entry look at the input, the one after it does.
-    for (const unsigned interval : {0u, 60000u}) {
-        SCOPED_TRACE(interval);
+    // Whether or not pumps come within the entry (time stands still: none, and the steps grow),
+    // the one after it looks at the input.
+    for (const RunClock::duration tick : {RunClock::duration(PumpInterval), RunClock::duration()}) {
+        SCOPED_TRACE(tick.count());
         ProgressRun run;
-        Form2::setShowInterval(interval);
+        run.clock.tick = tick;
         test::PackBuilder pack;
         const std::vector<unsigned char> big = test::riffData(100008, 5);
         pack.add("big.wav", big);
@@ -354,11 +358,12 @@ TEST(Form2EntryLine, ALineTooLongForTheLabelKeepsItsIndexAndTheNamesEnd) {
     const FontHandle fontHandle(CreateFontIndirectW(&labelFont));
     const HFONT font = fontHandle.get();
 
-    const std::vector<std::wstring> whole = {L"100... 音声音声音声音声",
-                                             L"100... Not Wav format (音声音声音声音声)",
+    // The pumps show the last line of each entry.
+    const std::vector<std::wstring> whole = {L"100... Not Wav format (音声音声音声音声)",
                                              L"101... 効果音効果音効果"};
-    ASSERT_EQ(shown.entryLines.size(), 103u);
-    ASSERT_GT(textWidth(font, whole[1]), room) << "the fixture's line fits";
+    ASSERT_EQ(shown.entryLines.size(), 102u);
+    ASSERT_GT(textWidth(font, whole[0]), room) << "the fixture's line is too long for the label";
+    ASSERT_LE(textWidth(font, whole[1]), room);
     for (std::size_t i = 0; i < whole.size(); ++i) {
         const std::wstring& line = shown.entryLines[100 + i];
         EXPECT_LE(textWidth(font, line), room) << i;

@@ -1,0 +1,54 @@
+#pragma once
+
+#include "extract/RunWindow.h"
+
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <string>
+
+namespace echorift {
+
+/// Reads the clock a run and its window go by; tests give one they move by hand.
+using ClockReader = std::function<RunClock::time_point()>;
+
+/// What a window shows of a run: the latest entry line, percentage and fraction of the entry
+/// copied, and when to show them. A run reports thousands of entries a second; a window shows
+/// their latest state at most once per interval, which is all an eye can see.
+class RunDisplay {
+public:
+    explicit RunDisplay(RunClock::duration interval = PumpInterval) : m_interval(interval) {}
+
+    /// A new entry line; the entry's copy starts again from nothing.
+    void setEntryLine(std::string text);
+    void setPercent(std::string text);
+    /// `copied` of the entry's `size` bytes are written.
+    void setEntryProgress(std::int64_t copied, std::int64_t size);
+
+    const std::string& entryLine() const { return m_entryLine; }
+    const std::string& percent() const { return m_percent; }
+    /// How far the entry's copy has come, from 0 to 1.
+    double entryFraction() const { return m_entryFraction; }
+
+    /// True when nothing was shown yet or an interval has passed since the last picture at
+    /// `now`; the next interval then counts from `now`.
+    bool due(RunClock::time_point now);
+    /// True while something set since the last picture is not shown.
+    bool changed() const { return m_lineChanged || m_percentChanged || m_fractionChanged; }
+    bool lineChanged() const { return m_lineChanged; }
+    bool percentChanged() const { return m_percentChanged; }
+    /// Everything set so far is on screen now.
+    void shown() { m_lineChanged = m_percentChanged = m_fractionChanged = false; }
+
+private:
+    RunClock::duration m_interval;
+    std::optional<RunClock::time_point> m_lastPicture;
+    std::string m_entryLine;
+    std::string m_percent;
+    double m_entryFraction = 0;
+    bool m_lineChanged = false;
+    bool m_percentChanged = false;
+    bool m_fractionChanged = false;
+};
+
+} // namespace echorift
