@@ -19,7 +19,7 @@ class BatchDisplay {
 public:
     BatchDisplay(const std::vector<BatchPack>& packs, BatchProgress& progress,
                  const BatchConsole& console)
-        : m_packs(packs), m_progress(progress), m_console(console) {}
+        : m_packs(packs), m_progress(progress), m_console(console), m_pacing(console.interval) {}
 
     void tick() {
         // Once stopping, nothing more is shown: the output may be a pipe nobody reads.
@@ -28,7 +28,7 @@ public:
         const std::vector<PackStatus> statuses = m_progress.statuses();
         if (m_console.style == ConsoleProgress::Style::Lines)
             writeLines(statuses);
-        else
+        else if (packStarted(statuses) || m_pacing.due(m_console.clock()))
             redraw(statuses);
         m_console.out.flush();
     }
@@ -74,6 +74,11 @@ private:
         }
     }
 
+    /// True when a pack started whose start line is not out yet.
+    bool packStarted(const std::vector<PackStatus>& statuses) const {
+        return m_shown < statuses.size() && statuses[m_shown].state != PackState::Waiting;
+    }
+
     void redraw(const std::vector<PackStatus>& statuses) {
         std::ostream& out = m_console.out;
         erase();
@@ -107,6 +112,7 @@ private:
     std::size_t m_shown = 0; ///< Packs whose lines are all out.
     bool m_started = false;  ///< The start line of pack m_shown is out.
     std::size_t m_drawn = 0; ///< Redrawn lines on screen below the others.
+    RunDisplay m_pacing;     ///< When the redrawn lines are due.
 };
 
 std::string failureLine(const BatchPack& pack, const PackStatus& status) {
@@ -144,7 +150,7 @@ int runBatchExtract(const std::vector<std::string>& paths, const std::string& Ou
     if (packs.size() == 1 && paths.size() == 1 && search.problems.empty() &&
         packs.front().OutDir == OutDir) {
         ConsoleProgress progress(console.style, console.out, console.err, console.cancel,
-                                 console.stopSignal, console.interval);
+                                 console.stopSignal, console.interval, console.clock);
         return runExtract({packs.front().path, OutDir, settings.nSkip, settings.entries}, progress,
                           console.err);
     }

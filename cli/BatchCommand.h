@@ -2,6 +2,7 @@
 
 #include "cli/ConsoleProgress.h"
 #include "extract/BatchRun.h"
+#include "ui/RunDisplay.h"
 
 #include <chrono>
 #include <functional>
@@ -20,7 +21,9 @@ struct BatchConsole {
     std::function<bool()> cancel;
     /// The signal that asked to stop at once, 0 while none did; safe to call from any thread.
     std::function<int()> stopSignal;
+    /// The redrawn lines are drawn at most once per `interval` of `clock`.
     std::chrono::milliseconds interval = std::chrono::milliseconds(50);
+    ClockReader clock = RunClock::now;
 };
 
 /// Extracts the packs that `paths` name (as findPacks finds them) into `OutDir`; returns the exit
