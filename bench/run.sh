@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Times `echorift-cli extract` against tar -x and cp -r of the same entries, `replace` of one
+# Times `echorift-cli extract` against tar -x and cp -r of the same entries, a batch of packs
+# against a loop of single runs and against tar -x of as many archives, `replace` of one
 # entry of a 1 GiB pack against cp of the pack, the progress
 # windows against echorift-cli (the Win32 ones under Wine, through wine-run.sh, where a mingw
 # build is there), `list` against the listing before it read headers, and the contents window,
@@ -99,6 +100,10 @@ command_of() { # tool data-folder
     list) echo "$cli list $2/pack.fpk" ;;
     baselinelist) echo "$baseline list $2/pack.fpk" ;;
     qtcontents) echo "$qt --contents $2/pack.fpk" ;;
+    batch) echo "$cli extract $2/packs -o $out" ;;
+    batch1) echo "$cli extract $2/packs -o $out --jobs 1" ;;
+    loop) echo "bash $work/loop.sh $2 $out" ;;
+    tars) echo "bash $work/tars.sh $2 $out" ;;
     replace) echo "$cli replace $2/pack.fpk --put 32=$2/replacement.wav -o $out/new.fpk" ;;
     cppack) echo "cp $2/pack.fpk $out/pack.fpk" ;;
     esac
@@ -189,6 +194,38 @@ if [ -n "$qt" ]; then
 fi
 rm -rf "$large"
 
+# Batches: 16 packs (hard links to one pack, so that the disk holds it once) into one output
+# folder, against a shell loop of one run per pack into the same folders, and against tar -x of
+# 16 archives of the same outputs, one after the other.
+cat >"$work/loop.sh" <<LOOP
+for pack in "\$1"/packs/*.fpk; do
+    name=\$(basename "\$pack" .fpk)
+    "$cli" extract "\$pack" -o "\$2/\$name" >/dev/null || exit 1
+done
+LOOP
+cat >"$work/tars.sh" <<TARS
+for pack in "\$1"/packs/*.fpk; do
+    name=\$(basename "\$pack" .fpk)
+    mkdir "\$2/\$name" && tar -xf "\$1/files.tar" -C "\$2/\$name" || exit 1
+done
+TARS
+make_batch() { # folder entry-size entry-count
+    make_data "$1" "$2" "$3"
+    rm -rf "$1/files"
+    mkdir "$1/packs"
+    for number in $(seq -w 1 16); do ln "$1/pack.fpk" "$1/packs/p$number.fpk"; done
+}
+batch=$work/batch
+make_batch "$batch" 2048 2000
+row "16 x 2000 x 2 KiB, batch vs loop of extract" batch loop empty "$batch" "<=0.70"
+row "16 x 2000 x 2 KiB, batch vs 16 x tar -x" batch tars empty "$batch" "<=0.80"
+row "16 x 2000 x 2 KiB, batch vs batch --jobs 1" batch batch1 empty "$batch" "-"
+rm -rf "$batch"
+make_batch "$batch" $((8 << 20)) 4
+row "16 x 4 x 8 MiB, batch vs loop of extract" batch loop empty "$batch" "<=0.70"
+row "16 x 4 x 8 MiB, batch vs 16 x tar -x" batch tars empty "$batch" "<=0.80"
+row "16 x 4 x 8 MiB, batch vs batch --jobs 1" batch batch1 empty "$batch" "-"
+rm -rf "$batch"
 # 64 x 16 MiB; entry 32 becomes a WAV file of 8 MiB, so that the 32 after it move.
 huge=$work/huge
 "$maker" "$huge" $((16 << 20)) 64

@@ -1,6 +1,7 @@
 #include "cli/CommandLine.h"
 
 #include "Version.h"
+#include "cli/BatchCommand.h"
 #include "cli/Console.h"
 #include "cli/ConsoleProgress.h"
 #include "cli/ExtractCommand.h"
@@ -25,12 +26,19 @@ int runCommandLine(const std::vector<std::string>& arguments) {
     app.set_version_flag("--version", std::string("echorift-cli ") + VersionText);
     app.require_subcommand(1);
 
-    std::string packPath;
+    std::vector<std::string> packPaths;
     std::string outputFolder = ".";
+    bool recursive = false;
     std::int32_t skip = 0;
-    CLI::App* extract =
-        app.add_subcommand("extract", "Write every RIFF entry of PACK as a file of its own");
-    extract->add_option("PACK", packPath, "The pack file")->required();
+    CLI::App* extract = app.add_subcommand(
+        "extract", "Write every RIFF entry of each PACK as a file of its own; with more than one "
+                   "pack or a folder, each pack's into a folder of its own below DIR");
+    extract->add_option("PACK", packPaths, "Pack files, or folders of them (*.fpk)")->required();
+    extract->add_flag("-r,--recursive", recursive, "Take the packs of subfolders too");
+    unsigned jobs = defaultJobCount();
+    extract->add_option("-j,--jobs", jobs, "How many packs to extract at once")
+        ->check(CLI::Range(1u, 1024u))
+        ->capture_default_str();
     extract->add_option("-o,--output", outputFolder, "Output folder (default: the current one)")
         ->check(CLI::Validator(
             [](const std::string& text) {
@@ -70,7 +78,8 @@ int runCommandLine(const std::vector<std::string>& arguments) {
     bool json = false;
     CLI::App* list = app.add_subcommand(
         "list", "Show every directory record of PACK and the output name of its entry");
-    list->add_option("PACK", packPath, "The pack file")->required();
+    list->add_option("PACK", packPaths, "Pack files, or folders of them (*.fpk)")->required();
+    list->add_flag("-r,--recursive", recursive, "Take the packs of subfolders too");
     list->add_flag("--json", json, "Write the listing as JSON");
 
     ReplaceRequest replaceRequest;
@@ -86,16 +95,17 @@ int runCommandLine(const std::vector<std::string>& arguments) {
     }
 
     if (*list)
-        return runList(packPath, json ? ListFormat::Json : ListFormat::Text, std::cout, std::cerr);
+        return runListMany(packPaths, recursive, json ? ListFormat::Json : ListFormat::Text,
+                           std::cout, std::cerr);
     if (*replace)
         return runReplace(replaceRequest, std::cout, std::cerr);
 
     catchSignals();
-    ConsoleProgress progress(standardOutputIsTerminal() ? ConsoleProgress::Style::Redrawn
-                                                        : ConsoleProgress::Style::Lines,
-                             std::cout, std::cerr, interruptRequested, stopSignal);
-    return runExtract({packPath, outputFolderFromArgument(outputFolder), skip, entries}, progress,
-                      std::cerr);
+    return runBatchExtract(packPaths, outputFolderFromArgument(outputFolder), recursive,
+                           {skip, entries, jobs},
+                           {standardOutputIsTerminal() ? ConsoleProgress::Style::Redrawn
+                                                       : ConsoleProgress::Style::Lines,
+                            std::cout, std::cerr, interruptRequested, stopSignal});
 }
 
 int runCatchingEverything(const std::function<int()>& command, std::ostream& err) {

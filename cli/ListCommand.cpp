@@ -2,16 +2,23 @@
 
 #include "cli/CommandLine.h"
 #include "cli/TerminalText.h"
+#include "extract/BatchPacks.h"
 #include "extract/OutputName.h"
 #include "extract/RunMessages.h"
 #include "pack/DirectoryWalk.h"
 #include "pack/WaveInfo.h"
 #include "platform/FileSystem.h"
+#include "platform/SystemReason.h"
 #include "platform/Utf8Path.h"
 
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
 #include <cstdio>
+#include <memory>
+#include <optional>
+#include <utility>
+#include <vector>
 
 namespace echorift {
 namespace {
@@ -144,13 +151,20 @@ private:
 };
 
 /// The document {"entryCount", "entries": [...], "terminator"}, indented by two spaces as
-/// nlohmann::json::dump(2) would write it whole.
+/// nlohmann::json::dump(2) would write it whole; within a document of many packs, the object
+/// {"path", "entryCount", ...}, `depth` spaces further in.
 class JsonWriter final : public ListingWriter {
 public:
-    explicit JsonWriter(std::ostream& out) : m_out(out) {}
+    explicit JsonWriter(std::ostream& out, std::size_t depth = 0,
+                        std::optional<std::string> path = std::nullopt)
+        : m_out(out), m_depth(depth), m_newline('\n' + std::string(depth, ' ')),
+          m_path(std::move(path)) {}
 
     void start(std::int32_t entryCount) override {
-        m_out << "{\n  \"entryCount\": " << entryCount << ",\n  \"entries\": [";
+        m_out << '{' << m_newline << "  ";
+        if (m_path)
+            m_out << "\"path\": " << indented(Json(*m_path), 0) << ',' << m_newline << "  ";
+        m_out << "\"entryCount\": " << entryCount << ',' << m_newline << "  \"entries\": [";
     }
 
     void entry(const ListedEntry& entry) override {
@@ -177,7 +191,7 @@ public:
             item["output"] = nullptr;
             item["refusal"] = entry.refusal;
         }
-        m_out << (m_empty ? "\n    " : ",\n    ") << indented(item, 4);
+        m_out << (m_empty ? "" : ",") << m_newline << "    " << indented(item, m_depth + 4);
         m_empty = false;
     }
 
@@ -186,8 +200,12 @@ public:
     }
 
     void end() override {
-        m_out << (m_empty ? "]" : "\n  ]") << ",\n  \"terminator\": " << indented(m_terminator, 2)
-              << "\n}\n";
+        if (!m_empty)
+            m_out << m_newline << "  ";
+        m_out << "]," << m_newline << "  \"terminator\": " << indented(m_terminator, m_depth + 2)
+              << m_newline << '}';
+        if (m_depth == 0)
+            m_out << '\n';
     }
 
 private:
@@ -225,11 +243,75 @@ private:
     }
 
     std::ostream& m_out;
+    std::size_t m_depth;
+    std::string m_newline; ///< A line break and the indentation of the object.
+    std::optional<std::string> m_path;
     bool m_empty = true;
     Json m_terminator = nullptr;
 };
 
+/// The status for a listing whose output stream is `out`.
+int writtenStatus(std::ostream& out, std::ostream& err) {
+    out.flush();
+    if (!out) {
+        err << "echorift-cli: the listing could not be written\n";
+        return ExitFailure;
+    }
+    return ExitSuccess;
+}
+
+/// One document of every pack's listing, whole or absent: every directory is read through
+/// before anything is written.
+int listManyAsJson(const std::vector<BatchPack>& packs, std::ostream& out, std::ostream& err) {
+    std::vector<std::unique_ptr<InputFile>> files;
+    for (const BatchPack& pack : packs) {
+        files.push_back(localFileSystem().openForReading(pathFromUtf8(pack.path)));
+        NoWriter check;
+        const char* failure =
+            files.back() ? walkListing(*files.back(), check, false) : PackOpenFailedMessage;
+        if (failure) {
+            err << "echorift-cli: " << pack.path << ": " << failure << '\n';
+            return ExitFailure;
+        }
+    }
+    out << "{\n  \"packs\": [";
+    for (std::size_t i = 0; i < packs.size(); ++i) {
+        out << (i == 0 ? "\n    " : ",\n    ");
+        JsonWriter json(out, 4, packs[i].path);
+        if (const char* failure = walkListing(*files[i], json, true)) {
+            out.flush();
+            err << "echorift-cli: " << packs[i].path << ": " << failure << '\n';
+            return ExitFailure;
+        }
+    }
+    out << "\n  ]\n}\n";
+    return writtenStatus(out, err);
+}
+
 } // namespace
+
+int runListMany(const std::vector<std::string>& paths, bool recursive, ListFormat format,
+                std::ostream& out, std::ostream& err) {
+    const PackSearch search = findPacks(paths, {}, recursive);
+    int status = ExitSuccess;
+    for (const FolderProblem& problem : search.problems) {
+        err << "echorift-cli: " << problem.folder << ": "
+            << (problem.error ? reasonText(problem.error) : std::string(NoPackInFolderMessage))
+            << '\n';
+        status = ExitFailure;
+    }
+    if (search.packs.size() == 1 && paths.size() == 1 && search.problems.empty())
+        return runList(search.packs.front().path, format, out, err);
+    if (format == ListFormat::Json)
+        return std::max(status, listManyAsJson(search.packs, out, err));
+    for (std::size_t i = 0; i < search.packs.size(); ++i) {
+        out << (i == 0 ? "" : "\n") << escapeControls(search.packs[i].path) << ":\n";
+        out.flush();
+        if (runList(search.packs[i].path, format, out, err) != ExitSuccess)
+            status = ExitFailure;
+    }
+    return status;
+}
 
 int runList(const std::string& packPath, ListFormat format, std::ostream& out, std::ostream& err) {
     const std::unique_ptr<InputFile> file =
@@ -259,11 +341,7 @@ int runList(const std::string& packPath, ListFormat format, std::ostream& out, s
         err << failure << '\n';
         return ExitFailure;
     }
-    if (!out) {
-        err << "echorift-cli: the listing could not be written\n";
-        return ExitFailure;
-    }
-    return ExitSuccess;
+    return writtenStatus(out, err);
 }
 
 } // namespace echorift

@@ -74,6 +74,7 @@ public:
                         return fail(*failure);
                     if (m_stopped)
                         return finish(RunOutcome::Stopped);
+                    m_window.outputWritten(step.record.size);
                     break;
                 }
             }

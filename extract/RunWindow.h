@@ -19,6 +19,8 @@ public:
     virtual ~RunWindow() = default;
     /// The pack is open and holds `entryCount` directory records (0 or less: none).
     virtual void runStarted(std::int32_t entryCount) { static_cast<void>(entryCount); }
+    /// An output of `size` bytes is in place under its name.
+    virtual void outputWritten(std::int64_t size) { static_cast<void>(size); }
     /// The entry line: which entry is in hand and what became of it.
     virtual void setEntryLine(const std::string& text) = 0;
     /// The percentage reached, as "33.3%".

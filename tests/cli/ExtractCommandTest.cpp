@@ -230,7 +230,8 @@ TEST_F(ExtractCommand, UsageErrorsExitWithTwoAndTouchNothing) {
         {"extract", m_pack.string(), "--skip", "2147483648"},
         {"extract", m_pack.string(), "--skip", "99999999999999999999999"},
         {"extract", m_pack.string(), "-o", ""},
-        {"extract", m_pack.string(), "extra"},
+        {"extract", m_pack.string(), "--jobs", "0"},
+        {"extract", m_pack.string(), "--jobs", "two"},
         {"list", m_pack.string(), "--csv"},
     };
     for (const auto& arguments : usages) {
@@ -251,7 +252,8 @@ TEST(CommandLine, PackThatIsNoRegularFileCannotBeOpenedAndNothingWaits) {
     builder.writeTo(dir / "pack.fpk");
     fs::create_symlink("pack.fpk", dir / "link.fpk");
 
-    for (const char* pack : {"fifo.fpk", "/dev/zero", "."}) {
+    // A folder is a batch of the packs in it.
+    for (const char* pack : {"fifo.fpk", "/dev/zero"}) {
         for (const auto& command :
              {std::vector<std::string>{"extract", pack}, std::vector<std::string>{"list", pack},
               std::vector<std::string>{"list", "--json", pack}}) {
