@@ -7,6 +7,7 @@
 // model of the run says what the output folder must hold and which message must have been shown;
 // any difference, anything changed outside the output folder or a temporary file left behind
 // aborts.
+#include "FuzzChecks.h"
 #include "SelectionReference.h"
 #include "extract/ExtractEntries.h"
 #include "extract/OutputName.h"
@@ -33,33 +34,13 @@
 namespace {
 
 namespace fs = std::filesystem;
-using Bytes = std::vector<unsigned char>;
 using echorift::RunOutcome;
+using echorift::fuzz::Bytes;
 
-[[noreturn]] void breach(const std::string& what) {
-    std::fprintf(stderr, "breach: %s\n", what.c_str());
-    std::abort();
-}
-
-void expect(bool condition, const std::string& what) {
-    if (!condition)
-        breach(what);
-}
-
-Bytes readBytes(const fs::path& path) {
-    std::ifstream file(path, std::ios::binary);
-    if (!file)
-        breach("cannot read " + path.string());
-    return Bytes(std::istreambuf_iterator<char>(file), {});
-}
-
-void writeBytes(const fs::path& path, std::span<const unsigned char> bytes) {
-    std::ofstream file(path, std::ios::binary | std::ios::trunc);
-    file.write(reinterpret_cast<const char*>(bytes.data()),
-               static_cast<std::streamsize>(bytes.size()));
-    if (!file)
-        breach("cannot write " + path.string());
-}
+using echorift::fuzz::breach;
+using echorift::fuzz::expect;
+using echorift::fuzz::readBytes;
+using echorift::fuzz::writeBytes;
 
 /// What one name in the output folder is.
 struct Item {

@@ -3,6 +3,7 @@
 // prefix and the WAV header of every RIFF entry, and aborts when what it got disagrees with the
 // bytes it was given, a read leaves the entry it belongs to, a header takes more reads than its
 // blocks, or the header's fields and problems differ from a plain walk of its chunks.
+#include "FuzzChecks.h"
 #include "extract/OutputName.h"
 #include "pack/PackReader.h"
 #include "pack/WaveInfo.h"
@@ -23,15 +24,8 @@ namespace {
 using echorift::NameRules;
 using echorift::WaveInfo;
 
-[[noreturn]] void breach(const char* what) {
-    std::fprintf(stderr, "breach: %s\n", what);
-    std::abort();
-}
-
-void expect(bool condition, const char* what) {
-    if (!condition)
-        breach(what);
-}
+using echorift::fuzz::breach;
+using echorift::fuzz::expect;
 
 std::int32_t int32At(std::span<const unsigned char> bytes, std::size_t at) {
     std::uint32_t value = 0;

@@ -5,6 +5,7 @@
 // complete new pack, when a record of the new pack points outside it or an entry's bytes are not
 // the old ones or their replacement, and when no replacement does not give back the pack byte
 // for byte without a message that says why.
+#include "FuzzChecks.h"
 #include "pack/PackFormat.h"
 #include "pack/PackWriter.h"
 #include "support/TempDir.h"
@@ -25,32 +26,12 @@
 namespace {
 
 namespace fs = std::filesystem;
-using Bytes = std::vector<unsigned char>;
+using echorift::fuzz::Bytes;
 
-[[noreturn]] void breach(const std::string& what) {
-    std::fprintf(stderr, "breach: %s\n", what.c_str());
-    std::abort();
-}
-
-void expect(bool condition, const std::string& what) {
-    if (!condition)
-        breach(what);
-}
-
-Bytes readBytes(const fs::path& path) {
-    std::ifstream file(path, std::ios::binary);
-    if (!file)
-        breach("cannot read " + path.string());
-    return Bytes(std::istreambuf_iterator<char>(file), {});
-}
-
-void writeBytes(const fs::path& path, std::span<const unsigned char> bytes) {
-    std::ofstream file(path, std::ios::binary | std::ios::trunc);
-    file.write(reinterpret_cast<const char*>(bytes.data()),
-               static_cast<std::streamsize>(bytes.size()));
-    if (!file)
-        breach("cannot write " + path.string());
-}
+using echorift::fuzz::breach;
+using echorift::fuzz::expect;
+using echorift::fuzz::readBytes;
+using echorift::fuzz::writeBytes;
 
 /// A replacement's bytes from its size byte: empty, not RIFF, or a WAV file of its own size.
 Bytes replacementBytes(unsigned char size, std::size_t number) {
