@@ -1,5 +1,6 @@
 #include "platform/FileSystem.h"
 
+#include <atomic>
 #include <cerrno>
 #include <cstdio>
 #include <optional>
@@ -66,13 +67,18 @@ private:
 };
 
 /// Which of the quicker calls the machine has; each is dropped for good once it is refused as
-/// unknown or unsupported, and the run goes on with the plain call.
+/// unknown or unsupported, and the run goes on with the plain call. Shared by the runs of a batch,
+/// each on a thread of its own.
 struct Abilities {
-    bool namelessFiles = false;
-    bool linkOpenFiles = false;
-    bool renameFlags = false;
-    bool hardLinks = false;
-    bool fileToFileCopy = false;
+    std::atomic<bool> namelessFiles = false;
+    std::atomic<bool> linkOpenFiles = false;
+    std::atomic<bool> renameFlags = false;
+    std::atomic<bool> hardLinks = false;
+    std::atomic<bool> fileToFileCopy = false;
+    /// The last output took the place of a file already there. Names come in runs: while they
+    /// are taken, each output starts under a temporary name of its own, since it needs one to
+    /// take another file's place, and naming a file without a name would cost one call more.
+    std::atomic<bool> namesTaken = false;
 };
 
 bool isUnsupported(int error) {
@@ -81,7 +87,7 @@ bool isUnsupported(int error) {
 }
 
 std::string temporaryName() {
-    static std::mt19937_64 generator{std::random_device{}()};
+    thread_local std::mt19937_64 generator{std::random_device{}()};
     char text[40];
     std::snprintf(text, sizeof text, ".echorift-%016llx.tmp",
                   static_cast<unsigned long long>(generator()));
@@ -167,6 +173,7 @@ public:
     }
 
     bool placeOver(const std::filesystem::path& path) override {
+        m_abilities.namesTaken = true;
         if (m_temporary.empty() && !nameTemporary())
             return false;
         if (!closeFile())
@@ -276,6 +283,7 @@ private:
     }
 
     Placement placed() {
+        m_abilities.namesTaken = false;
         m_temporary.clear();
         return Placement::Placed;
     }
@@ -288,7 +296,18 @@ private:
 
 class PosixFileSystem final : public FileSystem {
 public:
-    explicit PosixFileSystem(const Abilities& abilities) : m_abilities(abilities) {}
+    explicit PosixFileSystem(bool quickest) {
+#ifdef __linux__
+        if (quickest) {
+            // A file without a name is given one directly or, failing that, through /proc.
+            m_abilities.namelessFiles = ::access("/proc/self/fd", X_OK) == 0;
+            m_abilities.linkOpenFiles = true;
+            m_abilities.renameFlags = true;
+            m_abilities.fileToFileCopy = true;
+        }
+#endif
+        m_abilities.hardLinks = quickest;
+    }
 
     std::unique_ptr<InputFile> openForReading(const std::filesystem::path& path) override {
         // Without O_NONBLOCK a FIFO would wait here for a writer. A regular file ignores the
@@ -308,7 +327,7 @@ public:
 
     std::unique_ptr<OutputFile> createOutput(const std::filesystem::path& folder) override {
 #ifdef O_TMPFILE
-        if (m_abilities.namelessFiles) {
+        if (m_abilities.namelessFiles && !m_abilities.namesTaken) {
             // Never seen by anyone until it is linked to its name; gone with the process.
             const int fd = ::open(folder.c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0666);
             if (fd >= 0)
@@ -356,24 +375,15 @@ private:
     Abilities m_abilities;
 };
 
-Abilities quickestAbilities() {
-#ifdef __linux__
-    // A file without a name is given one directly or, failing that, through /proc.
-    return {::access("/proc/self/fd", X_OK) == 0, true, true, true, true};
-#else
-    return {false, false, false, true, false};
-#endif
-}
-
 } // namespace
 
 FileSystem& localFileSystem() {
-    static PosixFileSystem fileSystem(quickestAbilities());
+    static PosixFileSystem fileSystem(true);
     return fileSystem;
 }
 
 FileSystem& basicLocalFileSystem() {
-    static PosixFileSystem fileSystem(Abilities{});
+    static PosixFileSystem fileSystem(false);
     return fileSystem;
 }
 
