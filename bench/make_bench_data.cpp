@@ -1,5 +1,6 @@
 // Writes the benchmark's inputs into a folder: pack.fpk with `count` RIFF entries of
-// `size` bytes each, and files/, the same entries as the files extraction makes of them.
+// `size` bytes each, and files/, the same entries as the files extraction makes of them. Also
+// writes a pack of shared records, and copies a pack's entries in the least calls (Linux).
 
 #include "pack/PackFormat.h"
 
@@ -10,6 +11,11 @@
 #include <filesystem>
 #include <string>
 #include <vector>
+
+#ifdef __linux__
+#include <fcntl.h>
+#include <unistd.h>
+#endif
 
 namespace {
 
@@ -68,14 +74,60 @@ int writeSharedEntryPack(const char* path, long count) {
     return ok ? 0 : 1;
 }
 
+#ifdef __linux__
+/// What any extraction of a pack must do at the least: each entry's file made, its prefix written
+/// and its data copied by the kernel in one call. Files are named by their record's index.
+int copyEntries(const char* packPath, const std::filesystem::path& folder) {
+    const int pack = ::open(packPath, O_RDONLY | O_CLOEXEC);
+    unsigned char count32[4];
+    if (pack < 0 || ::pread(pack, count32, 4, 0) != 4) {
+        std::fprintf(stderr, "make-bench-data: cannot read the pack\n");
+        return 1;
+    }
+    const std::int32_t count = echorift::readInt32LittleEndian(count32);
+    std::vector<unsigned char> records(static_cast<std::size_t>(std::max(count, 0)) * 24);
+    if (::pread(pack, records.data(), records.size(), 4) != static_cast<ssize_t>(records.size())) {
+        std::fprintf(stderr, "make-bench-data: cannot read the directory\n");
+        return 1;
+    }
+    for (std::int32_t i = 0; i < count; ++i) {
+        unsigned char bytes[echorift::DirectoryRecordSize];
+        std::copy_n(records.begin() + 24 * i, 24, bytes);
+        const echorift::PackDirectoryEntry entry = echorift::parseDirectoryEntry(bytes);
+        const std::string name = (folder / std::to_string(i + 1)).string();
+        const int out = ::open(name.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+        const auto prefix = echorift::outputPrefix(entry.size);
+        bool ok = out >= 0 && ::write(out, prefix.data(), prefix.size()) == 8;
+        loff_t from = entry.offset + 8;
+        for (std::int64_t left = entry.size - 8; ok && left > 0;) {
+            const ssize_t put =
+                ::copy_file_range(pack, &from, out, nullptr, static_cast<std::size_t>(left), 0);
+            ok = put > 0;
+            left -= put;
+        }
+        if (out < 0 || ::close(out) != 0 || !ok) {
+            std::fprintf(stderr, "make-bench-data: cannot copy entry %d\n", i + 1);
+            return 1;
+        }
+    }
+    ::close(pack);
+    return 0;
+}
+#endif
+
 } // namespace
 
 int main(int argc, char** argv) {
     if (argc == 4 && std::string(argv[1]) == "--shared-entry")
         return writeSharedEntryPack(argv[2], std::strtol(argv[3], nullptr, 10));
+#ifdef __linux__
+    if (argc == 4 && std::string(argv[1]) == "--copy-entries")
+        return copyEntries(argv[2], argv[3]);
+#endif
     if (argc != 4) {
         std::fprintf(stderr, "usage: make-bench-data FOLDER ENTRY_SIZE ENTRY_COUNT\n"
-                             "       make-bench-data --shared-entry PACK RECORD_COUNT\n");
+                             "       make-bench-data --shared-entry PACK RECORD_COUNT\n"
+                             "       make-bench-data --copy-entries PACK FOLDER (Linux)\n");
         return 2;
     }
     const std::filesystem::path folder = argv[1];

@@ -106,6 +106,7 @@ command_of() { # tool data-folder
     tars) echo "bash $work/tars.sh $2 $out" ;;
     replace) echo "$cli replace $2/pack.fpk --put 32=$2/replacement.wav -o $out/new.fpk" ;;
     cppack) echo "cp $2/pack.fpk $out/pack.fpk" ;;
+    kernelcopy) echo "$maker --copy-entries $2/pack.fpk $out" ;;
     esac
 }
 
@@ -189,6 +190,9 @@ large=$work/large
 make_data "$large" $((8 << 20)) 64
 row "64 x 8 MiB, empty folder, vs cp -r" echorift cp empty "$large" "<=1.10"
 row "64 x 8 MiB, empty folder, vs tar -x" echorift tar empty "$large" "-"
+# The least any extraction does: cp copies whole files whose pages line up with their copies'
+# pages, where an entry's data lies at any offset of the pack.
+row "64 x 8 MiB, empty folder, vs bare entry copies" echorift kernelcopy empty "$large" "-"
 if [ -n "$qt" ]; then
     row "64 x 8 MiB, Qt windows vs echorift-cli" qt echorift empty "$large" "<=1.30"
 fi
