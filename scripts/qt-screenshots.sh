@@ -211,11 +211,12 @@ gone 内容一覧
 shot 07b-main-status-after-contents-run "$main" 1
 
 # 11. The batch window: a folder of packs added, a run held in its middle, then aborted. The large
-# packs are links to one file, each its own pack.
-mkdir -p "$work/まとめ"
-cp "$long_pack" "$work/まとめ/1_小さなパック.fpk"
-cp "$work/切れたパック.fpk" "$work/まとめ/2_切れたパック.fpk"
-for name in 3_効果音A 4_効果音B 5_効果音C; do ln "$work/大きなパック.fpk" "$work/まとめ/$name.fpk"; done
+# packs are links to one file, each its own pack. The folder's name is typed, so it is ASCII.
+batch=$work/batch
+mkdir -p "$batch"
+cp "$long_pack" "$batch/1_小さなパック.fpk"
+cp "$work/切れたパック.fpk" "$batch/2_切れたパック.fpk"
+for name in 3_効果音A 4_効果音B 5_効果音C; do ln "$work/大きなパック.fpk" "$batch/$name.fpk"; done
 start "$work/大きなパック.fpk"
 keys alt+f b
 xdotool windowactivate --sync "$(window まとめて取り出す)"
@@ -223,7 +224,7 @@ xdotool windowactivate --sync "$(window まとめて取り出す)"
 keys Tab Tab Return
 window 出力先のフォルダを選択してください >/dev/null
 sleep 0.5
-type_text "$work/まとめ"
+type_text "$batch"
 keys Return
 gone 出力先のフォルダを選択してください
 shot 13-batch-listed まとめて取り出す

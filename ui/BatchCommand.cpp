@@ -46,7 +46,8 @@ std::u16string count(std::size_t value) {
 }
 
 std::u16string failureText(const BatchPack& pack, const PackStatus& status) {
-    std::u16string text = fromUtf8(pack.path) + u": ";
+    // The message on a line of its own: a path is long, and a box breaks lines where it must.
+    std::u16string text = fromUtf8(pack.path) + u"\n    ";
     if (!status.file.empty() && status.file != pack.path)
         text += fromUtf8(status.file) + u": ";
     text += fromUtf8(status.message);

@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <condition_variable>
 #include <filesystem>
 #include <fstream>
@@ -199,7 +200,7 @@ INSTANTIATE_TEST_SUITE_P(
                   .events = {Confirm, u"input off", u"input on",
                              u"Error: 取り出しが終わりました。\nパック 2 個: 完了 1 個、失敗 1 "
                              u"個\nファイル 2 個 (300 バイト) を書き出しました。\n\n失敗したパッ"
-                             u"ク:\n<path of row 0>: ファイルアクセスエラーです。"},
+                             u"ク:\n<path of row 0>\n    ファイルアクセスエラーです。"},
                   .states = {u"失敗: ファイルアクセスエラーです。", u"完了 2 個"},
                   .written = {"second/one.wav", "second/two.wav"}}),
     [](const auto& info) { return std::string(info.param.name); });

@@ -73,7 +73,10 @@ frmBatch::frmBatch(const QStringList& packs, const QString& outputFolder, QWidge
     m_lstPacks->setTextElideMode(Qt::ElideLeft);
     m_lstPacks->header()->setStretchLastSection(false);
     m_lstPacks->header()->setSectionResizeMode(0, QHeaderView::Stretch);
-    m_lstPacks->setColumnWidth(1, fontMetrics().horizontalAdvance(QStringLiteral("0")) * 28);
+    // The state column holds a failure's message whole; the pack's path takes the rest.
+    m_lstPacks->setColumnWidth(
+        1, fontMetrics().horizontalAdvance(QStringLiteral("失敗: ファイルアクセスエラーです。")) +
+               2 * fontMetrics().horizontalAdvance(QStringLiteral("00")));
     m_lstPacks->viewport()->setAcceptDrops(true);
     m_lstPacks->viewport()->installEventFilter(this);
 
