@@ -306,7 +306,8 @@ for pack in "$work/まとめ"/*.fpk; do
     drive choose "$(windows_path "$pack")"
     drive wait '#32770' gone
 done
-shot 19-batch-listed EchoriftBatch
+# Wine takes a while to repaint what the chooser covered.
+shot 19-batch-listed EchoriftBatch 3
 drive press EchoriftBatch cmdExtract
 drive wait '#32770'
 drive press '#32770' OK

@@ -165,13 +165,19 @@ void BatchCommand::start(std::int32_t nSkip) {
 void BatchCommand::work() {
     try {
         runBatch(
-            m_packs, m_settings, *m_progress, m_control, [this] { m_window.wake(); }, RowsInterval,
+            m_packs, m_settings, *m_progress, m_control, [this] { wakeOnce(); }, RowsInterval,
             m_fileSystem);
     } catch (...) {
         m_failure = currentExceptionMessage();
     }
     m_ended = true;
     m_window.wake();
+}
+
+void BatchCommand::wakeOnce() {
+    // One at a time, so that a busy window's queue empties and it gets to paint.
+    if (!m_wakePending.exchange(true))
+        m_window.wake();
 }
 
 void BatchCommand::abort() {
@@ -182,6 +188,7 @@ void BatchCommand::abort() {
 }
 
 void BatchCommand::update() {
+    m_wakePending = false;
     if (!m_running)
         return;
     const bool ended = m_ended;

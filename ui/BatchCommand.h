@@ -77,6 +77,7 @@ public:
 
 private:
     void work();
+    void wakeOnce();
 
     BatchWindow& m_window;
     FileSystem& m_fileSystem;
@@ -89,6 +90,8 @@ private:
     std::atomic<bool> m_cancel = false;
     std::atomic<bool> m_stop = false;
     std::atomic<bool> m_ended = false;
+    /// A wake is on its way to the window: no other is sent until it arrives.
+    std::atomic<bool> m_wakePending = false;
     std::string m_failure;
     std::thread m_worker;
 };
