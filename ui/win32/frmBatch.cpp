@@ -259,16 +259,18 @@ void frmBatch::focusPack(std::optional<std::size_t> row) {
 }
 
 void frmBatch::setRunning(bool running) {
-    // The focus leaves a control before it greys out, as a dialog's would.
-    SetFocus(running ? m_cmdAbort : m_cmdExtract);
+    // The button that takes the focus is enabled first, and has it before the focus's control
+    // greys out, as in a dialog.
+    const HWND focus = running ? m_cmdAbort : m_cmdExtract;
+    SetWindowTextW(m_cmdAbort, toWide(texts::AbortButton).c_str());
+    EnableWindow(focus, TRUE);
+    SetFocus(focus);
     for (const HWND input :
          {m_cmdAdd, m_cmdAddFolder, m_txtOutput, m_cmdBrowse, m_chkSkip, m_cmdExtract})
         EnableWindow(input, !running);
     EnableWindow(m_txtSkip, !running && SendMessageW(m_chkSkip, BM_GETCHECK, 0, 0) == BST_CHECKED);
-    SetWindowTextW(m_cmdAbort, toWide(texts::AbortButton).c_str());
     EnableWindow(m_cmdAbort, running);
     updateButtons();
-    SetFocus(running ? m_cmdAbort : m_cmdExtract);
 }
 
 void frmBatch::showAborting() {
