@@ -111,7 +111,8 @@ std::u16string batchSummaryText(const std::vector<BatchPack>& packs,
             text += u"\nほか " + count(failed - NamedFailures) + u" 個";
             break;
         }
-        text += u"\n" + failureText(packs[i], statuses[i]);
+        text += u'\n';
+        text += failureText(packs[i], statuses[i]);
     }
     return text;
 }
