@@ -6,9 +6,12 @@
 #include "cli/TerminalText.h"
 #include "extract/RunMessages.h"
 #include "platform/SystemReason.h"
+#include "platform/Utf8Path.h"
+#include "ui/EntryLineFit.h"
 
 #include <algorithm>
 #include <cstdio>
+#include <filesystem>
 #include <map>
 
 namespace echorift {
@@ -88,14 +91,7 @@ private:
             const PackStatus& status = statuses[pack];
             if (status.state != PackState::Running || status.entryLine.empty())
                 continue;
-            // Every entry line starts with the entry's index.
-            const std::string& line = status.entryLine;
-            const std::string index = line.substr(0, line.find_first_not_of("0123456789"));
-            out << "  [" << pack + 1 << "] " << index << '/' << status.entryCount << "  "
-                << escapeControls(line);
-            if (!status.percent.empty())
-                out << "  " << status.percent;
-            out << "\x1b[K\n";
+            out << redrawnPackLine(pack, status, m_console.columns()) << "\x1b[K\n";
             ++m_drawn;
         }
     }
@@ -134,6 +130,25 @@ std::string secondsText(std::chrono::steady_clock::duration elapsed) {
 }
 
 } // namespace
+
+std::string redrawnPackLine(std::size_t pack, const PackStatus& status, int columns) {
+    // Every entry line starts with the entry's index.
+    const std::string& line = status.entryLine;
+    const std::string index = line.substr(0, line.find_first_not_of("0123456789"));
+    const std::string head = "  [" + std::to_string(pack + 1) + "] " + index + '/' +
+                             std::to_string(status.entryCount) + "  ";
+    const std::string tail = status.percent.empty() ? std::string() : "  " + status.percent;
+    const std::string entry = escapeControls(line);
+    if (columns <= 0)
+        return head + entry + tail;
+    const auto u16 = [](const std::string& text) { return pathFromUtf8(text).u16string(); };
+    // The last column stays free: a terminal may wrap a line that fills it.
+    const int room = columns - 1;
+    const std::u16string fitted =
+        fittedEntryLine(u16(entry), room - terminalColumns(u16(head)) - terminalColumns(u16(tail)),
+                        [](std::u16string_view text) { return terminalColumns(text); });
+    return utf8FromPath(std::filesystem::path(cutToColumns(u16(head) + fitted + u16(tail), room)));
+}
 
 int runBatchExtract(const std::vector<std::string>& paths, const std::string& OutDir,
                     bool recursive, const BatchSettings& settings, const BatchConsole& console) {

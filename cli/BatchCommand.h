@@ -24,7 +24,15 @@ struct BatchConsole {
     /// The redrawn lines are drawn at most once per `interval` of `clock`.
     std::chrono::milliseconds interval = std::chrono::milliseconds(50);
     ClockReader clock = RunClock::now;
+    /// The terminal's width in columns, asked at each redraw; 0 when unknown.
+    std::function<int()> columns = [] { return 0; };
 };
+
+/// The line redrawn for running pack `pack` (from 0) of a batch: its number, the entry's index
+/// of the pack's count, the entry line and its percentage, cut to less than `columns` columns so
+/// that it never wraps (the entry line as the progress window fits it); whole when `columns` is
+/// 0.
+std::string redrawnPackLine(std::size_t pack, const PackStatus& status, int columns);
 
 /// Extracts the packs that `paths` name (as findPacks finds them) into `OutDir`; returns the exit
 /// status. One pack given alone runs as runExtract does. Otherwise a line "[i/n] pack" as each

@@ -103,9 +103,13 @@ int runCommandLine(const std::vector<std::string>& arguments) {
     catchSignals();
     return runBatchExtract(packPaths, outputFolderFromArgument(outputFolder), recursive,
                            {skip, entries, jobs},
-                           {standardOutputIsTerminal() ? ConsoleProgress::Style::Redrawn
-                                                       : ConsoleProgress::Style::Lines,
-                            std::cout, std::cerr, interruptRequested, stopSignal});
+                           {.style = standardOutputIsTerminal() ? ConsoleProgress::Style::Redrawn
+                                                                : ConsoleProgress::Style::Lines,
+                            .out = std::cout,
+                            .err = std::cerr,
+                            .cancel = interruptRequested,
+                            .stopSignal = stopSignal,
+                            .columns = terminalWidth});
 }
 
 int runCatchingEverything(const std::function<int()>& command, std::ostream& err) {

@@ -12,6 +12,7 @@
 #include <shellapi.h> // needs windows.h first
 #else
 #include <signal.h>
+#include <sys/ioctl.h>
 #include <unistd.h>
 #endif
 
@@ -127,6 +128,13 @@ bool standardOutputIsTerminal() {
     return _isatty(_fileno(stdout)) != 0;
 }
 
+int terminalWidth() {
+    CONSOLE_SCREEN_BUFFER_INFO screen{};
+    if (!GetConsoleScreenBufferInfo(GetStdHandle(STD_OUTPUT_HANDLE), &screen))
+        return 0;
+    return screen.srWindow.Right - screen.srWindow.Left + 1;
+}
+
 void catchSignals() {
     // Taken through the console's handler rather than signal(), which Windows resets after
     // every delivery. A process started with Ctrl+C turned off is not told about it.
@@ -143,6 +151,13 @@ std::vector<std::string> utf8Arguments(int argc, char** argv) {
 
 bool standardOutputIsTerminal() {
     return ::isatty(STDOUT_FILENO) != 0;
+}
+
+int terminalWidth() {
+    winsize size{};
+    if (::ioctl(STDOUT_FILENO, TIOCGWINSZ, &size) != 0)
+        return 0;
+    return size.ws_col;
 }
 
 void catchSignals() {

@@ -12,6 +12,8 @@ void prepareConsole();
 std::vector<std::string> utf8Arguments(int argc, char** argv);
 /// True when standard output is a terminal rather than a file or a pipe.
 bool standardOutputIsTerminal();
+/// The columns of the terminal that standard output shows in; 0 when it is none or cannot say.
+int terminalWidth();
 /// From now on the first Ctrl+C only sets interruptRequested(). A second Ctrl+C, SIGTERM,
 /// SIGHUP, Ctrl+Break on Windows and a reader of standard output that went away (SIGPIPE) set
 /// stopSignal() instead of ending the program. A signal that whoever started the program ignored

@@ -9,4 +9,12 @@ namespace echorift {
 /// C1 controls (U+0080 to U+009F) "\u009b" and the like; everything else stays as it is.
 std::string escapeControls(std::string_view utf8);
 
+/// The columns a terminal gives `text`: two for each East Asian wide or full-width character,
+/// none for a combining mark, one for everything else.
+int terminalColumns(std::u16string_view text);
+
+/// `text` without the characters past its first `columns` columns; a surrogate pair is never
+/// split.
+std::u16string cutToColumns(std::u16string_view text, int columns);
+
 } // namespace echorift

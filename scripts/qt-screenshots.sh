@@ -3,7 +3,8 @@
 # (openbox), drives it from the keyboard with xdotool and saves a picture of each state: a path
 # longer than 260 characters, the status line after a run and after an abort, the progress window
 # in front of the contents window, the contents window of a truncated pack and of a pack without
-# a sound device, and the contents window at QT_SCALE_FACTOR=2.
+# a sound device, the contents window at QT_SCALE_FACTOR=2, and the batch window during a run and
+# after it.
 # Usage: scripts/qt-screenshots.sh [FOLDER]   (default build/screenshots/qt; the release preset is
 #        built into build/release when needed)
 set -euo pipefail
@@ -208,6 +209,40 @@ shot 07-contents-after-run 内容一覧
 keys Escape
 gone 内容一覧
 shot 07b-main-status-after-contents-run "$main" 1
+
+# 11. The batch window: a folder of packs added, a run held in its middle, then aborted. The large
+# packs are links to one file, each its own pack. The folder's name is typed, so it is ASCII.
+batch=$work/batch
+mkdir -p "$batch"
+cp "$long_pack" "$batch/1_小さなパック.fpk"
+cp "$work/切れたパック.fpk" "$batch/2_切れたパック.fpk"
+for name in 3_効果音A 4_効果音B 5_効果音C; do ln "$work/大きなパック.fpk" "$batch/$name.fpk"; done
+start "$work/大きなパック.fpk"
+keys alt+f b
+xdotool windowactivate --sync "$(window まとめて取り出す)"
+# フォルダを追加... with the folder typed into the chooser.
+keys Tab Tab Return
+window 出力先のフォルダを選択してください >/dev/null
+sleep 0.5
+type_text "$batch"
+keys Return
+gone 出力先のフォルダを選択してください
+shot 13-batch-listed まとめて取り出す
+# Back past the list to 取り出し実行, then the confirmation.
+keys shift+Tab shift+Tab shift+Tab Return
+window Echorift >/dev/null
+sleep 0.3
+keys Return
+sleep 1.5
+held_shot 14-batch-running
+# The abort button has the focus while the batch runs.
+keys space
+window Echorift >/dev/null
+shot 15-batch-summary Echorift
+keys Return
+shot 16-batch-after-run まとめて取り出す
+keys Escape
+gone まとめて取り出す
 
 kill "$program_pid"
 wait "$program_pid" 2>/dev/null || true

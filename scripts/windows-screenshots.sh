@@ -6,7 +6,8 @@
 # window of examples/sample.fpk, and the main window opened through the .fpk association that the
 # installer registers; a path longer than 260 characters, the status line after a run and after an
 # abort, a run's progress window in front of the contents window, the contents windows of a
-# truncated pack and of a pack whose directory is cut, and both windows at 144 DPI.
+# truncated pack and of a pack whose directory is cut, the batch window with its packs, during a
+# run, its summary and after it, and both windows at 144 DPI.
 # Usage: scripts/windows-screenshots.sh [FOLDER]   (default build/screenshots/win32; the mingw
 #        preset is built into build/mingw when needed)
 set -euo pipefail
@@ -289,6 +290,42 @@ drive wait EchoriftContents
 shot 15f-contents-directory-cut-list EchoriftContents
 drive close EchoriftContents
 drive wait EchoriftContents gone
+
+# The batch window: packs added one by one, a run held in its middle, aborted, and its summary. The
+# large packs are links to one file, each its own pack.
+mkdir -p "$work/まとめ"
+cp "$work/音声サンプル.fpk" "$work/まとめ/1_小さなパック.fpk"
+cp "$work/切れたパック.fpk" "$work/まとめ/2_切れたパック.fpk"
+for name in 3_効果音A 4_効果音B 5_効果音C; do ln "$work/大きなパック.fpk" "$work/まとめ/$name.fpk"; done
+drive set Text2 "$(windows_path "$work/まとめ出力")"
+drive command mnuBatch
+drive wait EchoriftBatch
+for pack in "$work/まとめ"/*.fpk; do
+    drive press EchoriftBatch cmdAdd
+    drive wait '#32770'
+    drive choose "$(windows_path "$pack")"
+    drive wait '#32770' gone
+done
+# Wine takes a while to repaint what the chooser covered.
+shot 19-batch-listed EchoriftBatch 3
+drive press EchoriftBatch cmdExtract
+drive wait '#32770'
+drive press '#32770' OK
+drive wait '#32770' gone
+# The missing output folder is asked about.
+drive wait '#32770'
+drive press '#32770' OK
+drive wait '#32770' gone
+held_shot 20-batch-running EchoriftBatch 1.5
+drive press EchoriftBatch cmdAbort
+drive wait '#32770'
+shot 21-batch-summary '#32770'
+drive press '#32770' OK
+drive wait '#32770' gone
+sleep 2
+shot 22-batch-after-run EchoriftBatch
+drive close EchoriftBatch
+drive wait EchoriftBatch gone
 
 drive command mnuEnd
 wait "$program_pid"

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "extract/ExtractionRequest.h"
-#include "ui/DialogRequests.h"
+#include "ui/RunStartWindow.h"
 #include "ui/RunTally.h"
 
 #include <string>
@@ -10,22 +10,13 @@
 namespace echorift {
 
 /// What the extract command needs from the window it was given from: the main window's fields,
-/// its message boxes and the run.
-class CommandWindow {
+/// its message boxes and the run. Its output folder is `Text2`.
+class CommandWindow : public RunStartWindow {
 public:
-    virtual ~CommandWindow() = default;
     /// The pack path as it stands in its field (`Text1`).
     virtual std::u16string packPath() const = 0;
-    /// The output folder as it stands in its field (`Text2`).
-    virtual std::u16string outputFolder() const = 0;
-    /// The folder a run gets while the output folder's field is empty.
-    virtual std::u16string defaultOutputFolder() const = 0;
-    /// Shows a message box over the window and returns the button pressed.
-    virtual MessageAnswer showMessage(MessageKind kind, std::u16string_view text) = 0;
     /// Gives the pack path's field the focus, after its check did not pass.
     virtual void focusPackPath() = 0;
-    /// Gives the output folder's field the focus, after its folder was not made.
-    virtual void focusOutputFolder() = 0;
     /// Takes every input away while a run lasts (true) and gives it back after (false).
     virtual void setRunning(bool running) = 0;
     /// Runs one extraction to its end in a progress window in front of this one; returns what

@@ -5,10 +5,11 @@
 
 namespace echorift {
 
-/// The two kinds of message box the program shows; both are titled "Echorift".
+/// The kinds of message box the program shows; all are titled "Echorift".
 enum class MessageKind {
-    Error,    ///< Stop icon and an OK button.
-    Confirm,  ///< Exclamation icon, OK (the default) and Cancel.
+    Error,       ///< Stop icon and an OK button.
+    Information, ///< Information icon and an OK button.
+    Confirm,     ///< Exclamation icon, OK (the default) and Cancel.
     Question, ///< Question icon, はい (the default; answers Ok) and いいえ (answers Cancel).
 };
 

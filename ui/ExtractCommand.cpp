@@ -11,6 +11,7 @@
 #include "ui/WindowTexts.h"
 
 #include <filesystem>
+#include <optional>
 #include <string>
 
 namespace echorift {
@@ -25,7 +26,7 @@ std::u16string fromUtf8(const std::string& text) {
 }
 
 /// True when the output folder is there, or was missing and the user had it made.
-bool outputFolderReady(CommandWindow& window, const std::u16string& OutDir) {
+bool outputFolderReady(RunStartWindow& window, const std::u16string& OutDir) {
     const std::filesystem::path folder(OutDir);
     if (localFileSystem().inspect(folder).kind != PathKind::Missing)
         return true;
@@ -59,6 +60,16 @@ std::int32_t skipCountToRun(bool checked, std::u16string_view text) {
     return checked ? skipCountFromText(text).value_or(0) : 0;
 }
 
+std::optional<std::u16string> confirmedOutputFolder(RunStartWindow& window) {
+    std::u16string OutDir =
+        normaliseOutputFolder(window.outputFolder(), window.defaultOutputFolder());
+    if (window.showMessage(MessageKind::Confirm, texts::ConfirmMessage) != MessageAnswer::Ok)
+        return std::nullopt;
+    if (!outputFolderReady(window, OutDir))
+        return std::nullopt;
+    return OutDir;
+}
+
 bool checkPackPath(CommandWindow& window) {
     return packPasses(window, window.packPath());
 }
@@ -68,11 +79,8 @@ void runExtractCommand(CommandWindow& window, std::int32_t nSkip, const EntrySel
     const std::u16string src = window.packPath();
     if (!packPasses(window, src))
         return;
-    const std::u16string OutDir =
-        normaliseOutputFolder(window.outputFolder(), window.defaultOutputFolder());
-    if (window.showMessage(MessageKind::Confirm, texts::ConfirmMessage) != MessageAnswer::Ok)
-        return;
-    if (!outputFolderReady(window, OutDir))
+    const std::optional<std::u16string> OutDir = confirmedOutputFolder(window);
+    if (!OutDir)
         return;
 
     // The run pumps events; a window without input keeps every click, close included, out.
@@ -80,7 +88,7 @@ void runExtractCommand(CommandWindow& window, std::int32_t nSkip, const EntrySel
     std::u16string status;
     try {
         status = runStatusText(
-            window.startRun(ExtractionRequest{toUtf8(src), toUtf8(OutDir), nSkip, entries}));
+            window.startRun(ExtractionRequest{toUtf8(src), toUtf8(*OutDir), nSkip, entries}));
     } catch (...) {
         // The run's own failures are messages of its own; this is what it could not tell.
         const std::string message = currentExceptionMessage();

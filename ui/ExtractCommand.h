@@ -4,6 +4,8 @@
 #include "ui/CommandWindow.h"
 
 #include <cstdint>
+#include <optional>
+#include <string>
 #include <string_view>
 
 namespace echorift {
@@ -15,6 +17,11 @@ std::int32_t skipCountToRun(bool checked, std::u16string_view text);
 /// Checks the pack path; when it does not pass, shows its message and gives its field the focus.
 /// True when a run may start.
 bool checkPackPath(CommandWindow& window);
+
+/// The output folder a run writes into (the field's, or the default while it is empty), once the
+/// user confirmed the run and the folder is there or was made after asking; nothing when the user
+/// declined, or when the folder could not be made (its message shown, its field given the focus).
+std::optional<std::u16string> confirmedOutputFolder(RunStartWindow& window);
 
 /// The extract command for the entries chosen: the pack check, the output folder, the
 /// confirmation, the output folder made where it is missing and the user wants it, then the run

@@ -79,6 +79,16 @@ inline constexpr std::u16string_view PlaybackFailedMessage = u"音声を再生�
 /// Goes before the name of the entry playing.
 inline constexpr std::u16string_view PlayingMark = u"▶ ";
 
+// The batch window.
+inline constexpr std::u16string_view BatchItem = u"まとめて取り出す(&B)...";
+inline constexpr std::u16string_view BatchTitle = u"まとめて取り出す";
+inline constexpr std::u16string_view PackColumn = u"パック";
+inline constexpr std::u16string_view StateColumn = u"状態";
+inline constexpr std::u16string_view AddPackButton = u"追加...";
+inline constexpr std::u16string_view AddFolderButton = u"フォルダを追加...";
+inline constexpr std::u16string_view RemovePackButton = u"削除";
+inline constexpr std::u16string_view OpenOutputButton = u"出力先フォルダを開く";
+
 // The About window.
 inline constexpr std::u16string_view AboutTitle = u"バージョン情報";
 

@@ -1,13 +1,20 @@
+#include "cli/BatchCommand.h"
 #include "cli/CommandLine.h"
 #include "cli/ConsoleProgress.h"
 #include "cli/ExtractCommand.h"
 #include "cli/TerminalText.h"
+#include "platform/Utf8Path.h"
+
+#include "support/PackBuilder.h"
+#include "support/TempDir.h"
+#include "support/TickingClock.h"
 
 #include <gtest/gtest.h>
 
 #include <chrono>
 #include <functional>
 #include <new>
+#include <regex>
 #include <sstream>
 #include <stdexcept>
 
@@ -167,6 +174,108 @@ TEST(ConsoleProgress, RedrawnSkipsRedrawsWithinTheIntervalButNotTheLast) {
     }
     progress.finish();
     EXPECT_EQ(out.str(), "\r1/3  1... a.wav\x1b[K\r3/3  3... c.wav\x1b[K\n");
+}
+
+struct ColumnsCase {
+    const char* name;
+    std::u16string text;
+    int columns;
+};
+
+void PrintTo(const ColumnsCase& value, std::ostream* out) {
+    *out << value.name;
+}
+
+class CountsTerminalColumns : public ::testing::TestWithParam<ColumnsCase> {};
+
+TEST_P(CountsTerminalColumns, WideTwiceCombiningNever) {
+    EXPECT_EQ(terminalColumns(GetParam().text), GetParam().columns);
+}
+
+INSTANTIATE_TEST_SUITE_P(TerminalText, CountsTerminalColumns,
+                         ::testing::Values(ColumnsCase{"Ascii", u"voice.wav", 9},
+                                           ColumnsCase{"Kana", u"ミの音", 6},
+                                           ColumnsCase{"FullWidthDigits", u"１２", 4},
+                                           ColumnsCase{"HalfWidthKana", u"ｱｲ", 2},
+                                           ColumnsCase{"CombiningMark", u"e\u0301", 1},
+                                           ColumnsCase{"SurrogatePair", u"\U00020B9F!", 3}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST(TerminalText, CutToColumnsSplitsNoWideCharacterNorSurrogatePair) {
+    EXPECT_EQ(cutToColumns(u"ab音声", 5), u"ab音");
+    EXPECT_EQ(cutToColumns(u"ab音声", 3), u"ab");
+    EXPECT_EQ(cutToColumns(u"a\U00020B9F", 2), u"a");
+    EXPECT_EQ(cutToColumns(u"abc", 9), u"abc");
+}
+
+struct RedrawnCase {
+    const char* name;
+    int columns;
+    std::string expected;
+};
+
+void PrintTo(const RedrawnCase& value, std::ostream* out) {
+    *out << value.name;
+}
+
+class RedrawnPackLine : public ::testing::TestWithParam<RedrawnCase> {};
+
+TEST_P(RedrawnPackLine, NeverReachesTheTerminalsLastColumn) {
+    PackStatus status;
+    status.state = PackState::Running;
+    status.entryCount = 1500;
+    status.entryLine = "1234... 効果音_とても長い名前の音声.wav";
+    status.percent = "45%";
+    const std::string line = redrawnPackLine(1, status, GetParam().columns);
+    EXPECT_EQ(line, GetParam().expected);
+    if (GetParam().columns > 0) {
+        EXPECT_LT(terminalColumns(pathFromUtf8(line).u16string()), GetParam().columns);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Batch, RedrawnPackLine,
+    ::testing::Values(RedrawnCase{"UnknownWidth", 0,
+                                  "  [2] 1234/1500  1234... 効果音_とても長い名前の音声.wav  45%"},
+                      RedrawnCase{"Fits", 80,
+                                  "  [2] 1234/1500  1234... 効果音_とても長い名前の音声.wav  45%"},
+                      RedrawnCase{"NameCutInItsMiddle", 50,
+                                  "  [2] 1234/1500  1234... 効果音_と\u2026音声.wav  45%"},
+                      RedrawnCase{"RoomForTheIndexOnly", 26, "  [2] 1234/1500  1234... "},
+                      RedrawnCase{"NarrowerThanTheHead", 12, "  [2] 1234/"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(BatchRedraw, AClockThatStandsStillRedrawsOnlyAsPacksStart) {
+    test::TempDir dir;
+    constexpr int EntryCount = 2000;
+    test::PackBuilder builder;
+    builder.add("1.wav", test::riffData(4000));
+    for (int i = 2; i <= EntryCount; ++i)
+        builder.addRecord(std::to_string(i) + ".wav", 4 + 24 * EntryCount, 4000);
+    for (const char* name : {"a.fpk", "b.fpk"})
+        builder.writeTo(dir / name);
+
+    test::TickingClock clock{.tick = RunClock::duration::zero()};
+    std::ostringstream out;
+    std::ostringstream err;
+    const int status = runBatchExtract({(dir / "a.fpk").string(), (dir / "b.fpk").string()},
+                                       (dir / "out").string(), false, {.jobs = 1},
+                                       {.style = ConsoleProgress::Style::Redrawn,
+                                        .out = out,
+                                        .err = err,
+                                        .cancel = [] { return false; },
+                                        .stopSignal = [] { return 0; },
+                                        .interval = std::chrono::milliseconds(1),
+                                        .clock = clock.reader(),
+                                        .columns = [] { return 60; }});
+    EXPECT_EQ(status, 0);
+    // Each redraw takes the lines of the one before away first.
+    const std::string text = out.str();
+    const std::regex erase("\x1b\\[[0-9]+A");
+    const auto erases = std::distance(std::sregex_iterator(text.begin(), text.end(), erase),
+                                      std::sregex_iterator());
+    // At most: the first picture, the second pack's start, the end.
+    EXPECT_LE(erases, 3);
 }
 
 } // namespace

@@ -79,6 +79,9 @@ public:
         case MessageKind::Error:
             events.push_back(u"Error: " + std::u16string(text));
             return MessageAnswer::Ok;
+        case MessageKind::Information:
+            events.push_back(u"Information: " + std::u16string(text));
+            return MessageAnswer::Ok;
         case MessageKind::Confirm:
             events.push_back(u"Confirm: " + std::u16string(text));
             return answer;

@@ -15,6 +15,7 @@
 #include "ui/qt/QtText.h"
 #include "ui/qt/ScreenCentring.h"
 #include "ui/qt/frmAbout.h"
+#include "ui/qt/frmBatch.h"
 #include "ui/qt/frmContents.h"
 
 #include <QApplication>
@@ -197,6 +198,9 @@ void Form1::buildMenus() {
     QAction* mnuContents = mnuFile->addAction(toQString(texts::ContentsItem));
     mnuContents->setObjectName(QStringLiteral("mnuContents"));
     connect(mnuContents, &QAction::triggered, this, &Form1::mnuContents_Click);
+    QAction* mnuBatch = mnuFile->addAction(toQString(texts::BatchItem));
+    mnuBatch->setObjectName(QStringLiteral("mnuBatch"));
+    connect(mnuBatch, &QAction::triggered, this, [this] { mnuBatch_Click({}); });
     mnuFile->addSeparator();
     QAction* mnuEnd = mnuFile->addAction(toQString(texts::ExitItem));
     mnuEnd->setObjectName(QStringLiteral("mnuEnd"));
@@ -295,6 +299,13 @@ void Form1::mnuContents_Click() {
         contents.exec();
 }
 
+void Form1::mnuBatch_Click(const QStringList& packs) {
+    frmBatch batch(packs, m_Text2->text(), this);
+    batch.exec();
+    // The batch may have made the folder.
+    updateOpenOutputItem();
+}
+
 void Form1::Command2_Click() {
     const QString folder =
         toQString(trimSpaces(toU16(dialogs().chooseFolder(this, toQString(texts::FolderTitle)))));
@@ -318,6 +329,17 @@ void Form1::Text_LostFocus(QLineEdit* field) {
 }
 
 void Form1::Text_OLEDragDrop(QLineEdit* field, QDropEvent& drop) {
+    // Several packs on the pack box are a batch.
+    const QList<QUrl> urls = drop.mimeData()->urls();
+    if (field == m_Text1 && urls.size() > 1) {
+        QStringList packs;
+        for (const QUrl& url : urls)
+            if (url.isLocalFile())
+                packs.append(QDir::toNativeSeparators(url.toLocalFile()));
+        drop.acceptProposedAction();
+        mnuBatch_Click(packs);
+        return;
+    }
     const QString path = droppedPath(drop.mimeData()->urls());
     if (path.isEmpty())
         return;

@@ -4,6 +4,7 @@
 #include "ui/RunTally.h"
 
 #include <QMainWindow>
+#include <QStringList>
 
 #include <functional>
 
@@ -56,6 +57,8 @@ private:
     void updateOpenOutputItem();
     void mnuOpenOut_Click();
     void mnuContents_Click();
+    /// Opens the batch window with `packs` in its list.
+    void mnuBatch_Click(const QStringList& packs);
     void mnuEnd_Click();
     void mnuVer_Click();
 

@@ -70,8 +70,9 @@ public:
                 label->setWordWrap(false);
             }
         }
-        if (kind == MessageKind::Error) {
-            box.setIcon(QMessageBox::Critical);
+        if (kind == MessageKind::Error || kind == MessageKind::Information) {
+            box.setIcon(kind == MessageKind::Error ? QMessageBox::Critical
+                                                   : QMessageBox::Information);
             box.setStandardButtons(QMessageBox::Ok);
         } else if (kind == MessageKind::Question) {
             box.setIcon(QMessageBox::Question);

@@ -14,6 +14,7 @@
 #include "ui/win32/WideText.h"
 #include "ui/win32/WindowHelpers.h"
 #include "ui/win32/frmAbout.h"
+#include "ui/win32/frmBatch.h"
 #include "ui/win32/frmContents.h"
 
 #include <commctrl.h>
@@ -41,14 +42,17 @@ std::wstring currentDirectory() {
     return folder;
 }
 
-/// The first path of a dropped file list, or nothing.
-std::vector<std::u16string> firstDroppedPath(HDROP Data) {
-    if (DragQueryFileW(Data, 0xFFFFFFFF, nullptr, 0) == 0)
-        return {};
-    const UINT length = DragQueryFileW(Data, 0, nullptr, 0);
-    std::wstring path(length + 1, L'\0');
-    path.resize(DragQueryFileW(Data, 0, path.data(), length + 1));
-    return {toU16(path)};
+/// Every path of a dropped file list, in its order.
+std::vector<std::wstring> droppedPaths(HDROP Data) {
+    std::vector<std::wstring> paths;
+    const UINT count = DragQueryFileW(Data, 0xFFFFFFFF, nullptr, 0);
+    for (UINT i = 0; i < count; ++i) {
+        const UINT length = DragQueryFileW(Data, i, nullptr, 0);
+        std::wstring path(length + 1, L'\0');
+        path.resize(DragQueryFileW(Data, i, path.data(), length + 1));
+        paths.push_back(std::move(path));
+    }
+    return paths;
 }
 
 bool folderExists(const std::u16string& path) {
@@ -67,6 +71,7 @@ Form1::Form1(std::wstring_view arguments, RunStarter startRun)
     m_mnuFile = mnuFile;
     AppendMenuW(mnuFile, MF_STRING, mnuOpenOut, toWide(texts::OpenOutputItem).c_str());
     AppendMenuW(mnuFile, MF_STRING, mnuContents, toWide(texts::ContentsItem).c_str());
+    AppendMenuW(mnuFile, MF_STRING, mnuBatch, toWide(texts::BatchItem).c_str());
     AppendMenuW(mnuFile, MF_SEPARATOR, 0, nullptr);
     AppendMenuW(mnuFile, MF_STRING, mnuEnd, toWide(texts::ExitItem).c_str());
     const HMENU mnuHelp = CreatePopupMenu();
@@ -319,7 +324,16 @@ void Form1::Text_OLEDragDrop(HWND field, HDROP Data) {
     // While a run lasts the window takes nothing in.
     if (!IsWindowEnabled(m_window))
         return;
-    const std::u16string path = droppedFilePath(firstDroppedPath(Data));
+    const std::vector<std::wstring> paths = droppedPaths(Data);
+    // Several packs on the pack box are a batch.
+    if (field == m_Text1 && paths.size() > 1) {
+        mnuBatch_Click(paths);
+        return;
+    }
+    std::vector<std::u16string> first;
+    if (!paths.empty())
+        first.push_back(toU16(paths.front()));
+    const std::u16string path = droppedFilePath(first);
     if (path.empty())
         return;
     SetWindowTextW(field, toWide(path).c_str());
@@ -382,6 +396,13 @@ void Form1::mnuContents_Click() {
         contents.showModal();
 }
 
+void Form1::mnuBatch_Click(const std::vector<std::wstring>& packs) {
+    frmBatch batch(m_window, packs, windowText(m_Text2));
+    batch.showModal();
+    // The batch may have made the folder.
+    updateOpenOutputItem();
+}
+
 void Form1::onCommand(int id, int code) {
     switch (id) {
     case Command1:
@@ -419,6 +440,9 @@ void Form1::onCommand(int id, int code) {
         break;
     case mnuContents:
         mnuContents_Click();
+        break;
+    case mnuBatch:
+        mnuBatch_Click({});
         break;
     case IDOK: {
         // Enter: no button is default, but a focused button answers it.

@@ -10,6 +10,7 @@
 #include <functional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include <windows.h>
 
@@ -47,6 +48,7 @@ public:
         mnuVer,       ///< shows the About window
         mnuOpenOut,   ///< opens the output folder
         mnuContents,  ///< shows the contents window
+        mnuBatch,     ///< shows the batch window
     };
     static constexpr const wchar_t* ClassName = L"EchoriftForm1";
 
@@ -89,6 +91,8 @@ private:
     void mnuEnd_Click();
     void mnuVer_Click();
     void mnuContents_Click();
+    /// Shows the batch window with `packs` in its list.
+    void mnuBatch_Click(const std::vector<std::wstring>& packs);
 
     RunStarter m_startRun;
     /// The output folder a run gets while `Text2` is empty; taken once, at load.

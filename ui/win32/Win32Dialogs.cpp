@@ -23,9 +23,10 @@ std::wstring beforeFirstNul(const std::wstring& buffer) {
 
 MessageAnswer Win32Dialogs::showMessage(HWND owner, MessageKind kind, std::wstring_view text,
                                         std::wstring_view detail) {
-    const UINT style = kind == MessageKind::Error      ? MB_ICONHAND | MB_OK
-                       : kind == MessageKind::Question ? MB_ICONQUESTION | MB_YESNO
-                                                       : MB_ICONEXCLAMATION | MB_OKCANCEL;
+    const UINT style = kind == MessageKind::Error         ? MB_ICONHAND | MB_OK
+                       : kind == MessageKind::Information ? MB_ICONINFORMATION | MB_OK
+                       : kind == MessageKind::Question    ? MB_ICONQUESTION | MB_YESNO
+                                                          : MB_ICONEXCLAMATION | MB_OKCANCEL;
     std::wstring message(text);
     if (!detail.empty()) {
         message += L'\n';

@@ -410,7 +410,8 @@ private slots:
         const QUrl aUrl = QUrl::fromLocalFile(QStringLiteral("/packs/a.fpk"));
         const QUrl bUrl = QUrl::fromLocalFile(QStringLiteral("/packs/b.fpk"));
         QTest::newRow("one file") << "Text1" << QList<QUrl>{aUrl} << "" << a;
-        QTest::newRow("several files") << "Text1" << QList<QUrl>{aUrl, bUrl} << "" << a;
+        // Several on the pack box are a batch; the folder field takes the first.
+        QTest::newRow("several files") << "Text2" << QList<QUrl>{aUrl, bUrl} << "" << a;
         QTest::newRow("folder field") << "Text2" << QList<QUrl>{aUrl} << "" << a;
         QTest::newRow("spaces trimmed")
             << "Text1" << QList<QUrl>{QUrl::fromLocalFile(QStringLiteral("/packs/a.fpk  "))} << ""

@@ -226,10 +226,12 @@ TEST(Form1Controls, MenusWithAccessKeysAndToolTips) {
     EXPECT_EQ(GetMenuItemID(GetSubMenu(bar, 0), 0), static_cast<UINT>(Form1::mnuOpenOut));
     EXPECT_EQ(caption(GetSubMenu(bar, 0), 1), L"内容一覧(&L)...");
     EXPECT_EQ(GetMenuItemID(GetSubMenu(bar, 0), 1), static_cast<UINT>(Form1::mnuContents));
-    EXPECT_EQ(GetMenuState(GetSubMenu(bar, 0), 2, MF_BYPOSITION) & MF_SEPARATOR,
+    EXPECT_EQ(caption(GetSubMenu(bar, 0), 2), L"まとめて取り出す(&B)...");
+    EXPECT_EQ(GetMenuItemID(GetSubMenu(bar, 0), 2), static_cast<UINT>(Form1::mnuBatch));
+    EXPECT_EQ(GetMenuState(GetSubMenu(bar, 0), 3, MF_BYPOSITION) & MF_SEPARATOR,
               static_cast<UINT>(MF_SEPARATOR));
-    EXPECT_EQ(caption(GetSubMenu(bar, 0), 3), L"終了(&X)");
-    EXPECT_EQ(GetMenuItemID(GetSubMenu(bar, 0), 3), static_cast<UINT>(Form1::mnuEnd));
+    EXPECT_EQ(caption(GetSubMenu(bar, 0), 4), L"終了(&X)");
+    EXPECT_EQ(GetMenuItemID(GetSubMenu(bar, 0), 4), static_cast<UINT>(Form1::mnuEnd));
     EXPECT_EQ(caption(bar, 1), L"ヘルプ(&H)");
     EXPECT_EQ(caption(GetSubMenu(bar, 1), 0), L"バージョン情報(&A)...");
     EXPECT_EQ(GetMenuItemID(GetSubMenu(bar, 1), 0), static_cast<UINT>(Form1::mnuVer));
@@ -418,7 +420,11 @@ TEST_P(Form1Drop, TakesTheFirstPathTrimmedWithTheCaretAtTheEndAndTheFocus) {
     RecordedForm f;
     SetFocus(f.control(Form1::Command1));
     const HWND field = f.control(GetParam());
-    test::dropFiles(field, {L"  C:\\パック\\a b.fpk ", L"C:\\other.fpk"});
+    // Several packs on the pack box are a batch; the folder field takes the first.
+    std::vector<std::wstring> paths{L"  C:\\パック\\a b.fpk "};
+    if (GetParam() == Form1::Text2)
+        paths.push_back(L"C:\\other.fpk");
+    test::dropFiles(field, paths);
     EXPECT_EQ(windowText(field), L"C:\\パック\\a b.fpk");
     DWORD start = 0;
     DWORD end = 0;

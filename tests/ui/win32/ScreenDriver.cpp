@@ -12,16 +12,20 @@
 //   echorift-screen-driver click NAME           clicks the main window's button NAME
 //   echorift-screen-driver command NAME         sends the main window the menu command NAME
 //   echorift-screen-driver press CLASS OK|Cancel  presses that button of a dialog
+//   echorift-screen-driver press EchoriftBatch NAME  presses the batch window's button NAME
+//   echorift-screen-driver choose PATH          types PATH into the open-file chooser and opens it
 //   echorift-screen-driver close CLASS          asks the window to close
 //   echorift-screen-driver abort                clicks the progress window's abort button
 //   echorift-screen-driver menu LETTER          opens the main window's menu of that access key
 //   echorift-screen-driver escape               presses Esc in the main window (closes a menu)
 //   echorift-screen-driver row N                clicks row N (from 0) of the contents window's list
-// CLASS is a window class: EchoriftForm1, EchoriftForm2, EchoriftAbout, EchoriftContents, #32770
+// CLASS is a window class: EchoriftForm1, EchoriftForm2, EchoriftAbout, EchoriftContents,
+// EchoriftBatch, #32770
 // (the system's message boxes and choosers) or #32768 (an open menu). Only windows of the process
 // that shows the main window count.
 #include "ui/win32/Form1.h"
 #include "ui/win32/Form2.h"
+#include "ui/win32/frmBatch.h"
 #include "ui/win32/frmContents.h"
 
 #include <chrono>
@@ -84,11 +88,25 @@ int idOf(const std::wstring& name) {
         {L"mnuVer", Form1::mnuVer},
         {L"mnuOpenOut", Form1::mnuOpenOut},
         {L"mnuContents", Form1::mnuContents},
+        {L"mnuBatch", Form1::mnuBatch},
         {L"OK", IDOK},
         {L"Cancel", IDCANCEL},
         {L"cmdPlay", echorift::frmContents::cmdPlay},
         {L"cmdStop", echorift::frmContents::cmdStop},
         {L"cmdExtract", echorift::frmContents::cmdExtract},
+    };
+    const auto found = ids.find(name);
+    return found == ids.end() ? 0 : found->second;
+}
+
+/// The identifier of a button of the batch window, by its name.
+int batchIdOf(const std::wstring& name) {
+    using echorift::frmBatch;
+    static const std::map<std::wstring, int> ids = {
+        {L"cmdAdd", frmBatch::cmdAdd},         {L"cmdAddFolder", frmBatch::cmdAddFolder},
+        {L"cmdRemove", frmBatch::cmdRemove},   {L"cmdBrowse", frmBatch::cmdBrowse},
+        {L"cmdOpenOut", frmBatch::cmdOpenOut}, {L"cmdExtract", frmBatch::cmdExtract},
+        {L"cmdAbort", frmBatch::cmdAbort},
     };
     const auto found = ids.find(name);
     return found == ids.end() ? 0 : found->second;
@@ -189,10 +207,24 @@ int wmain(int argc, wchar_t** argv) {
                             static_cast<WPARAM>(idOf(argv[2])), 0)
                    ? 0
                    : 1;
-    if (command == L"press" && argc > 3)
-        return PostMessageW(findVisible(argv[2]), WM_COMMAND, static_cast<WPARAM>(idOf(argv[3])), 0)
-                   ? 0
-                   : 1;
+    if (command == L"press" && argc > 3) {
+        const int id = std::wstring(argv[2]) == echorift::frmBatch::ClassName ? batchIdOf(argv[3])
+                                                                              : idOf(argv[3]);
+        return PostMessageW(findVisible(argv[2]), WM_COMMAND, static_cast<WPARAM>(id), 0) ? 0 : 1;
+    }
+    if (command == L"choose") {
+        // The file name box is a combo box (cmb13) or an edit (edt1), as the dialog's template has
+        // it.
+        const HWND chooser = findVisible(L"#32770");
+        DWORD_PTR result = 0;
+        bool typed = false;
+        for (const int box : {0x47c, 0x480})
+            if (const HWND name = GetDlgItem(chooser, box))
+                typed = SendMessageTimeoutW(name, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(argv[2]),
+                                            SMTO_ABORTIFHUNG, 5000, &result) != 0 ||
+                        typed;
+        return typed && PostMessageW(chooser, WM_COMMAND, IDOK, 0) ? 0 : 1;
+    }
     const HWND main = FindWindowW(echorift::Form1::ClassName, nullptr);
     if (command == L"menu")
         return PostMessageW(main, WM_SYSCOMMAND, SC_KEYMENU, static_cast<LPARAM>(argv[2][0])) ? 0
