@@ -73,6 +73,9 @@ public:
         if (kind == MessageKind::Error) {
             box.setIcon(QMessageBox::Critical);
             box.setStandardButtons(QMessageBox::Ok);
+        } else if (kind == MessageKind::Warning) {
+            box.setIcon(QMessageBox::Warning);
+            box.setStandardButtons(QMessageBox::Ok);
         } else if (kind == MessageKind::Question) {
             box.setIcon(QMessageBox::Question);
             box.setStandardButtons(QMessageBox::Yes | QMessageBox::No);

@@ -25,6 +25,7 @@ MessageAnswer Win32Dialogs::showMessage(HWND owner, MessageKind kind, std::wstri
                                         std::wstring_view detail) {
     const UINT style = kind == MessageKind::Error      ? MB_ICONHAND | MB_OK
                        : kind == MessageKind::Question ? MB_ICONQUESTION | MB_YESNO
+                       : kind == MessageKind::Warning  ? MB_ICONEXCLAMATION | MB_OK
                                                        : MB_ICONEXCLAMATION | MB_OKCANCEL;
     std::wstring message(text);
     if (!detail.empty()) {
