@@ -12,7 +12,6 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <fstream>
 #include <ostream>
 #include <set>
 #include <string>
@@ -27,12 +26,6 @@ using Bytes = std::vector<unsigned char>;
 Bytes wave(std::size_t soundBytes, std::uint32_t rate = 8000) {
     return test::riffOf({test::formatChunk(WavePcm, 1, rate, 16),
                          test::dataChunk(static_cast<std::uint32_t>(soundBytes), soundBytes)});
-}
-
-void writeBytes(const fs::path& path, const Bytes& bytes) {
-    std::ofstream file(path, std::ios::binary | std::ios::trunc);
-    file.write(reinterpret_cast<const char*>(bytes.data()),
-               static_cast<std::streamsize>(bytes.size()));
 }
 
 /// The contents window as the edit commands see it: answers scripted, everything recorded.
@@ -85,7 +78,7 @@ protected:
     }
 
     fs::path file(const std::string& name, const Bytes& bytes) {
-        writeBytes(m_dir / name, bytes);
+        test::writeFileBytes(m_dir / name, bytes);
         return m_dir / name;
     }
 

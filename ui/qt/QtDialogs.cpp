@@ -104,6 +104,19 @@ public:
         return chosenPath(dialog);
     }
 
+    QString chooseSaveFile(QWidget* owner, const SaveFileRequest& request) override {
+        QStringList filters;
+        for (const FileFilter& filter : request.filters)
+            filters.append(toQString(filter.description));
+        QFileDialog dialog(owner, toQString(request.title), toQString(request.initialPath),
+                           filters.join(QStringLiteral(";;")));
+        dialog.setFileMode(QFileDialog::AnyFile);
+        dialog.setAcceptMode(QFileDialog::AcceptSave);
+        dialog.setDefaultSuffix(toQString(request.defaultExtension));
+        dialog.selectNameFilter(filters.value(0));
+        return chosenPath(dialog);
+    }
+
     QString chooseFolder(QWidget* owner, const QString& title) override {
         QFileDialog dialog(owner, title);
         dialog.setFileMode(QFileDialog::Directory);
