@@ -28,9 +28,14 @@ MarkResult refused(std::u16string_view message, std::u16string_view file) {
 
 PackEdits::PackEdits(std::u16string packPath, FileSystem& fileSystem)
     : m_packPath(std::move(packPath)), m_fileSystem(fileSystem) {
-    PackWriter writer(std::filesystem::path(m_packPath), m_fileSystem);
-    if (writer.plan({}).empty())
-        m_packAsOpened = writer.packState();
+    try {
+        PackWriter writer(std::filesystem::path(m_packPath), m_fileSystem);
+        if (writer.plan({}).empty())
+            m_packAsOpened = writer.packState();
+    } catch (...) {
+        // A pack that could not be read as it is now cannot be saved; the window says why.
+        m_packAsOpened.reset();
+    }
 }
 
 MarkResult PackEdits::mark(const ContentsRow& row, std::u16string_view file) {
