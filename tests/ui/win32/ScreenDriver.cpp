@@ -17,6 +17,8 @@
 //   echorift-screen-driver menu LETTER          opens the main window's menu of that access key
 //   echorift-screen-driver escape               presses Esc in the main window (closes a menu)
 //   echorift-screen-driver row N                clicks row N (from 0) of the contents window's list
+//   echorift-screen-driver filename PATH        types PATH as the open or save dialog's file name
+//                                               and presses its OK
 // CLASS is a window class: EchoriftForm1, EchoriftForm2, EchoriftAbout, EchoriftContents, #32770
 // (the system's message boxes and choosers) or #32768 (an open menu). Only windows of the process
 // that shows the main window count.
@@ -34,6 +36,7 @@
 #include <windows.h>
 
 #include <commctrl.h>
+#include <dlgs.h>
 
 namespace {
 
@@ -89,6 +92,9 @@ int idOf(const std::wstring& name) {
         {L"cmdPlay", echorift::frmContents::cmdPlay},
         {L"cmdStop", echorift::frmContents::cmdStop},
         {L"cmdExtract", echorift::frmContents::cmdExtract},
+        {L"cmdReplace", echorift::frmContents::cmdReplace},
+        {L"cmdUndo", echorift::frmContents::cmdUndo},
+        {L"mnuSaveAs", echorift::frmContents::mnuSaveAs},
     };
     const auto found = ids.find(name);
     return found == ids.end() ? 0 : found->second;
@@ -181,6 +187,19 @@ int wmain(int argc, wchar_t** argv) {
         CloseHandle(started.hThread);
         CloseHandle(started.hProcess);
         return static_cast<int>(status);
+    }
+    if (command == L"filename") {
+        // The file name box: a combo box in the dialogs with a history, an edit box otherwise.
+        const HWND dialog = findVisible(L"#32770");
+        HWND name = GetDlgItem(dialog, cmb13);
+        if (name == nullptr)
+            name = GetDlgItem(dialog, edt1);
+        DWORD_PTR result = 0;
+        if (name == nullptr ||
+            SendMessageTimeoutW(name, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(argv[2]),
+                                SMTO_ABORTIFHUNG, 5000, &result) == 0)
+            return 1;
+        return PostMessageW(dialog, WM_COMMAND, IDOK, 0) ? 0 : 1;
     }
     if (command == L"click")
         return PostMessageW(control(argv[2]), BM_CLICK, 0, 0) ? 0 : 1;
