@@ -47,14 +47,14 @@ void saveEdits(EditorWindow& window, PackEdits& edits) {
     if (destination.empty())
         return;
     PackWriter writer(std::filesystem::path(edits.packPath()), edits.fileSystem());
-    const std::string planFailure = writer.plan(edits.replacements());
-    if (!edits.packAsOpened() ||
-        (planFailure.empty() && writer.packState() != *edits.packAsOpened())) {
+    // A pack that could not be read when opened is refused below, by the writer, with its reason.
+    if (edits.packAsOpened() &&
+        (!writer.plan({}).empty() || writer.packState() != *edits.packAsOpened())) {
         window.showMessage(MessageKind::Error, texts::PackChangedMessage, edits.packPath());
         return;
     }
-    if (!planFailure.empty()) {
-        window.showMessage(MessageKind::Error, texts::SaveFailedMessage, fromUtf8(planFailure));
+    if (const std::string failure = writer.plan(edits.replacements()); !failure.empty()) {
+        window.showMessage(MessageKind::Error, texts::SaveFailedMessage, fromUtf8(failure));
         return;
     }
     const std::filesystem::path target(destination);

@@ -296,6 +296,16 @@ TEST_F(PackEditsTest, AFailedSaveNamesTheFileAndACancelledDialogWritesNothing) {
     ASSERT_EQ(m_window.messages.size(), 1u);
     EXPECT_EQ(m_window.messages[0].text, texts::SaveFailedMessage);
     EXPECT_NE(m_window.messages[0].detail.find(u"folder.fpk: a folder"), std::u16string::npos);
+
+    // A replacement gone since it was marked is named before anything is written.
+    fs::remove(m_dir / "new.wav");
+    m_window.saveFile = (m_dir / "edited.fpk").u16string();
+    saveEdits(m_window, edits);
+    ASSERT_EQ(m_window.messages.size(), 2u);
+    EXPECT_EQ(m_window.messages[1].text, texts::SaveFailedMessage);
+    EXPECT_NE(m_window.messages[1].detail.find(u"new.wav: cannot be opened"), std::u16string::npos);
+    EXPECT_EQ(m_window.saves, 1);
+    EXPECT_FALSE(fs::exists(m_dir / "edited.fpk"));
     EXPECT_TRUE(m_window.opened.empty());
 }
 
