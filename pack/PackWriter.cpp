@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <array>
+#include <chrono>
 #include <cstring>
 #include <limits>
 #include <system_error>
@@ -18,6 +19,12 @@ constexpr std::size_t CopyBufferSize = std::size_t{1} << 20;
 constexpr std::size_t CompareChunk = std::size_t{64} << 10;
 constexpr std::int32_t BlockRecords = 2048;
 constexpr std::array<char, PackWriter::LargestAlignment> Zeros{};
+// A write that is heard goes in steps of a few milliseconds, well within one picture of the
+// window that shows it: a step that took longer than the first is halved, a whole one quicker
+// than the second doubled.
+constexpr std::chrono::milliseconds LongStep{8};
+constexpr std::chrono::milliseconds ShortStep{2};
+constexpr std::int64_t LargestStep = std::int64_t{1} << 30;
 
 /// FNV-1a over the directory, so that a second reading can tell whether it is still the same.
 class DirectoryHash {
@@ -317,18 +324,56 @@ const PackWriter::Planned* PackWriter::findPlanned(std::int32_t index) const {
     return found != m_planned.end() && found->index == index ? &*found : nullptr;
 }
 
-std::string PackWriter::writeTo(const std::filesystem::path& destination) {
-    return write(destination, false);
+std::string PackWriter::writeTo(const std::filesystem::path& destination, WriteProgress* progress) {
+    return write(destination, false, progress);
 }
 
-std::string PackWriter::writeInPlace() {
+std::string PackWriter::writeInPlace(WriteProgress* progress) {
     // A link to the pack is that pack: the file it leads to is replaced, not the link.
     std::error_code error;
     const std::filesystem::path target = std::filesystem::canonical(m_pack, error);
-    return write(error ? m_pack : target, true);
+    return write(error ? m_pack : target, true, progress);
 }
 
-std::string PackWriter::write(const std::filesystem::path& destination, bool overPack) {
+bool PackWriter::advance(std::int64_t count) {
+    m_written += count;
+    if (m_progress == nullptr || m_progress->carryOn(m_written, newSize()))
+        return true;
+    m_stopped = true;
+    return false;
+}
+
+CopyResult PackWriter::copyInSteps(InputFile& source, OutputFile& output, std::int64_t size) {
+    const std::span<char> buffer{m_buffer.data(), m_buffer.size()};
+    if (m_progress == nullptr) {
+        const CopyResult result = output.copyFrom(source, size, buffer);
+        m_written += size;
+        return result;
+    }
+    for (std::int64_t done = 0; done < size;) {
+        const std::int64_t step = std::min(m_stepSize, size - done);
+        const auto start = m_progress->now();
+        if (const CopyResult result = output.copyFrom(source, step, buffer);
+            result != CopyResult::Copied)
+            return result;
+        const auto took = m_progress->now() - start;
+        if (took > LongStep)
+            m_stepSize = std::max<std::int64_t>(CopyBufferSize, m_stepSize / 2);
+        else if (step == m_stepSize && took < ShortStep)
+            m_stepSize = std::min(LargestStep, m_stepSize * 2);
+        done += step;
+        if (!advance(step))
+            return CopyResult::Copied;
+    }
+    return CopyResult::Copied;
+}
+
+std::string PackWriter::write(const std::filesystem::path& destination, bool overPack,
+                              WriteProgress* progress) {
+    m_progress = progress;
+    m_written = 0;
+    m_stepSize = CopyBufferSize;
+    m_stopped = false;
     const std::string name = utf8FromPath(destination);
     if (!m_ready)
         return name + ": nothing was planned";
@@ -371,6 +416,7 @@ std::string PackWriter::write(const std::filesystem::path& destination, bool ove
 std::string PackWriter::copyAll(InputFile& pack, OutputFile& output, const std::string& name) {
     const std::string changed = utf8FromPath(m_pack) + ": changed while it was being read";
     const std::string unwritten = name + ": cannot be written (is the disk full?)";
+    const std::string stopped = name + ": stopped before it was complete";
     if (pack.size() != m_packSize)
         return changed;
 
@@ -381,6 +427,8 @@ std::string PackWriter::copyAll(InputFile& pack, OutputFile& output, const std::
     hash.add(countBytes, sizeof countBytes);
     if (output.write(countBytes, sizeof countBytes) != sizeof countBytes)
         return unwritten;
+    if (!advance(sizeof countBytes))
+        return stopped;
     auto* const block = reinterpret_cast<unsigned char*>(m_buffer.data());
     for (std::int32_t first = 1; first <= m_records;) {
         const std::int32_t count = std::min(BlockRecords, m_records - first + 1);
@@ -405,6 +453,8 @@ std::string PackWriter::copyAll(InputFile& pack, OutputFile& output, const std::
         }
         if (output.write(block, bytes) != bytes)
             return unwritten;
+        if (!advance(static_cast<std::int64_t>(bytes)))
+            return stopped;
         first += count;
     }
     if (hash.value() != m_directoryHash)
@@ -416,8 +466,10 @@ std::string PackWriter::copyAll(InputFile& pack, OutputFile& output, const std::
             return unread;
         if (from >= to)
             return {};
-        switch (output.copyFrom(source, to - from, {m_buffer.data(), m_buffer.size()})) {
+        switch (copyInSteps(source, output, to - from)) {
         case CopyResult::Copied:
+            if (m_stopped)
+                return stopped;
             break;
         case CopyResult::SourceFailed:
             return unread;
@@ -427,8 +479,11 @@ std::string PackWriter::copyAll(InputFile& pack, OutputFile& output, const std::
         return {};
     };
     const auto pad = [&](std::int64_t count) {
-        return count <= 0 || output.write(Zeros.data(), static_cast<std::size_t>(count)) ==
-                                 static_cast<std::size_t>(count);
+        if (count <= 0)
+            return true;
+        m_written += count;
+        return output.write(Zeros.data(), static_cast<std::size_t>(count)) ==
+               static_cast<std::size_t>(count);
     };
 
     std::int64_t cursor = m_directoryEnd;
@@ -457,6 +512,10 @@ std::string PackWriter::copyAll(InputFile& pack, OutputFile& output, const std::
     if (pack.size() != m_packSize)
         return changed;
     return {};
+}
+
+bool PackWriter::isThePack(const std::filesystem::path& path) {
+    return isThePack(path, m_fileSystem.inspect(path));
 }
 
 bool PackWriter::isThePack(const std::filesystem::path& path, const PathFacts& facts) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "pack/PackFormat.h"
+#include "pack/WriteProgress.h"
 #include "platform/FileSystem.h"
 
 #include <cstdint>
@@ -48,12 +49,26 @@ public:
     /// The new pack's length in bytes, once planned.
     std::int64_t newSize() const;
 
+    /// The pack's length and directory as planned, to tell whether it changed since.
+    struct PackState {
+        std::int64_t size = 0;
+        std::uint64_t directoryHash = 0;
+        bool operator==(const PackState&) const = default;
+    };
+    PackState packState() const { return {m_packSize, m_directoryHash}; }
+
     /// Writes the planned pack to `destination`, which may be a new name or a file to replace,
     /// but never the pack itself. Returns why it failed, or an empty string; on a failure
-    /// nothing at `destination` has changed.
-    std::string writeTo(const std::filesystem::path& destination);
+    /// nothing at `destination` has changed. `progress`, where given, hears of every step and
+    /// may stop the write.
+    std::string writeTo(const std::filesystem::path& destination,
+                        WriteProgress* progress = nullptr);
     /// Writes the planned pack over the pack itself, in one step once complete.
-    std::string writeInPlace();
+    std::string writeInPlace(WriteProgress* progress = nullptr);
+    /// True when the last write failed because its progress stopped it.
+    bool stopped() const { return m_stopped; }
+    /// Whether `path` names the pack itself, by another name or through a link too.
+    bool isThePack(const std::filesystem::path& path);
 
     /// Offsets of the original that are aligned to more than this are taken as aligned to it.
     static constexpr std::int64_t LargestAlignment = 4096;
@@ -82,8 +97,15 @@ private:
     std::int64_t newOffsetOf(std::int64_t offset) const;
     /// The replacement of entry `index` that changes it, or null.
     const Planned* findPlanned(std::int32_t index) const;
-    std::string write(const std::filesystem::path& destination, bool overPack);
+    std::string write(const std::filesystem::path& destination, bool overPack,
+                      WriteProgress* progress);
     std::string copyAll(InputFile& pack, OutputFile& output, const std::string& destinationName);
+    /// Copies `size` bytes of `source` to `output`: in one call without a progress, otherwise
+    /// in steps that each take a few milliseconds, the progress told after each.
+    CopyResult copyInSteps(InputFile& source, OutputFile& output, std::int64_t size);
+    /// Tells the progress, if any, that `count` more bytes are written; false when it stops the
+    /// write.
+    bool advance(std::int64_t count);
     std::string place(OutputFile& output, const std::filesystem::path& destination, bool overPack);
     /// Whether `path`, whose facts are `facts`, names the pack being rewritten.
     bool isThePack(const std::filesystem::path& path, const PathFacts& facts);
@@ -103,6 +125,10 @@ private:
     std::vector<Splice> m_splices;  ///< In the order of the original's bytes.
     std::vector<ReplacedEntry> m_replaced;
     std::vector<char> m_buffer;
+    WriteProgress* m_progress = nullptr;
+    std::int64_t m_written = 0;
+    std::int64_t m_stepSize = 0;
+    bool m_stopped = false;
 };
 
 } // namespace echorift

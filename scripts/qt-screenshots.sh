@@ -3,8 +3,9 @@
 # (openbox), drives it from the keyboard with xdotool and saves a picture of each state: a path
 # longer than 260 characters, the status line after a run and after an abort, the progress window
 # in front of the contents window, the contents window of a truncated pack and of a pack without
-# a sound device, the contents window at QT_SCALE_FACTOR=2, and the batch window during a run and
-# after it.
+# a sound device, the contents window at QT_SCALE_FACTOR=2, the batch window during a run and after
+# it, and the contents window as an editor: marked rows, the warning of another format, the save in
+# the progress window, the saved pack and the question before marks are dropped.
 # Usage: scripts/qt-screenshots.sh [FOLDER]   (default build/screenshots/qt; the release preset is
 #        built into build/release when needed)
 set -euo pipefail
@@ -66,6 +67,13 @@ whole = records(small)
 open(os.path.join(work, "切れたパック.fpk"), "wb").write(whole[: 4 + 24 * 12 + 5 * 4044 + 100])
 # Cut inside the directory: only the first records can be read.
 open(os.path.join(work, "目録が切れたパック.fpk"), "wb").write(whole[: 4 + 24 * 3 + 10])
+open(os.path.join(work, "編集するパック.fpk"), "wb").write(records(small))
+# Replacements: one of the entries' own format, one of another. Names typed into Qt's file
+# dialogs are ASCII: their completer loses Japanese keystrokes that xdotool types.
+open(os.path.join(work, "new-voice.wav"), "wb").write(riff(88200, 9))
+other = riff(8000, 5).replace(struct.pack("<HHIIHH", 1, 2, 44100, 176400, 4, 16),
+                              struct.pack("<HHIIHH", 1, 1, 22050, 22050, 1, 8))
+open(os.path.join(work, "other-format.wav"), "wb").write(other)
 PY
 long_pack=$deep/音声サンプル.fpk
 echo "the long pack path has ${#long_pack} characters"
@@ -243,6 +251,68 @@ keys Return
 shot 16-batch-after-run まとめて取り出す
 keys Escape
 gone まとめて取り出す
+
+# 12. The editor. 置き換え... on the second row (Tab from the list: 再生, then 置き換え...), a
+# file of the entries' own format chosen in the file dialog; then a file of another format.
+# Replaces the selected row's entry by file $1.
+replace_selected() {
+    keys Tab Tab Return
+    window 置き換えるWAVファイルの選択 >/dev/null
+    sleep 0.5
+    xdotool type --delay 5 "$1"
+    keys Return
+}
+start "$work/編集するパック.fpk"
+keys alt+f l
+xdotool windowactivate --sync "$(window 内容一覧)"
+sleep 0.3
+keys Home Down
+replace_selected "$work/new-voice.wav"
+gone 置き換えるWAVファイルの選択
+keys shift+Tab shift+Tab Down Down
+replace_selected "$work/other-format.wav"
+shot 20-editor-format-warning Echorift
+keys Return
+shot 21-editor-marked-rows 内容一覧
+# ファイル → 名前を付けて保存...: the save dialog proposes the pack itself; a new name is typed.
+keys alt+f a
+window 名前を付けて保存 >/dev/null
+sleep 0.5
+shot 22-editor-save-dialog 名前を付けて保存
+keys ctrl+a
+xdotool type --delay 5 "$work/edited.fpk"
+keys Return
+gone 名前を付けて保存
+shot 23-editor-saved-pack-shown 内容一覧 1
+keys Escape
+gone 内容一覧
+
+# 13. Saving a large pack: the progress window in front of the editor; its abort leaves nothing.
+start "$work/大きなパック.fpk"
+keys alt+f l
+xdotool windowactivate --sync "$(window 内容一覧)"
+sleep 0.5
+keys Home
+replace_selected "$work/new-voice.wav"
+gone 置き換えるWAVファイルの選択
+keys alt+f a
+window 名前を付けて保存 >/dev/null
+sleep 0.5
+keys ctrl+a
+xdotool type --delay 5 "$work/large-edited.fpk"
+keys Return
+window 保存中 >/dev/null
+sleep 0.2
+held_shot 24-editor-save-progress
+keys space
+gone 保存中
+shot 25-editor-after-abort 内容一覧 1
+ls "$work" | grep -c large-edited || echo "no file left by the aborted save"
+# Closing with marks asks first.
+keys Escape
+shot 26-editor-discard-question Echorift
+keys Return
+gone 内容一覧
 
 kill "$program_pid"
 wait "$program_pid" 2>/dev/null || true

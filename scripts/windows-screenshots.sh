@@ -7,7 +7,9 @@
 # installer registers; a path longer than 260 characters, the status line after a run and after an
 # abort, a run's progress window in front of the contents window, the contents windows of a
 # truncated pack and of a pack whose directory is cut, the batch window with its packs, during a
-# run, its summary and after it, and both windows at 144 DPI.
+# run, its summary and after it, the contents window as an editor (the replacement chooser, the
+# warning of another format, marked rows, the save dialog, the saved pack, a save in the progress
+# window, its abort and the question before marks are dropped), and both windows at 144 DPI.
 # Usage: scripts/windows-screenshots.sh [FOLDER]   (default build/screenshots/win32; the mingw
 #        preset is built into build/mingw when needed)
 set -euo pipefail
@@ -93,6 +95,20 @@ whole = open(os.path.join(work, "音声サンプル.fpk"), "rb").read()
 open(os.path.join(work, "切れたパック.fpk"), "wb").write(whole[: 4 + 24 * 5 + 2 * 4000 + 100])
 open(os.path.join(work, "目録が切れたパック.fpk"), "wb").write(whole[: 4 + 24 * 2 + 10])
 PY
+# Replacements for the sample pack's entries: one of their own format, one of another.
+python3 - "$work" <<'PY'
+import os, struct, sys
+work = sys.argv[1]
+def wave(channels, rate, bits, seconds):
+    align = channels * bits // 8
+    data = bytes((i * 37) & 0xFF for i in range(int(rate * seconds) * align))
+    fmt = b"fmt " + struct.pack("<IHHIIHH", 16, 1, channels, rate, rate * align, align, bits)
+    return b"RIFF" + struct.pack("<I", 4 + len(fmt) + 8 + len(data)) + b"WAVE" + fmt + b"data" + \
+        struct.pack("<I", len(data)) + data
+open(os.path.join(work, "新しい声.wav"), "wb").write(wave(1, 22050, 16, 2.5))
+open(os.path.join(work, "別の形式.wav"), "wb").write(wave(2, 44100, 16, 1.2))
+PY
+cp examples/sample.fpk "$work/編集するパック.fpk"
 mkdir -p "$work/出力"
 # A pack under folders deep enough for a path of more than 260 characters.
 deep=$work
@@ -303,7 +319,7 @@ drive wait EchoriftBatch
 for pack in "$work/まとめ"/*.fpk; do
     drive press EchoriftBatch cmdAdd
     drive wait '#32770'
-    drive choose "$(windows_path "$pack")"
+    drive filename "$(windows_path "$pack")"
     drive wait '#32770' gone
 done
 # Wine takes a while to repaint what the chooser covered.
@@ -326,6 +342,71 @@ sleep 2
 shot 22-batch-after-run EchoriftBatch
 drive close EchoriftBatch
 drive wait EchoriftBatch gone
+
+# The editor: 置き換え... on an entry, a file chosen in the system's open dialog; a file of
+# another format on the next entry, taken with a warning that names both formats.
+drive set Text1 "$(windows_path "$work/編集するパック.fpk")"
+drive command mnuContents
+drive wait EchoriftContents
+drive row 0
+drive press EchoriftContents cmdReplace
+drive wait '#32770'
+shot 15g-editor-replacement-chooser '#32770'
+drive filename "$(windows_path "$work/新しい声.wav")"
+drive wait '#32770' gone
+drive row 1
+drive press EchoriftContents cmdReplace
+drive wait '#32770'
+sleep 1
+drive filename "$(windows_path "$work/別の形式.wav")"
+sleep 2
+drive wait '#32770'
+shot 15h-editor-format-warning '#32770'
+drive press '#32770' OK
+drive wait '#32770' gone
+shot 15i-editor-marked-rows EchoriftContents 1
+# ファイル → 名前を付けて保存...: the system's save dialog, then the saved pack is shown.
+drive press EchoriftContents mnuSaveAs
+drive wait '#32770'
+shot 15j-editor-save-dialog '#32770' 1
+drive filename "$(windows_path "$work/編集済みパック.fpk")"
+drive wait '#32770' gone
+sleep 2
+shot 15k-editor-saved-pack-shown EchoriftContents
+drive close EchoriftContents
+drive wait EchoriftContents gone
+
+# Saving a pack of 1 GiB: the progress window in front of the editor; its abort leaves no file,
+# and closing with marks asks first.
+drive set Text1 "$(windows_path "$work/大きな音声.fpk")"
+drive command mnuContents
+drive wait EchoriftContents
+drive row 1
+drive press EchoriftContents cmdReplace
+drive wait '#32770'
+sleep 1
+drive filename "$(windows_path "$work/新しい声.wav")"
+sleep 2
+# Another format than the small entry's: the warning is answered.
+drive wait '#32770'
+drive press '#32770' OK
+drive wait '#32770' gone
+drive press EchoriftContents mnuSaveAs
+drive wait '#32770'
+sleep 1
+drive filename "$(windows_path "$work/大きな音声の編集.fpk")"
+drive wait EchoriftForm2
+held_shot 15l-editor-save-progress EchoriftContents 0.1
+drive abort
+drive wait EchoriftForm2 gone
+sleep 2
+shot 15m-editor-after-abort EchoriftContents
+ls "$work" | grep 大きな音声の編集 || echo "the aborted save left no file"
+drive close EchoriftContents
+drive wait '#32770'
+shot 15n-editor-discard-question '#32770'
+drive press '#32770' OK
+drive wait EchoriftContents gone
 
 drive command mnuEnd
 wait "$program_pid"

@@ -11,6 +11,7 @@ enum class MessageKind {
     Information, ///< Information icon and an OK button.
     Confirm,     ///< Exclamation icon, OK (the default) and Cancel.
     Question, ///< Question icon, はい (the default; answers Ok) and いいえ (answers Cancel).
+    Warning,  ///< Exclamation icon and an OK button: told, nothing to decide.
 };
 
 enum class MessageAnswer { Ok, Cancel };
@@ -28,7 +29,19 @@ struct OpenFileRequest {
     std::u16string initialDirectory;
 };
 
+/// What the save-file dialog is asked to show; it asks before a file is replaced.
+struct SaveFileRequest {
+    std::u16string title;
+    std::vector<FileFilter> filters; ///< The first is selected.
+    std::u16string initialPath;      ///< The file proposed, with its folder.
+    std::u16string defaultExtension; ///< Added to a name typed without one: "fpk".
+};
+
 /// The pack chooser's request: the pack filter first, then all files.
 OpenFileRequest packFileRequest(std::u16string initialDirectory);
+/// The replacement chooser's request: WAV files first, then all files.
+OpenFileRequest replacementFileRequest(std::u16string initialDirectory);
+/// The request of the save dialog for an edited pack, proposing `packPath` itself.
+SaveFileRequest savePackRequest(std::u16string packPath);
 
 } // namespace echorift

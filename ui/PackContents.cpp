@@ -29,12 +29,15 @@ std::u16string formatTextOf(const WaveInfo& wave) {
     return fromAscii(formatDescription(wave));
 }
 
-ContentsRow rowOf(InputFile& pack, const DirectoryStep& step) {
+} // namespace
+
+ContentsRow readContentsRow(InputFile& source, std::int32_t index,
+                            const PackDirectoryEntry& record) {
     ContentsRow row;
-    row.index = step.index;
-    row.name = fromUtf8(displayName(step.record).utf8);
-    row.size = step.record.size;
-    EntryHeader header = readEntryHeader(pack, step.record);
+    row.index = index;
+    row.name = fromUtf8(displayName(record).utf8);
+    row.size = record.size;
+    EntryHeader header = readEntryHeader(source, record);
     row.riff = header.data == EntryData::Riff;
     if (!row.riff) {
         row.formatText =
@@ -50,6 +53,8 @@ ContentsRow rowOf(InputFile& pack, const DirectoryStep& step) {
         row.durationText = durationText(*seconds);
     return row;
 }
+
+namespace {
 
 std::u16string failureAt(std::u16string_view message, std::u16string_view packPath) {
     return std::u16string(message) + u"\n" + std::u16string(packPath);
@@ -75,7 +80,7 @@ void readInto(PackContents& contents, std::u16string_view packPath, FileSystem& 
             contents.partial = true;
             break;
         }
-        contents.rows.push_back(rowOf(*pack, step));
+        contents.rows.push_back(readContentsRow(*pack, step.index, step.record));
     }
 }
 

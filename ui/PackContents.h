@@ -1,5 +1,6 @@
 #pragma once
 
+#include "pack/PackFormat.h"
 #include "pack/WaveInfo.h"
 #include "platform/FileSystem.h"
 
@@ -31,6 +32,10 @@ struct PackContents {
     /// The directory broke off: the rows are those before.
     bool partial = false;
 };
+
+/// The row of entry `index`, whose record is `record`, with its data read from `source`.
+ContentsRow readContentsRow(InputFile& source, std::int32_t index,
+                            const PackDirectoryEntry& record);
 
 /// Reads the directory of the pack at `packPath` and the header of every RIFF entry.
 PackContents readPackContents(std::u16string_view packPath,

@@ -89,6 +89,37 @@ inline constexpr std::u16string_view AddFolderButton = u"フォルダを追加..
 inline constexpr std::u16string_view RemovePackButton = u"削除";
 inline constexpr std::u16string_view OpenOutputButton = u"出力先フォルダを開く";
 
+// The contents window as an editor.
+inline constexpr std::u16string_view ReplaceButton = u"置き換え...";
+inline constexpr std::u16string_view UndoButton = u"元に戻す";
+inline constexpr std::u16string_view SaveAsItem = u"名前を付けて保存(&A)...";
+inline constexpr std::u16string_view SaveAsTitle = u"名前を付けて保存";
+/// Goes before the name of an entry marked to be replaced.
+inline constexpr std::u16string_view ReplacedMark = u"※ ";
+inline constexpr std::u16string_view ReplacementTitle = u"置き換えるWAVファイルの選択";
+inline constexpr std::u16string_view WaveFilterName = u"WAVファイル(*.wav)";
+inline constexpr std::u16string_view WaveFilterPattern = u"*.wav";
+inline constexpr std::u16string_view PackExtension = u"fpk";
+inline constexpr std::u16string_view EmptyReplacementMessage =
+    u"ファイルが空なので、置き換えに使えません。";
+inline constexpr std::u16string_view NotWaveReplacementMessage =
+    u"RIFF/WAVEファイルではないので、置き換えに使えません。";
+inline constexpr std::u16string_view UnreadableReplacementMessage =
+    u"ファイルが読めないので、置き換えに使えません。";
+inline constexpr std::u16string_view HugeReplacementMessage =
+    u"ファイルが大きすぎるので、置き換えに使えません。";
+/// Followed by the entry's format and the file's, each on a line of its own.
+inline constexpr std::u16string_view FormatDiffersMessage =
+    u"ファイルの形式が元の項目と異なります。このまま置き換えます。";
+inline constexpr std::u16string_view EntryFormatLabel = u"元の項目: ";
+inline constexpr std::u16string_view FileFormatLabel = u"ファイル: ";
+inline constexpr std::u16string_view DiscardMarksQuestion = u"置き換えの印を破棄しますか？";
+inline constexpr std::u16string_view PackChangedMessage =
+    u"パックが開いた後で変更されています。開き直してから置き換えてください。";
+inline constexpr std::u16string_view SaveFailedMessage = u"保存できませんでした。";
+/// The progress window's caption while an edited pack is saved.
+inline constexpr std::u16string_view SavingTitle = u"保存中...";
+
 // The About window.
 inline constexpr std::u16string_view AboutTitle = u"バージョン情報";
 

@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -408,6 +410,85 @@ TEST_F(PackWriterTest, InPlaceReplacesThePackOnlyOnceComplete) {
     EXPECT_EQ(test::fileNamesIn(m_dir.path()),
               (std::set<std::string>{"edited.wav", "new.fpk", "sounds.fpk"}));
 }
+
+/// Hears a write on a clock that moves 5 ms a step, and stops it at a given report.
+class StoppingProgress final : public WriteProgress {
+public:
+    explicit StoppingProgress(std::size_t stopAt = 0) : m_stopAt(stopAt) {}
+    bool carryOn(std::int64_t written, std::int64_t total) override {
+        reports.push_back(written);
+        totals.insert(total);
+        return reports.size() != m_stopAt;
+    }
+    std::chrono::steady_clock::time_point now() override {
+        m_time += std::chrono::milliseconds(5);
+        return m_time;
+    }
+
+    std::vector<std::int64_t> reports;
+    std::set<std::int64_t> totals;
+
+private:
+    std::size_t m_stopAt;
+    std::chrono::steady_clock::time_point m_time;
+};
+
+TEST_F(PackWriterTest, AHeardWriteReportsEveryStepUpToTheNewSizeAndWritesTheSameBytes) {
+    writeBytes(m_pack, twoEntries());
+    const fs::path replacement = file("edited.wav", wave(3u << 20));
+    const Bytes unheard = rewrite({{2, replacement}});
+    PackWriter writer(m_pack);
+    ASSERT_EQ(writer.plan({{2, replacement}}), "");
+    StoppingProgress progress;
+
+    EXPECT_EQ(writer.writeTo(m_dir / "heard.fpk", &progress), "");
+
+    EXPECT_EQ(test::readFileBytes(m_dir / "heard.fpk"), unheard);
+    EXPECT_EQ(progress.totals, std::set<std::int64_t>{writer.newSize()});
+    // The 3 MiB file goes in steps of 1 MiB, each too slow to be doubled.
+    EXPECT_GE(progress.reports.size(), 4u);
+    EXPECT_TRUE(std::is_sorted(progress.reports.begin(), progress.reports.end()));
+    EXPECT_EQ(progress.reports.back(), writer.newSize());
+    EXPECT_FALSE(writer.stopped());
+}
+
+struct StopCase {
+    const char* name;
+    std::size_t stopAt; ///< The report that stops the write, from 1.
+    bool inPlace;
+};
+
+void PrintTo(const StopCase& value, std::ostream* out) {
+    *out << value.name;
+}
+
+class StoppedWriteLeavesNothing : public PackWriterTest,
+                                  public ::testing::WithParamInterface<StopCase> {};
+
+TEST_P(StoppedWriteLeavesNothing, NoFileAndThePackAsItWas) {
+    writeBytes(m_pack, twoEntries());
+    const fs::path replacement = file("edited.wav", wave(3u << 20));
+    const Bytes packBefore = test::readFileBytes(m_pack).value();
+    const std::set<std::string> namesBefore = test::fileNamesIn(m_dir.path());
+    PackWriter writer(m_pack);
+    ASSERT_EQ(writer.plan({{2, replacement}}), "");
+    StoppingProgress progress(GetParam().stopAt);
+
+    const std::string message =
+        GetParam().inPlace ? writer.writeInPlace(&progress) : writer.writeTo(m_new, &progress);
+
+    EXPECT_NE(message.find("stopped before it was complete"), std::string::npos) << message;
+    EXPECT_TRUE(writer.stopped());
+    EXPECT_EQ(progress.reports.size(), GetParam().stopAt);
+    EXPECT_EQ(test::readFileBytes(m_pack), packBefore);
+    EXPECT_EQ(test::fileNamesIn(m_dir.path()), namesBefore);
+}
+
+INSTANTIATE_TEST_SUITE_P(PackWriter, StoppedWriteLeavesNothing,
+                         ::testing::Values(StopCase{"InTheDirectory", 1, false},
+                                           StopCase{"WithinTheReplacement", 4, false},
+                                           StopCase{"InPlaceWithinTheReplacement", 4, true}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 } // namespace
 } // namespace echorift

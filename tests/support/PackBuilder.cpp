@@ -101,6 +101,12 @@ std::optional<std::vector<unsigned char>> readFileBytes(const std::filesystem::p
     return std::vector<unsigned char>(std::istreambuf_iterator<char>(file), {});
 }
 
+void writeFileBytes(const std::filesystem::path& path, const std::vector<unsigned char>& bytes) {
+    std::ofstream file(path, std::ios::binary | std::ios::trunc);
+    file.write(reinterpret_cast<const char*>(bytes.data()),
+               static_cast<std::streamsize>(bytes.size()));
+}
+
 std::vector<unsigned char> expectedOutput(std::vector<unsigned char> data) {
     putInt32(data, 4, static_cast<std::int32_t>(data.size()));
     return data;

@@ -48,6 +48,8 @@ std::vector<unsigned char> riffData(std::int32_t size, std::uint32_t seed = 1,
 std::vector<unsigned char> taggedData(const std::string& tag, std::int32_t size);
 /// The file's bytes, or nothing when it cannot be read.
 std::optional<std::vector<unsigned char>> readFileBytes(const std::filesystem::path& path);
+/// Writes `bytes` as the whole file at `path`.
+void writeFileBytes(const std::filesystem::path& path, const std::vector<unsigned char>& bytes);
 /// The UTF-8 names of everything in `folder`, temporaries included.
 std::set<std::string> fileNamesIn(const std::filesystem::path& folder);
 /// The output expected for an entry: its data with bytes 4 to 7 set to its size.

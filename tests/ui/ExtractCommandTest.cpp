@@ -88,6 +88,8 @@ public:
         case MessageKind::Question:
             events.push_back(u"Question: " + std::u16string(text));
             return makeFolderAnswer;
+        case MessageKind::Warning:
+            break;
         }
         return MessageAnswer::Cancel;
     }

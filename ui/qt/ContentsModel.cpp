@@ -28,7 +28,8 @@ int ContentsModel::columnCount(const QModelIndex& parent) const {
 QVariant ContentsModel::data(const QModelIndex& index, int role) const {
     if (!index.isValid())
         return {};
-    const ContentsRow& shown = row(index.row());
+    const ContentsRow& listed = row(index.row());
+    const ContentsRow& shown = m_edits != nullptr ? m_edits->shownRow(listed) : listed;
     const auto column = static_cast<ContentsColumn>(index.column());
     if (role == Qt::TextAlignmentRole) {
         const bool number = column == ContentsColumn::Index || column == ContentsColumn::Size ||
@@ -41,7 +42,8 @@ QVariant ContentsModel::data(const QModelIndex& index, int role) const {
     case ContentsColumn::Index:
         return shown.index;
     case ContentsColumn::Name:
-        return toQString(nameCellText(shown, m_playingEntry));
+        return toQString(m_edits != nullptr ? editedNameCellText(listed, m_playingEntry, *m_edits)
+                                            : nameCellText(listed, m_playingEntry));
     case ContentsColumn::Size:
         return toQString(groupedDigits(shown.size));
     case ContentsColumn::Format:
@@ -67,6 +69,23 @@ void ContentsModel::setPlayingEntry(std::optional<std::int32_t> entry) {
     m_playingEntry = entry;
     const auto name = static_cast<int>(ContentsColumn::Name);
     emit dataChanged(index(0, name), index(rowCount() - 1, name), {Qt::DisplayRole});
+}
+
+void ContentsModel::setRows(std::vector<ContentsRow> rows) {
+    beginResetModel();
+    m_rows = std::move(rows);
+    m_playingEntry.reset();
+    endResetModel();
+}
+
+void ContentsModel::setEdits(const PackEdits* edits) {
+    m_edits = edits;
+    marksChanged();
+}
+
+void ContentsModel::marksChanged() {
+    if (rowCount() > 0)
+        emit dataChanged(index(0, 0), index(rowCount() - 1, ColumnCount - 1), {Qt::DisplayRole});
 }
 
 void ContentsModel::sort(int column, Qt::SortOrder order) {

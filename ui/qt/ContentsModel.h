@@ -1,6 +1,7 @@
 #pragma once
 
 #include "ui/PackContents.h"
+#include "ui/PackEdits.h"
 
 #include <QAbstractTableModel>
 
@@ -27,9 +28,16 @@ public:
     const ContentsRow& row(int at) const { return m_rows[static_cast<std::size_t>(at)]; }
     /// Marks the row of the entry playing, if one is.
     void setPlayingEntry(std::optional<std::int32_t> entry);
+    /// Shows the rows of another pack, with `edits`' marks.
+    void setRows(std::vector<ContentsRow> rows);
+    /// The marks the rows show; they stay the caller's.
+    void setEdits(const PackEdits* edits);
+    /// The marks have changed: every row shows them anew.
+    void marksChanged();
 
 private:
     std::vector<ContentsRow> m_rows;
+    const PackEdits* m_edits = nullptr;
     std::optional<std::int32_t> m_playingEntry;
 };
 

@@ -19,6 +19,9 @@ public:
                                       const QString& detail = QString()) = 0;
     /// The chosen existing file's full path in native form, or empty when cancelled.
     virtual QString chooseOpenFile(QWidget* owner, const OpenFileRequest& request) = 0;
+    /// The file chosen to save to, full path in native form, or empty when cancelled; asks before
+    /// an existing file is chosen.
+    virtual QString chooseSaveFile(QWidget* owner, const SaveFileRequest& request) = 0;
     /// The chosen file-system folder in native form, or empty when cancelled; nothing is
     /// preselected.
     virtual QString chooseFolder(QWidget* owner, const QString& title) = 0;

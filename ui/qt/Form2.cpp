@@ -90,11 +90,25 @@ RunSummary Form2::Main(const ExtractionRequest& request, QWidget* owner, FileSys
     window.activateWindow();
     window.m_running = true;
     RunTally tally(request, window);
-    window.m_tally = &tally;
+    window.m_runFraction = [&tally] { return tally.runFraction(); };
     const RunOutcome outcome = ExtractEntries(request, tally, fileSystem);
-    window.m_tally = nullptr;
+    window.m_runFraction = nullptr;
     window.m_running = false;
     return tally.summary(outcome);
+}
+
+std::string Form2::Save(SaveRun& save, QWidget* owner, ClockReader clock) {
+    Form2 window(owner, std::move(clock));
+    window.setWindowTitle(toQString(texts::SavingTitle));
+    window.m_cancelRequested = false;
+    window.show();
+    window.activateWindow();
+    window.m_running = true;
+    window.m_runFraction = [&save] { return save.fraction(); };
+    std::string failure = save.run(window);
+    window.m_runFraction = nullptr;
+    window.m_running = false;
+    return failure;
 }
 
 void Form2::Form_Load() {
@@ -156,8 +170,7 @@ void Form2::showLabels() {
     if (m_display.percentChanged())
         m_Label2->setText(QString::fromStdString(m_display.percent()));
     // The whole run, so that the bar and the percentage move together.
-    m_runBar->setValue(
-        static_cast<int>(m_tally != nullptr ? m_tally->runFraction() * RunSteps : 0));
+    m_runBar->setValue(static_cast<int>(m_runFraction ? m_runFraction() * RunSteps : 0));
     m_display.shown();
 }
 

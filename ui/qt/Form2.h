@@ -5,9 +5,11 @@
 #include "platform/FileSystem.h"
 #include "ui/RunDisplay.h"
 #include "ui/RunTally.h"
+#include "ui/SaveRun.h"
 
 #include <QDialog>
 
+#include <functional>
 #include <string>
 
 class QCloseEvent;
@@ -31,6 +33,10 @@ public:
     static RunSummary Main(const ExtractionRequest& request, QWidget* owner = nullptr,
                            FileSystem& fileSystem = localFileSystem(),
                            ClockReader clock = RunClock::now);
+    /// The same for the save of an edited pack: shows the window captioned for saving in front
+    /// of `owner` while `save` runs, and returns what it returned.
+    static std::string Save(SaveRun& save, QWidget* owner = nullptr,
+                            ClockReader clock = RunClock::now);
 
     void setEntryLine(const std::string& text) override;
     void setPercent(const std::string& text) override;
@@ -56,8 +62,8 @@ private:
     QLabel* m_Label1;
     QLabel* m_Label2;
     QProgressBar* m_runBar;
-    /// What the run did so far: how far the bar has come.
-    const RunTally* m_tally = nullptr;
+    /// How far the whole run has come, from 0 to 1: what the bar shows.
+    std::function<double()> m_runFraction;
     bool m_cancelRequested = false;
     bool m_running = false;
     ClockReader m_clock;

@@ -74,6 +74,9 @@ public:
             box.setIcon(kind == MessageKind::Error ? QMessageBox::Critical
                                                    : QMessageBox::Information);
             box.setStandardButtons(QMessageBox::Ok);
+        } else if (kind == MessageKind::Warning) {
+            box.setIcon(QMessageBox::Warning);
+            box.setStandardButtons(QMessageBox::Ok);
         } else if (kind == MessageKind::Question) {
             box.setIcon(QMessageBox::Question);
             box.setStandardButtons(QMessageBox::Yes | QMessageBox::No);
@@ -98,6 +101,19 @@ public:
                            filters.join(QStringLiteral(";;")));
         dialog.setFileMode(QFileDialog::ExistingFile);
         dialog.setAcceptMode(QFileDialog::AcceptOpen);
+        dialog.selectNameFilter(filters.value(0));
+        return chosenPath(dialog);
+    }
+
+    QString chooseSaveFile(QWidget* owner, const SaveFileRequest& request) override {
+        QStringList filters;
+        for (const FileFilter& filter : request.filters)
+            filters.append(toQString(filter.description));
+        QFileDialog dialog(owner, toQString(request.title), toQString(request.initialPath),
+                           filters.join(QStringLiteral(";;")));
+        dialog.setFileMode(QFileDialog::AnyFile);
+        dialog.setAcceptMode(QFileDialog::AcceptSave);
+        dialog.setDefaultSuffix(toQString(request.defaultExtension));
         dialog.selectNameFilter(filters.value(0));
         return chosenPath(dialog);
     }

@@ -21,6 +21,9 @@ public:
                                       std::wstring_view detail = {}) = 0;
     /// The chosen existing file's full path, or empty when cancelled or failed.
     virtual std::wstring chooseOpenFile(HWND owner, const OpenFileRequest& request) = 0;
+    /// The file chosen to save to, or empty when cancelled or failed; asks before an existing
+    /// file is chosen.
+    virtual std::wstring chooseSaveFile(HWND owner, const SaveFileRequest& request) = 0;
     /// The chosen file-system folder, or empty when cancelled or when it has no path; nothing
     /// is preselected.
     virtual std::wstring chooseFolder(HWND owner, std::wstring_view title) = 0;

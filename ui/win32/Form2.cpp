@@ -61,11 +61,26 @@ RunSummary Form2::Main(const ExtractionRequest& request, HWND owner, FileSystem&
     SetFocus(window.m_Command1);
     window.m_running = true;
     RunTally tally(request, window);
-    window.m_tally = &tally;
+    window.m_runFraction = [&tally] { return tally.runFraction(); };
     const RunOutcome outcome = ExtractEntries(request, tally, fileSystem);
-    window.m_tally = nullptr;
+    window.m_runFraction = nullptr;
     window.m_running = false;
     return tally.summary(outcome);
+}
+
+std::string Form2::Save(SaveRun& save, HWND owner, ClockReader clock) {
+    Form2 window(owner, std::move(clock));
+    SetWindowTextW(window.m_window, toWide(texts::SavingTitle).c_str());
+    window.m_cancelRequested = false;
+    ShowWindow(window.m_window, SW_SHOW);
+    SetForegroundWindow(window.m_window);
+    SetFocus(window.m_Command1);
+    window.m_running = true;
+    window.m_runFraction = [&save] { return save.fraction(); };
+    std::string failure = save.run(window);
+    window.m_runFraction = nullptr;
+    window.m_running = false;
+    return failure;
 }
 
 void Form2::applyDpi(UINT dpi) {

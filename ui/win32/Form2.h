@@ -5,9 +5,11 @@
 #include "platform/FileSystem.h"
 #include "ui/RunDisplay.h"
 #include "ui/RunTally.h"
+#include "ui/SaveRun.h"
 #include "ui/win32/WindowFonts.h"
 
 #include <cstdint>
+#include <functional>
 #include <string>
 
 #include <windows.h>
@@ -29,6 +31,9 @@ public:
     static RunSummary Main(const ExtractionRequest& request, HWND owner = nullptr,
                            FileSystem& fileSystem = localFileSystem(),
                            ClockReader clock = RunClock::now);
+    /// The same for the save of an edited pack: shows the window captioned for saving, owned by
+    /// `owner`, while `save` runs, and returns what it returned.
+    static std::string Save(SaveRun& save, HWND owner = nullptr, ClockReader clock = RunClock::now);
 
     void setEntryLine(const std::string& text) override;
     void setPercent(const std::string& text) override;
@@ -54,7 +59,7 @@ private:
     void showEntryLine();
     void showRunStep(int step);
     /// How far the whole run has come, from 0 to 1.
-    double runFraction() const { return m_tally != nullptr ? m_tally->runFraction() : 0; }
+    double runFraction() const { return m_runFraction ? m_runFraction() : 0; }
     void Form_Load();
     void Command1_Click();
 
@@ -72,8 +77,8 @@ private:
     int m_runStep = 0;
     FontHandle m_entryFont;
     FontHandle m_font;
-    /// What the run did so far: how far the bar has come.
-    const RunTally* m_tally = nullptr;
+    /// How far the whole run has come, from 0 to 1: what the bar shows.
+    std::function<double()> m_runFraction;
     bool m_cancelRequested = false;
     bool m_running = false;
 };

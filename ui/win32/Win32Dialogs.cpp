@@ -7,7 +7,9 @@
 #include <shellapi.h>
 #include <shlobj.h>
 
+#include <algorithm>
 #include <cwchar>
+#include <vector>
 
 namespace echorift {
 namespace {
@@ -19,6 +21,19 @@ std::wstring beforeFirstNul(const std::wstring& buffer) {
     return std::wstring(buffer.c_str());
 }
 
+/// Description and pattern pairs, each piece ending in NUL, and one more NUL after the last.
+std::wstring filterList(const std::vector<FileFilter>& filters) {
+    std::wstring list;
+    for (const FileFilter& choice : filters) {
+        list += toWide(choice.description);
+        list += L'\0';
+        list += toWide(choice.pattern);
+        list += L'\0';
+    }
+    list += L'\0';
+    return list;
+}
+
 } // namespace
 
 MessageAnswer Win32Dialogs::showMessage(HWND owner, MessageKind kind, std::wstring_view text,
@@ -26,6 +41,7 @@ MessageAnswer Win32Dialogs::showMessage(HWND owner, MessageKind kind, std::wstri
     const UINT style = kind == MessageKind::Error         ? MB_ICONHAND | MB_OK
                        : kind == MessageKind::Information ? MB_ICONINFORMATION | MB_OK
                        : kind == MessageKind::Question    ? MB_ICONQUESTION | MB_YESNO
+                       : kind == MessageKind::Warning     ? MB_ICONEXCLAMATION | MB_OK
                                                           : MB_ICONEXCLAMATION | MB_OKCANCEL;
     std::wstring message(text);
     if (!detail.empty()) {
@@ -38,15 +54,7 @@ MessageAnswer Win32Dialogs::showMessage(HWND owner, MessageKind kind, std::wstri
 }
 
 std::wstring Win32Dialogs::chooseOpenFile(HWND owner, const OpenFileRequest& request) {
-    // Description and pattern pairs, each piece ending in NUL, and one more NUL after the last.
-    std::wstring filter;
-    for (const FileFilter& choice : request.filters) {
-        filter += toWide(choice.description);
-        filter += L'\0';
-        filter += toWide(choice.pattern);
-        filter += L'\0';
-    }
-    filter += L'\0';
+    const std::wstring filter = filterList(request.filters);
     const std::wstring title = toWide(request.title);
     const std::wstring initialDirectory = toWide(request.initialDirectory);
     std::wstring file(PathRoom, L'\0');
@@ -63,6 +71,31 @@ std::wstring Win32Dialogs::chooseOpenFile(HWND owner, const OpenFileRequest& req
     record.lpstrTitle = title.c_str();
     record.Flags = OFN_EXPLORER | OFN_FILEMUSTEXIST | OFN_PATHMUSTEXIST | OFN_HIDEREADONLY;
     if (!GetOpenFileNameW(&record))
+        return {};
+    return beforeFirstNul(file);
+}
+
+std::wstring Win32Dialogs::chooseSaveFile(HWND owner, const SaveFileRequest& request) {
+    const std::wstring filter = filterList(request.filters);
+    const std::wstring title = toWide(request.title);
+    const std::wstring extension = toWide(request.defaultExtension);
+    std::wstring file(PathRoom, L'\0');
+    const std::wstring proposed = toWide(request.initialPath);
+    file.replace(0, std::min<std::size_t>(proposed.size(), PathRoom - 1), proposed);
+
+    OPENFILENAMEW record{};
+    record.lStructSize = sizeof record;
+    record.hwndOwner = owner;
+    record.hInstance = GetModuleHandleW(nullptr);
+    record.lpstrFilter = filter.c_str();
+    record.nFilterIndex = 1;
+    record.lpstrFile = file.data();
+    record.nMaxFile = PathRoom;
+    record.lpstrTitle = title.c_str();
+    record.lpstrDefExt = extension.c_str();
+    record.Flags =
+        OFN_EXPLORER | OFN_PATHMUSTEXIST | OFN_HIDEREADONLY | OFN_OVERWRITEPROMPT | OFN_NOCHANGEDIR;
+    if (!GetSaveFileNameW(&record))
         return {};
     return beforeFirstNul(file);
 }

@@ -1,9 +1,11 @@
 #include "ui/win32/frmContents.h"
 
 #include "ui/DigitGrouping.h"
+#include "ui/EditCommands.h"
 #include "ui/EntrySound.h"
 #include "ui/WindowTexts.h"
 #include "ui/win32/Dialogs.h"
+#include "ui/win32/Form2.h"
 #include "ui/win32/SoundOutputs.h"
 #include "ui/win32/WideText.h"
 #include "ui/win32/WindowHelpers.h"
@@ -38,13 +40,17 @@ constexpr std::array<ColumnTitle, 5> Columns{{
     {texts::DurationColumn, LVCFMT_RIGHT},
 }};
 
-std::wstring cellText(const ContentsRow& row, int column,
-                      std::optional<std::int32_t> playingEntry) {
+// The list's subclass, which takes files dropped on it.
+constexpr UINT_PTR ListSubclass = 1;
+
+std::wstring cellText(const ContentsRow& listed, int column,
+                      std::optional<std::int32_t> playingEntry, const PackEdits& edits) {
+    const ContentsRow& row = edits.shownRow(listed);
     switch (static_cast<ContentsColumn>(column)) {
     case ContentsColumn::Index:
         return std::to_wstring(row.index);
     case ContentsColumn::Name:
-        return toWide(nameCellText(row, playingEntry));
+        return toWide(editedNameCellText(listed, playingEntry, edits));
     case ContentsColumn::Size:
         return toWide(groupedDigits(row.size));
     case ContentsColumn::Format:
@@ -59,27 +65,54 @@ std::wstring cellText(const ContentsRow& row, int column,
 
 frmContents::frmContents(HWND owner, std::wstring_view packPath, ExtractChosen extract,
                          FileSystem& fileSystem)
-    : m_owner(owner), m_packPath(packPath), m_extract(std::move(extract)),
+    : m_owner(owner), m_extract(std::move(extract)), m_fileSystem(fileSystem),
       m_playback(soundOutput(), [this] { showPlayback(); }) {
+    const std::u16string failure = loadPack(packPath);
+    if (!failure.empty())
+        dialogs().showMessage(owner, MessageKind::Error, toWide(failure));
+
+    m_mnuFile = CreatePopupMenu();
+    AppendMenuW(m_mnuFile, MF_STRING, mnuSaveAs, toWide(texts::SaveAsItem).c_str());
+    const HMENU bar = CreateMenu();
+    AppendMenuW(bar, MF_POPUP, reinterpret_cast<UINT_PTR>(m_mnuFile),
+                toWide(texts::FileMenu).c_str());
+    registerWindowClass(ClassName, forwardToObject<frmContents>, true,
+                        reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1));
+    CreateWindowExW(0, ClassName, L"", (WS_OVERLAPPEDWINDOW & ~WS_MINIMIZEBOX) | WS_CLIPCHILDREN,
+                    CW_USEDEFAULT, CW_USEDEFAULT, 0, 0, owner, bar, GetModuleHandleW(nullptr),
+                    this);
+    createControls();
+    applyDpi(GetDpiForWindow(m_window));
+    showContents();
+    centreOnScreen(m_window);
+}
+
+std::u16string frmContents::loadPack(std::wstring_view packPath) {
+    m_playback.stop();
+    m_packPath = packPath;
     // Whatever the read throws, memory running out on a huge pack included, comes back as its
     // failure.
-    PackContents contents = readPackContents(toU16(m_packPath), fileSystem);
+    PackContents contents = readPackContents(toU16(m_packPath), m_fileSystem);
     m_hasContents = contents.failure.empty() || !contents.rows.empty();
-    if (!contents.failure.empty())
-        dialogs().showMessage(owner, MessageKind::Error, toWide(contents.failure));
     m_rows = std::move(contents.rows);
     m_formatTexts = distinctFormatTexts(m_rows);
     sortContents(m_rows, m_sortColumn, m_ascending);
+    m_edits = std::make_unique<PackEdits>(toU16(m_packPath), m_fileSystem);
+    m_partial = contents.partial;
+    return contents.failure;
+}
 
-    registerWindowClass(ClassName, forwardToObject<frmContents>, true,
-                        reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1));
-    const std::wstring title = toWide(contentsTitle(toU16(m_packPath), contents.partial));
-    CreateWindowExW(0, ClassName, title.c_str(),
-                    (WS_OVERLAPPEDWINDOW & ~WS_MINIMIZEBOX) | WS_CLIPCHILDREN, CW_USEDEFAULT,
-                    CW_USEDEFAULT, 0, 0, owner, nullptr, GetModuleHandleW(nullptr), this);
-    createControls();
-    applyDpi(GetDpiForWindow(m_window));
-    centreOnScreen(m_window);
+void frmContents::showContents() {
+    SetWindowTextW(m_window, toWide(contentsTitle(toU16(m_packPath), m_partial)).c_str());
+    LVITEMW state{};
+    state.stateMask = LVIS_SELECTED;
+    SendMessageW(m_lstEntries, LVM_SETITEMSTATE, static_cast<WPARAM>(-1),
+                 reinterpret_cast<LPARAM>(&state));
+    // A virtual list: the rows' texts are asked for as they are drawn.
+    SendMessageW(m_lstEntries, LVM_SETITEMCOUNT, m_rows.size(), 0);
+    sizeColumns();
+    layOut();
+    showSortMark();
     updateButtons();
     showPlayback();
 }
@@ -104,14 +137,17 @@ void frmContents::createControls() {
         column.iSubItem = static_cast<int>(i);
         SendMessageW(m_lstEntries, LVM_INSERTCOLUMNW, i, reinterpret_cast<LPARAM>(&column));
     }
-    // A virtual list: the rows' texts are asked for as they are drawn.
-    SendMessageW(m_lstEntries, LVM_SETITEMCOUNT, m_rows.size(), LVSICF_NOINVALIDATEALL);
-    showSortMark();
+    DragAcceptFiles(m_lstEntries, TRUE);
+    SetWindowSubclass(m_lstEntries, listProcedure, ListSubclass, reinterpret_cast<DWORD_PTR>(this));
 
     m_cmdPlay = createControl(m_window, L"BUTTON", toWide(texts::PlayButton).c_str(),
                               WS_TABSTOP | BS_PUSHBUTTON, cmdPlay);
     m_cmdStop = createControl(m_window, L"BUTTON", toWide(texts::StopButton).c_str(),
                               WS_TABSTOP | BS_PUSHBUTTON, cmdStop);
+    m_cmdReplace = createControl(m_window, L"BUTTON", toWide(texts::ReplaceButton).c_str(),
+                                 WS_TABSTOP | BS_PUSHBUTTON, cmdReplace);
+    m_cmdUndo = createControl(m_window, L"BUTTON", toWide(texts::UndoButton).c_str(),
+                              WS_TABSTOP | BS_PUSHBUTTON, cmdUndo);
     m_cmdExtract = createControl(m_window, L"BUTTON", toWide(texts::ExtractSelectedButton).c_str(),
                                  WS_TABSTOP | BS_PUSHBUTTON, cmdExtract);
 }
@@ -120,8 +156,17 @@ void frmContents::applyDpi(UINT dpi) {
     m_dpi = dpi;
     m_font = userInterfaceFont(dpi);
     const HFONT font = m_font.get();
-    for (const HWND control : {m_lstEntries, m_cmdPlay, m_cmdStop, m_cmdExtract})
+    for (const HWND control :
+         {m_lstEntries, m_cmdPlay, m_cmdStop, m_cmdReplace, m_cmdUndo, m_cmdExtract})
         SendMessageW(control, WM_SETFONT, reinterpret_cast<WPARAM>(font), TRUE);
+    sizeColumns();
+    sizeForClient(m_window, scaledToDpi(ClientWidth, dpi), scaledToDpi(ClientHeight, dpi));
+    layOut();
+}
+
+void frmContents::sizeColumns() {
+    const HFONT font = m_font.get();
+    const UINT dpi = m_dpi;
     // Measuring 20,000 rows' texts would cost more than listing them: the numbers get fixed
     // widths, the format column its few distinct texts. Each title keeps room for the sort mark
     // beside it.
@@ -144,8 +189,6 @@ void frmContents::applyDpi(UINT dpi) {
     for (std::size_t i = 0; i < Columns.size(); ++i)
         if (widths[i] > 0)
             SendMessageW(m_lstEntries, LVM_SETCOLUMNWIDTH, i, widths[i]);
-    sizeForClient(m_window, scaledToDpi(ClientWidth, dpi), scaledToDpi(ClientHeight, dpi));
-    layOut();
 }
 
 int frmContents::buttonWidth(HWND button) const {
@@ -169,8 +212,9 @@ int frmContents::minimumClientWidth() const {
     const int list = fixedColumnsWidth() + nameColumnMinimum() +
                      GetSystemMetricsForDpi(SM_CXVSCROLL, m_dpi) +
                      2 * GetSystemMetricsForDpi(SM_CXEDGE, m_dpi);
-    const int buttons =
-        buttonWidth(m_cmdPlay) + buttonWidth(m_cmdStop) + buttonWidth(m_cmdExtract) + 2 * gap;
+    const int buttons = buttonWidth(m_cmdPlay) + buttonWidth(m_cmdStop) +
+                        buttonWidth(m_cmdReplace) + buttonWidth(m_cmdUndo) +
+                        buttonWidth(m_cmdExtract) + 5 * gap;
     return std::max(
         {scaledToDpi(MinimumClientWidth, m_dpi), list + 2 * margin, buttons + 2 * margin});
 }
@@ -193,7 +237,7 @@ void frmContents::layOut() {
     const int listWidth = client.right - 2 * margin;
     // All moved at once, none with its old picture: moved one by one, a button lands where the
     // list has just painted and keeps that white picture as its own.
-    HDWP moves = BeginDeferWindowPos(4);
+    HDWP moves = BeginDeferWindowPos(6);
     const auto move = [&moves](HWND control, const PixelBox& box) {
         if (moves != nullptr)
             moves = DeferWindowPos(moves, control, nullptr, box.left, box.top, box.width,
@@ -202,6 +246,12 @@ void frmContents::layOut() {
     move(m_lstEntries, {margin, margin, listWidth, std::max(buttonTop - gap - margin, 0)});
     move(m_cmdPlay, {margin, buttonTop, playWidth, buttonHeight});
     move(m_cmdStop, {margin + playWidth + gap, buttonTop, stopWidth, buttonHeight});
+    // The edit buttons apart from the player's, by one more gap.
+    const int replaceLeft = margin + playWidth + stopWidth + 3 * gap;
+    const int replaceWidth = buttonWidth(m_cmdReplace);
+    move(m_cmdReplace, {replaceLeft, buttonTop, replaceWidth, buttonHeight});
+    move(m_cmdUndo,
+         {replaceLeft + replaceWidth + gap, buttonTop, buttonWidth(m_cmdUndo), buttonHeight});
     move(m_cmdExtract,
          {client.right - margin - extractWidth, buttonTop, extractWidth, buttonHeight});
     if (moves != nullptr)
@@ -229,7 +279,7 @@ void frmContents::fillItem(LVITEMW& item) {
         static_cast<std::size_t>(item.iItem) >= m_rows.size() || item.cchTextMax <= 0)
         return;
     m_cellText = cellText(m_rows[static_cast<std::size_t>(item.iItem)], item.iSubItem,
-                          m_playback.playingEntry());
+                          m_playback.playingEntry(), *m_edits);
     lstrcpynW(item.pszText, m_cellText.c_str(), item.cchTextMax);
 }
 
@@ -278,15 +328,16 @@ void frmContents::showSortMark() {
 }
 
 void frmContents::updateButtons() {
-    const auto count = SendMessageW(m_lstEntries, LVM_GETSELECTEDCOUNT, 0, 0);
-    bool oneRiff = false;
-    if (count == 1) {
-        const auto row =
-            SendMessageW(m_lstEntries, LVM_GETNEXTITEM, static_cast<WPARAM>(-1), LVNI_SELECTED);
-        oneRiff = row >= 0 && m_rows[static_cast<std::size_t>(row)].riff;
-    }
-    EnableWindow(m_cmdPlay, oneRiff);
-    EnableWindow(m_cmdExtract, count > 0);
+    const std::vector<std::size_t> rows = selectedRows();
+    const bool one = rows.size() == 1;
+    EnableWindow(m_cmdPlay, one && m_edits->shownRow(m_rows[rows.front()]).riff);
+    EnableWindow(m_cmdReplace, one);
+    EnableWindow(m_cmdUndo, std::any_of(rows.begin(), rows.end(), [this](std::size_t row) {
+                     return m_edits->markOf(m_rows[row].index) != nullptr;
+                 }));
+    EnableWindow(m_cmdExtract, !rows.empty());
+    EnableMenuItem(m_mnuFile, mnuSaveAs,
+                   MF_BYCOMMAND | (m_edits->empty() ? MF_GRAYED : MF_ENABLED));
 }
 
 void frmContents::cmdPlay_Click() {
@@ -296,7 +347,9 @@ void frmContents::cmdPlay_Click() {
 }
 
 void frmContents::playRow(std::size_t row) {
-    const std::u16string failure = m_playback.play(toU16(m_packPath), m_rows[row]);
+    const ContentsRow& listed = m_rows[row];
+    const std::u16string failure =
+        m_playback.play(m_edits->soundSource(listed), m_edits->shownRow(listed));
     showPlayback();
     if (!failure.empty())
         dialogs().showMessage(m_window, MessageKind::Error, toWide(failure));
@@ -304,7 +357,8 @@ void frmContents::playRow(std::size_t row) {
 
 void frmContents::enterPressed() {
     const HWND focus = GetFocus();
-    if (focus == m_cmdPlay || focus == m_cmdStop || focus == m_cmdExtract) {
+    if (focus == m_cmdPlay || focus == m_cmdStop || focus == m_cmdReplace || focus == m_cmdUndo ||
+        focus == m_cmdExtract) {
         SendMessageW(focus, BM_CLICK, 0, 0);
         return;
     }
@@ -344,6 +398,98 @@ void frmContents::cmdExtract_Click() {
     m_extract(chosen, m_window);
     if (m_window != nullptr)
         SetFocus(m_lstEntries);
+}
+
+void frmContents::cmdReplace_Click() {
+    const std::vector<std::size_t> rows = selectedRows();
+    if (rows.size() == 1)
+        replaceEntry(*this, *m_edits, m_rows[rows.front()]);
+}
+
+void frmContents::cmdUndo_Click() {
+    for (const std::size_t row : selectedRows())
+        m_edits->unmark(m_rows[row].index);
+    showMarks();
+}
+
+void frmContents::mnuSaveAs_Click() {
+    m_playback.stop();
+    showPlayback();
+    saveEdits(*this, *m_edits);
+}
+
+void frmContents::closeAsked() {
+    if (mayDiscardMarks(*this, *m_edits))
+        unload();
+}
+
+void frmContents::dropOnList(HDROP drop) {
+    POINT at{};
+    DragQueryPoint(drop, &at);
+    std::wstring file;
+    if (DragQueryFileW(drop, 0xFFFFFFFF, nullptr, 0) == 1) {
+        file.resize(DragQueryFileW(drop, 0, nullptr, 0) + 1);
+        file.resize(DragQueryFileW(drop, 0, file.data(), static_cast<UINT>(file.size())));
+    }
+    DragFinish(drop);
+    LVHITTESTINFO hit{};
+    hit.pt = at;
+    const auto row = SendMessageW(m_lstEntries, LVM_HITTEST, 0, reinterpret_cast<LPARAM>(&hit));
+    if (file.empty() || row < 0 || static_cast<std::size_t>(row) >= m_rows.size())
+        return;
+    SetForegroundWindow(m_window);
+    replaceEntry(*this, *m_edits, m_rows[static_cast<std::size_t>(row)], toU16(file));
+}
+
+LRESULT CALLBACK frmContents::listProcedure(HWND list, UINT message, WPARAM wParam, LPARAM lParam,
+                                            UINT_PTR id, DWORD_PTR self) {
+    switch (message) {
+    case WM_DROPFILES:
+        reinterpret_cast<frmContents*>(self)->dropOnList(reinterpret_cast<HDROP>(wParam));
+        return 0;
+    case WM_NCDESTROY:
+        RemoveWindowSubclass(list, listProcedure, id);
+        break;
+    default:
+        break;
+    }
+    return DefSubclassProc(list, message, wParam, lParam);
+}
+
+MessageAnswer frmContents::showMessage(MessageKind kind, std::u16string_view text,
+                                       std::u16string_view detail) {
+    return dialogs().showMessage(m_window, kind, toWide(text), toWide(detail));
+}
+
+std::u16string frmContents::chooseOpenFile(const OpenFileRequest& request) {
+    return toU16(dialogs().chooseOpenFile(m_window, request));
+}
+
+std::u16string frmContents::chooseSaveFile(const SaveFileRequest& request) {
+    return toU16(dialogs().chooseSaveFile(m_window, request));
+}
+
+std::string frmContents::runSave(SaveRun& save) {
+    // The progress window takes the input while the save runs.
+    EnableWindow(m_window, FALSE);
+    std::string failure = Form2::Save(save, m_window);
+    EnableWindow(m_window, TRUE);
+    SetForegroundWindow(m_window);
+    return failure;
+}
+
+void frmContents::showMarks() {
+    // What plays may no longer be what the row holds.
+    m_playback.stop();
+    showPlayback();
+    updateButtons();
+}
+
+void frmContents::openPack(const std::u16string& path) {
+    const std::u16string failure = loadPack(toWide(path));
+    showContents();
+    if (!failure.empty())
+        dialogs().showMessage(m_window, MessageKind::Error, toWide(failure));
 }
 
 void frmContents::unload() {
@@ -407,8 +553,17 @@ LRESULT frmContents::handleMessage(HWND window, UINT message, WPARAM wParam, LPA
         case cmdExtract:
             cmdExtract_Click();
             break;
+        case cmdReplace:
+            cmdReplace_Click();
+            break;
+        case cmdUndo:
+            cmdUndo_Click();
+            break;
+        case mnuSaveAs:
+            mnuSaveAs_Click();
+            break;
         case IDCANCEL: // Esc closes the window, as the close box does
-            unload();
+            closeAsked();
             break;
         case IDOK: // Enter presses the focused button, or plays the list's focused row
             enterPressed();
@@ -433,14 +588,14 @@ LRESULT frmContents::handleMessage(HWND window, UINT message, WPARAM wParam, LPA
                                            : scaledToDpi(MinimumClientWidth, m_dpi),
                    scaledToDpi(MinimumClientHeight, m_dpi)};
         AdjustWindowRectExForDpi(&frame, static_cast<DWORD>(GetWindowLongPtrW(window, GWL_STYLE)),
-                                 FALSE, 0, m_dpi);
+                                 TRUE, 0, m_dpi);
         limits.ptMinTrackSize = {frame.right - frame.left, frame.bottom - frame.top};
         return 0;
     }
     case WM_CLOSE:
         // While a run of the chosen entries lasts, its progress window must end first.
         if (IsWindowEnabled(window))
-            unload();
+            closeAsked();
         return 0;
     case WM_DESTROY:
         m_playback.stop();

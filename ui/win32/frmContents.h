@@ -1,11 +1,14 @@
 #pragma once
 
 #include "extract/EntrySelection.h"
+#include "ui/EditorWindow.h"
 #include "ui/EntrySound.h"
 #include "ui/PackContents.h"
+#include "ui/PackEdits.h"
 #include "ui/win32/WindowFonts.h"
 
 #include <functional>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -13,12 +16,14 @@
 #include <windows.h>
 
 #include <commctrl.h>
+#include <shellapi.h>
 
 namespace echorift {
 
 /// The contents window: every entry of a pack with its format and duration, a player for the
-/// selected entry, and extraction of the selected entries.
-class frmContents final {
+/// selected entry, extraction of the selected entries, and the pack's editor: entries marked to
+/// be replaced by files, saved as a new pack.
+class frmContents final : public EditorWindow {
 public:
     /// Extracts the chosen entries as the main window's extract button would; its messages show
     /// over the window given.
@@ -30,6 +35,9 @@ public:
         cmdPlay,          ///< plays the selected entry
         cmdStop,          ///< stops playing
         cmdExtract,       ///< extracts the selected entries
+        cmdReplace,       ///< marks the selected entry to be replaced by a file
+        cmdUndo,          ///< takes the selected entries' marks away
+        mnuSaveAs,        ///< saves the pack with its replacements
     };
     static constexpr const wchar_t* ClassName = L"EchoriftContents";
 
@@ -38,7 +46,7 @@ public:
     /// throws.
     frmContents(HWND owner, std::wstring_view packPath, ExtractChosen extract,
                 FileSystem& fileSystem = localFileSystem());
-    ~frmContents();
+    ~frmContents() override;
     frmContents(const frmContents&) = delete;
     frmContents& operator=(const frmContents&) = delete;
 
@@ -53,8 +61,25 @@ public:
     /// The window procedure's work for this window.
     LRESULT handleMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
 
+    MessageAnswer showMessage(MessageKind kind, std::u16string_view text,
+                              std::u16string_view detail) override;
+    std::u16string chooseOpenFile(const OpenFileRequest& request) override;
+    std::u16string chooseSaveFile(const SaveFileRequest& request) override;
+    std::string runSave(SaveRun& save) override;
+    void showMarks() override;
+    void openPack(const std::u16string& path) override;
+
 private:
+    /// Reads the pack at `packPath` into the rows, without marks; its failure, or empty.
+    std::u16string loadPack(std::wstring_view packPath);
+    static LRESULT CALLBACK listProcedure(HWND list, UINT message, WPARAM wParam, LPARAM lParam,
+                                          UINT_PTR id, DWORD_PTR self);
+    /// A file dropped on the list: the row under it is to be replaced by it.
+    void dropOnList(HDROP drop);
+    /// Shows the rows loaded last, with the pack's name in the title.
+    void showContents();
     void createControls();
+    void sizeColumns();
     void applyDpi(UINT dpi);
     int buttonWidth(HWND button) const;
     int fixedColumnsWidth() const;
@@ -75,16 +100,24 @@ private:
     /// Shows what plays: the marked row and the stop button.
     void showPlayback();
     void cmdExtract_Click();
+    void cmdReplace_Click();
+    void cmdUndo_Click();
+    void mnuSaveAs_Click();
+    /// Closes the window unless it has marks the user keeps.
+    void closeAsked();
     void unload();
 
     HWND m_owner;
     std::wstring m_packPath;
     ExtractChosen m_extract;
+    FileSystem& m_fileSystem;
     std::vector<ContentsRow> m_rows;
+    std::unique_ptr<PackEdits> m_edits;
     std::vector<std::u16string> m_formatTexts; ///< every format the rows show, each once
     std::wstring m_cellText;
     Playback m_playback;
     bool m_hasContents = false;
+    bool m_partial = false; ///< the rows are those before the directory broke off
     ContentsColumn m_sortColumn = ContentsColumn::Index;
     bool m_ascending = true;
     HWND m_window = nullptr;
@@ -92,6 +125,9 @@ private:
     HWND m_cmdPlay = nullptr;
     HWND m_cmdStop = nullptr;
     HWND m_cmdExtract = nullptr;
+    HWND m_cmdReplace = nullptr;
+    HWND m_cmdUndo = nullptr;
+    HMENU m_mnuFile = nullptr;
     FontHandle m_font;
     UINT m_dpi = USER_DEFAULT_SCREEN_DPI;
 };

@@ -24,6 +24,10 @@ public:
         QWidget* owner;
         OpenFileRequest request;
     };
+    struct SaveFile {
+        QWidget* owner;
+        SaveFileRequest request;
+    };
     struct Folder {
         QWidget* owner;
         QString title;
@@ -36,6 +40,7 @@ public:
 
     QList<Message> messages;
     QList<OpenFile> openFiles;
+    QList<SaveFile> saveFiles;
     QList<Folder> folders;
     QStringList urls;
 
@@ -43,6 +48,7 @@ public:
     QList<MessageAnswer> answers;
     /// The next chosen paths; an empty one, or none left, is a cancelled dialog.
     QStringList chosenFiles;
+    QStringList chosenSaveFiles;
     QStringList chosenFolders;
 
     /// Called with each message box's owner as it is shown.
@@ -58,6 +64,10 @@ public:
     QString chooseOpenFile(QWidget* owner, const OpenFileRequest& request) override {
         openFiles.append({owner, request});
         return chosenFiles.isEmpty() ? QString() : chosenFiles.takeFirst();
+    }
+    QString chooseSaveFile(QWidget* owner, const SaveFileRequest& request) override {
+        saveFiles.append({owner, request});
+        return chosenSaveFiles.isEmpty() ? QString() : chosenSaveFiles.takeFirst();
     }
     QString chooseFolder(QWidget* owner, const QString& title) override {
         folders.append({owner, title});

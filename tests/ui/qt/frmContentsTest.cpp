@@ -10,10 +10,14 @@
 #include <QApplication>
 #include <QHeaderView>
 #include <QLocale>
+#include <QMimeData>
 #include <QPushButton>
 #include <QTableView>
 #include <QTest>
+#include <QTimer>
+#include <QUrl>
 
+#include <filesystem>
 #include <optional>
 #include <vector>
 
@@ -213,7 +217,136 @@ private slots:
         QCOMPARE(view(window)->model()->rowCount(), 1);
     }
 
+    void replaceMarksTheRowPlaysTheFileAndUndoTakesTheMarkAway() {
+        ScriptedDialogs dialogs;
+        test::RecordingSoundOutput sound(setSoundOutput);
+        frmContents window(packFile(), [](const EntrySelection&) {});
+        QTableView* list = view(window);
+        QAbstractItemModel* model = list->model();
+        QVERIFY(!saveAs(window)->isEnabled());
+        list->selectRow(0);
+        QVERIFY(!button(window, "cmdUndo")->isEnabled());
+        dialogs.chosenFiles << replacementFile();
+
+        button(window, "cmdReplace")->click();
+
+        QCOMPARE(dialogs.openFiles.size(), 1);
+        QCOMPARE(model->index(0, 1).data().toString(), QStringLiteral("※ b.wav"));
+        QCOMPARE(model->index(0, 2).data().toString(), QStringLiteral("8,044"));
+        QCOMPARE(model->index(0, 3).data().toString(), QStringLiteral("PCM 8000Hz 16bit 1ch"));
+        QVERIFY(button(window, "cmdUndo")->isEnabled());
+        QVERIFY(saveAs(window)->isEnabled());
+        button(window, "cmdPlay")->click();
+        QCOMPARE(sound.played.size(), 1u);
+        QCOMPARE(QString::fromStdU16String(sound.played[0].packPath), replacementFile());
+
+        button(window, "cmdUndo")->click();
+        QCOMPARE(model->index(0, 1).data().toString(), QStringLiteral("b.wav"));
+        QVERIFY(!saveAs(window)->isEnabled());
+        QVERIFY(dialogs.messages.isEmpty());
+    }
+
+    void aWavFileDroppedOnARowMarksThatRow() {
+        ScriptedDialogs dialogs;
+        frmContents window(packFile(), [](const EntrySelection&) {});
+        window.show();
+        QTableView* list = view(window);
+        QMimeData data;
+        data.setUrls({QUrl::fromLocalFile(replacementFile())});
+        const QPoint onSecondRow = list->visualRect(list->model()->index(1, 1)).center();
+        QDragEnterEvent enter(onSecondRow, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+        QDropEvent drop(onSecondRow, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+
+        QApplication::sendEvent(list->viewport(), &enter);
+        QApplication::sendEvent(list->viewport(), &drop);
+
+        QVERIFY(enter.isAccepted());
+        QVERIFY(drop.isAccepted());
+        QCOMPARE(list->model()->index(1, 1).data().toString(), QStringLiteral("※ a.wav"));
+        // a.wav is ADPCM: the PCM file is taken with a warning that names both formats.
+        QCOMPARE(dialogs.messages.size(), 1);
+        QCOMPARE(dialogs.messages[0].kind, MessageKind::Warning);
+        QVERIFY(dialogs.messages[0].text.contains(QStringLiteral("PCM 8000Hz 16bit 1ch")));
+        QCOMPARE(dialogs.messages[0].detail, replacementFile());
+    }
+
+    void saveAsRunsInTheProgressWindowThenShowsTheSavedPack() {
+        ScriptedDialogs dialogs;
+        frmContents window(packFile(), [](const EntrySelection&) {});
+        window.show();
+        markFirstRow(window, dialogs);
+        const QString saved = QString::fromStdU16String((*m_dir / "edited.fpk").u16string());
+        dialogs.chosenSaveFiles << saved;
+        QString progressTitle;
+        QTimer::singleShot(0, &window, [&] {
+            if (auto* progress = window.findChild<QDialog*>(QStringLiteral("Form2")))
+                progressTitle = progress->isVisible() ? progress->windowTitle() : QString();
+        });
+
+        saveAs(window)->trigger();
+
+        QCOMPARE(progressTitle, QStringLiteral("保存中..."));
+        QCOMPARE(dialogs.saveFiles.size(), 1);
+        QCOMPARE(window.windowTitle(), QStringLiteral("内容一覧 - ") + saved);
+        QCOMPARE(view(window)->model()->index(0, 1).data().toString(), QStringLiteral("b.wav"));
+        QCOMPARE(view(window)->model()->index(0, 3).data().toString(),
+                 QStringLiteral("PCM 8000Hz 16bit 1ch"));
+        QVERIFY(!saveAs(window)->isEnabled());
+        QVERIFY(dialogs.messages.isEmpty());
+    }
+
+    void anAbortedSaveLeavesNoFileAndKeepsTheMarks() {
+        ScriptedDialogs dialogs;
+        frmContents window(packFile(), [](const EntrySelection&) {});
+        window.show();
+        markFirstRow(window, dialogs);
+        dialogs.chosenSaveFiles << QString::fromStdU16String((*m_dir / "edited.fpk").u16string());
+        QTimer::singleShot(0, &window, [&] {
+            if (auto* abort = window.findChild<QPushButton*>(QStringLiteral("Command1")))
+                abort->click();
+        });
+
+        saveAs(window)->trigger();
+
+        QVERIFY(!std::filesystem::exists(*m_dir / "edited.fpk"));
+        QCOMPARE(view(window)->model()->index(0, 1).data().toString(), QStringLiteral("※ b.wav"));
+        QVERIFY(saveAs(window)->isEnabled());
+        QVERIFY(dialogs.messages.isEmpty());
+    }
+
+    void closingWithMarksAsksWhetherToDiscardThem() {
+        ScriptedDialogs dialogs;
+        frmContents window(packFile(), [](const EntrySelection&) {});
+        window.show();
+        markFirstRow(window, dialogs);
+        dialogs.answers << MessageAnswer::Cancel << MessageAnswer::Ok;
+
+        window.close();
+        QVERIFY(window.isVisible());
+        QCOMPARE(dialogs.messages.size(), 1);
+        QCOMPARE(dialogs.messages[0].kind, MessageKind::Question);
+        QCOMPARE(dialogs.messages[0].text, QStringLiteral("置き換えの印を破棄しますか？"));
+
+        QTest::keyClick(&window, Qt::Key_Escape);
+        QVERIFY(!window.isVisible());
+        QCOMPARE(dialogs.messages.size(), 2);
+    }
+
 private:
+    QString replacementFile() const {
+        const std::filesystem::path file = *m_dir / "new.wav";
+        test::writeFileBytes(file, test::riffOf({test::formatChunk(WavePcm, 1, 8000, 16),
+                                                 test::dataChunk(8000, 8000)}));
+        return QString::fromStdU16String(file.u16string());
+    }
+    void markFirstRow(frmContents& window, ScriptedDialogs& dialogs) const {
+        view(window)->selectRow(0);
+        dialogs.chosenFiles << replacementFile();
+        button(window, "cmdReplace")->click();
+    }
+    static QAction* saveAs(frmContents& window) {
+        return window.findChild<QAction*>(QStringLiteral("mnuSaveAs"));
+    }
     std::filesystem::path packPath() const { return *m_dir / "sounds.fpk"; }
     QString packFile() const { return QString::fromStdU16String(packPath().u16string()); }
     static QTableView* view(frmContents& window) {

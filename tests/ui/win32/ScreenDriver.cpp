@@ -13,12 +13,13 @@
 //   echorift-screen-driver command NAME         sends the main window the menu command NAME
 //   echorift-screen-driver press CLASS OK|Cancel  presses that button of a dialog
 //   echorift-screen-driver press EchoriftBatch NAME  presses the batch window's button NAME
-//   echorift-screen-driver choose PATH          types PATH into the open-file chooser and opens it
 //   echorift-screen-driver close CLASS          asks the window to close
 //   echorift-screen-driver abort                clicks the progress window's abort button
 //   echorift-screen-driver menu LETTER          opens the main window's menu of that access key
 //   echorift-screen-driver escape               presses Esc in the main window (closes a menu)
 //   echorift-screen-driver row N                clicks row N (from 0) of the contents window's list
+//   echorift-screen-driver filename PATH        types PATH as the open or save dialog's file name
+//                                               and presses its OK
 // CLASS is a window class: EchoriftForm1, EchoriftForm2, EchoriftAbout, EchoriftContents,
 // EchoriftBatch, #32770
 // (the system's message boxes and choosers) or #32768 (an open menu). Only windows of the process
@@ -38,6 +39,7 @@
 #include <windows.h>
 
 #include <commctrl.h>
+#include <dlgs.h>
 
 namespace {
 
@@ -94,6 +96,9 @@ int idOf(const std::wstring& name) {
         {L"cmdPlay", echorift::frmContents::cmdPlay},
         {L"cmdStop", echorift::frmContents::cmdStop},
         {L"cmdExtract", echorift::frmContents::cmdExtract},
+        {L"cmdReplace", echorift::frmContents::cmdReplace},
+        {L"cmdUndo", echorift::frmContents::cmdUndo},
+        {L"mnuSaveAs", echorift::frmContents::mnuSaveAs},
     };
     const auto found = ids.find(name);
     return found == ids.end() ? 0 : found->second;
@@ -200,6 +205,19 @@ int wmain(int argc, wchar_t** argv) {
         CloseHandle(started.hProcess);
         return static_cast<int>(status);
     }
+    if (command == L"filename") {
+        // The file name box: a combo box in the dialogs with a history, an edit box otherwise.
+        const HWND dialog = findVisible(L"#32770");
+        HWND name = GetDlgItem(dialog, cmb13);
+        if (name == nullptr)
+            name = GetDlgItem(dialog, edt1);
+        DWORD_PTR result = 0;
+        if (name == nullptr ||
+            SendMessageTimeoutW(name, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(argv[2]),
+                                SMTO_ABORTIFHUNG, 5000, &result) == 0)
+            return 1;
+        return PostMessageW(dialog, WM_COMMAND, IDOK, 0) ? 0 : 1;
+    }
     if (command == L"click")
         return PostMessageW(control(argv[2]), BM_CLICK, 0, 0) ? 0 : 1;
     if (command == L"command")
@@ -211,19 +229,6 @@ int wmain(int argc, wchar_t** argv) {
         const int id = std::wstring(argv[2]) == echorift::frmBatch::ClassName ? batchIdOf(argv[3])
                                                                               : idOf(argv[3]);
         return PostMessageW(findVisible(argv[2]), WM_COMMAND, static_cast<WPARAM>(id), 0) ? 0 : 1;
-    }
-    if (command == L"choose") {
-        // The file name box is a combo box (cmb13) or an edit (edt1), as the dialog's template has
-        // it.
-        const HWND chooser = findVisible(L"#32770");
-        DWORD_PTR result = 0;
-        bool typed = false;
-        for (const int box : {0x47c, 0x480})
-            if (const HWND name = GetDlgItem(chooser, box))
-                typed = SendMessageTimeoutW(name, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(argv[2]),
-                                            SMTO_ABORTIFHUNG, 5000, &result) != 0 ||
-                        typed;
-        return typed && PostMessageW(chooser, WM_COMMAND, IDOK, 0) ? 0 : 1;
     }
     const HWND main = FindWindowW(echorift::Form1::ClassName, nullptr);
     if (command == L"menu")

@@ -32,6 +32,10 @@ public:
         HWND owner;
         OpenFileRequest request;
     };
+    struct SaveFile {
+        HWND owner;
+        SaveFileRequest request;
+    };
     struct Folder {
         HWND owner;
         std::wstring title;
@@ -44,6 +48,7 @@ public:
 
     std::vector<Message> messages;
     std::vector<OpenFile> openFiles;
+    std::vector<SaveFile> saveFiles;
     std::vector<Folder> folders;
     std::vector<std::wstring> urls;
 
@@ -51,6 +56,7 @@ public:
     std::deque<MessageAnswer> answers;
     /// The next chosen paths; an empty one, or none left, is a cancelled dialog.
     std::deque<std::wstring> chosenFiles;
+    std::deque<std::wstring> chosenSaveFiles;
     std::deque<std::wstring> chosenFolders;
     /// Called while a message box would be on the screen.
     std::function<void(const Message&)> whileShown;
@@ -65,6 +71,10 @@ public:
     std::wstring chooseOpenFile(HWND owner, const OpenFileRequest& request) override {
         openFiles.push_back({owner, request});
         return next(chosenFiles, std::wstring());
+    }
+    std::wstring chooseSaveFile(HWND owner, const SaveFileRequest& request) override {
+        saveFiles.push_back({owner, request});
+        return next(chosenSaveFiles, std::wstring());
     }
     std::wstring chooseFolder(HWND owner, std::wstring_view title) override {
         folders.push_back({owner, std::wstring(title)});
@@ -97,9 +107,9 @@ inline bool pumpMessages() {
     return quit;
 }
 
-/// A shell drop of `paths` as Explorer hands it over: a DROPFILES block with wide paths, each
-/// ending in NUL, and one more NUL.
-inline HDROP fileDrop(const std::vector<std::wstring>& paths) {
+/// A shell drop of `paths` at `point` of the client area, as Explorer hands it over: a DROPFILES
+/// block with wide paths, each ending in NUL, and one more NUL.
+inline HDROP fileDrop(const std::vector<std::wstring>& paths, POINT point = {}) {
     std::wstring list;
     for (const std::wstring& path : paths) {
         list += path;
@@ -110,6 +120,7 @@ inline HDROP fileDrop(const std::vector<std::wstring>& paths) {
     const HGLOBAL memory = GlobalAlloc(GHND, bytes);
     auto* header = static_cast<DROPFILES*>(GlobalLock(memory));
     header->pFiles = sizeof(DROPFILES);
+    header->pt = point;
     header->fWide = TRUE;
     std::memcpy(reinterpret_cast<char*>(header) + sizeof(DROPFILES), list.data(),
                 list.size() * sizeof(wchar_t));
@@ -117,9 +128,9 @@ inline HDROP fileDrop(const std::vector<std::wstring>& paths) {
     return static_cast<HDROP>(memory);
 }
 
-/// Delivers a drop of `paths` onto `field`, which frees it.
-inline void dropFiles(HWND field, const std::vector<std::wstring>& paths) {
-    SendMessageW(field, WM_DROPFILES, reinterpret_cast<WPARAM>(fileDrop(paths)), 0);
+/// Delivers a drop of `paths` onto `field` at `point`, which frees it.
+inline void dropFiles(HWND field, const std::vector<std::wstring>& paths, POINT point = {}) {
+    SendMessageW(field, WM_DROPFILES, reinterpret_cast<WPARAM>(fileDrop(paths, point)), 0);
 }
 
 inline std::wstring widePath(const std::filesystem::path& path) {

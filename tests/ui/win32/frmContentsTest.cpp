@@ -7,6 +7,7 @@
 #include "support/WaveBuilder.h"
 #include "ui/EntrySound.h"
 #include "ui/win32/Form1.h"
+#include "ui/win32/Form2.h"
 #include "ui/win32/SoundOutputs.h"
 #include "ui/win32/WaveSoundOutput.h"
 #include "ui/win32/WideText.h"
@@ -19,6 +20,7 @@
 #include <fstream>
 #include <new>
 #include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -40,11 +42,15 @@ struct ContentsPacks {
 
 /// A loaded, shown contents window whose extractions are only recorded.
 struct ShownContents {
-    explicit ShownContents(const std::filesystem::path& pack)
-        : window(nullptr, pack.wstring(), [this](const EntrySelection& entries, HWND over) {
-              extracted.push_back(entries);
-              extractedOver = over;
-          }) {
+    explicit ShownContents(const std::filesystem::path& pack,
+                           FileSystem& fileSystem = localFileSystem())
+        : window(
+              nullptr, pack.wstring(),
+              [this](const EntrySelection& entries, HWND over) {
+                  extracted.push_back(entries);
+                  extractedOver = over;
+              },
+              fileSystem) {
         ShowWindow(window.window(), SW_SHOW);
         test::pumpMessages();
     }
@@ -137,7 +143,7 @@ TEST(frmContentsList, RowsWithTheirTextsUnderTheColumnTitles) {
     RECT client{};
     GetClientRect(c.window.window(), &client);
     for (const int id : {frmContents::lstEntries, frmContents::cmdPlay, frmContents::cmdStop,
-                         frmContents::cmdExtract}) {
+                         frmContents::cmdReplace, frmContents::cmdUndo, frmContents::cmdExtract}) {
         RECT box{};
         GetWindowRect(c.control(id), &box);
         MapWindowPoints(nullptr, c.window.window(), reinterpret_cast<POINT*>(&box), 2);
@@ -346,6 +352,166 @@ TEST(frmContentsExtract, TheSelectedEntriesGoToTheExtractCommandAfterPlayingStop
     EXPECT_TRUE(chosen.chooses(1, "b.wav"));
     EXPECT_FALSE(chosen.chooses(2, "a.wav"));
     EXPECT_TRUE(chosen.chooses(3, "c.txt"));
+}
+
+/// A WAV file of the same format as the pack's first entry, beside the pack.
+std::filesystem::path replacementFile(const ContentsPacks& packs) {
+    const std::filesystem::path file = packs.folder / u8"新しい.wav";
+    test::writeFileBytes(
+        file, test::riffOf({test::formatChunk(WavePcm, 1, 8000, 16), test::dataChunk(8000, 8000)}));
+    return file;
+}
+
+bool saveAsEnabled(const ShownContents& c) {
+    const HMENU file = GetSubMenu(GetMenu(c.window.window()), 0);
+    return (GetMenuState(file, frmContents::mnuSaveAs, MF_BYCOMMAND) & MF_GRAYED) == 0;
+}
+
+void saveAs(const ShownContents& c) {
+    SendMessageW(c.window.window(), WM_COMMAND, MAKEWPARAM(frmContents::mnuSaveAs, 0), 0);
+}
+
+TEST(frmContentsEditor, ReplaceMarksTheRowPlaysTheFileAndUndoTakesTheMarkAway) {
+    ContentsPacks packs;
+    ScriptedDialogs dialogs;
+    test::RecordingSoundOutput sound(setSoundOutput);
+    ShownContents c(packs.sounds);
+    const HMENU bar = GetMenu(c.window.window());
+    wchar_t caption[32] = {};
+    GetMenuStringW(bar, 0, caption, 32, MF_BYPOSITION);
+    EXPECT_EQ(std::wstring(caption), L"ファイル(&F)");
+    GetMenuStringW(bar, frmContents::mnuSaveAs, caption, 32, MF_BYCOMMAND);
+    EXPECT_EQ(std::wstring(caption), L"名前を付けて保存(&A)...");
+    EXPECT_EQ(windowText(c.control(frmContents::cmdReplace)), L"置き換え...");
+    EXPECT_EQ(windowText(c.control(frmContents::cmdUndo)), L"元に戻す");
+    EXPECT_FALSE(saveAsEnabled(c));
+    EXPECT_FALSE(IsWindowEnabled(c.control(frmContents::cmdReplace)));
+    c.select({0});
+    EXPECT_TRUE(IsWindowEnabled(c.control(frmContents::cmdReplace)));
+    EXPECT_FALSE(IsWindowEnabled(c.control(frmContents::cmdUndo)));
+    const std::filesystem::path file = replacementFile(packs);
+    dialogs.chosenFiles.push_back(file.wstring());
+
+    c.click(frmContents::cmdReplace);
+
+    ASSERT_EQ(dialogs.openFiles.size(), 1u);
+    EXPECT_EQ(dialogs.openFiles[0].owner, c.window.window());
+    EXPECT_EQ(c.cell(0, 1), L"※ b.wav");
+    EXPECT_EQ(c.cell(0, 2), L"8,044");
+    EXPECT_EQ(c.cell(0, 4), L"0:00.5");
+    EXPECT_TRUE(IsWindowEnabled(c.control(frmContents::cmdUndo)));
+    EXPECT_TRUE(saveAsEnabled(c));
+    c.click(frmContents::cmdPlay);
+    ASSERT_EQ(sound.played.size(), 1u);
+    EXPECT_EQ(sound.played[0].packPath, file.u16string());
+
+    c.click(frmContents::cmdUndo);
+    EXPECT_EQ(c.cell(0, 1), L"b.wav");
+    EXPECT_EQ(c.cell(0, 2), L"16,044");
+    EXPECT_FALSE(saveAsEnabled(c));
+    EXPECT_TRUE(dialogs.messages.empty());
+}
+
+TEST(frmContentsEditor, AFileDroppedOnARowMarksThatRowOrIsRefusedByName) {
+    ContentsPacks packs;
+    ScriptedDialogs dialogs;
+    ShownContents c(packs.sounds);
+    RECT row{};
+    row.left = LVIR_BOUNDS;
+    SendMessageW(c.list(), LVM_GETITEMRECT, 1, reinterpret_cast<LPARAM>(&row));
+    const POINT onSecondRow{(row.left + row.right) / 2, (row.top + row.bottom) / 2};
+
+    test::dropFiles(c.list(), {replacementFile(packs).wstring()}, onSecondRow);
+
+    EXPECT_EQ(c.cell(1, 1), L"※ a.wav");
+    // a.wav is ADPCM: the PCM file is taken with a warning that names both formats.
+    ASSERT_EQ(dialogs.messages.size(), 1u);
+    EXPECT_EQ(dialogs.messages[0].kind, MessageKind::Warning);
+    EXPECT_NE(dialogs.messages[0].text.find(L"MS ADPCM 8000Hz 4bit 1ch"), std::wstring::npos);
+    EXPECT_NE(dialogs.messages[0].text.find(L"PCM 8000Hz 16bit 1ch"), std::wstring::npos);
+
+    test::dropFiles(c.list(), {packs.shortFile.wstring()}, onSecondRow);
+    ASSERT_EQ(dialogs.messages.size(), 2u);
+    EXPECT_EQ(dialogs.messages[1].kind, MessageKind::Error);
+    EXPECT_EQ(dialogs.messages[1].text, L"RIFF/WAVEファイルではないので、置き換えに使えません。");
+    EXPECT_EQ(dialogs.messages[1].detail, packs.shortFile.wstring());
+}
+
+TEST(frmContentsEditor, SaveAsRunsInTheProgressWindowThenShowsTheSavedPack) {
+    ContentsPacks packs;
+    ScriptedDialogs dialogs;
+    test::FaultyFileSystem files;
+    ShownContents c(packs.sounds, files);
+    c.select({0});
+    dialogs.chosenFiles.push_back(replacementFile(packs).wstring());
+    c.click(frmContents::cmdReplace);
+    const std::filesystem::path saved = packs.folder / u8"編集済み.fpk";
+    dialogs.chosenSaveFiles.push_back(saved.wstring());
+    std::wstring progressTitle;
+    bool contentsEnabled = true;
+    files.onRead = [&](std::size_t) {
+        if (const HWND progress = test::findThreadWindow(Form2::ClassName)) {
+            progressTitle = windowText(progress);
+            contentsEnabled = IsWindowEnabled(c.window.window()) != FALSE;
+        }
+    };
+
+    saveAs(c);
+
+    ASSERT_EQ(dialogs.saveFiles.size(), 1u);
+    EXPECT_EQ(dialogs.saveFiles[0].request.initialPath, packs.sounds.u16string());
+    EXPECT_EQ(progressTitle, L"保存中...");
+    EXPECT_FALSE(contentsEnabled);
+    EXPECT_EQ(test::findThreadWindow(Form2::ClassName), nullptr);
+    EXPECT_EQ(windowText(c.window.window()), L"内容一覧 - " + saved.wstring());
+    EXPECT_EQ(c.cell(0, 1), L"b.wav");
+    EXPECT_EQ(c.cell(0, 2), L"8,044");
+    EXPECT_FALSE(saveAsEnabled(c));
+    EXPECT_TRUE(dialogs.messages.empty());
+}
+
+TEST(frmContentsEditor, AnAbortedSaveLeavesNoFileAndKeepsTheMarks) {
+    ContentsPacks packs;
+    ScriptedDialogs dialogs;
+    test::FaultyFileSystem files;
+    ShownContents c(packs.sounds, files);
+    c.select({0});
+    dialogs.chosenFiles.push_back(replacementFile(packs).wstring());
+    c.click(frmContents::cmdReplace);
+    dialogs.chosenSaveFiles.push_back((packs.folder / "edited.fpk").wstring());
+    const std::set<std::string> namesBefore = test::fileNamesIn(packs.folder.path());
+    files.onRead = [&](std::size_t) {
+        if (const HWND progress = test::findThreadWindow(Form2::ClassName))
+            PostMessageW(GetDlgItem(progress, Form2::Command1), BM_CLICK, 0, 0);
+    };
+
+    saveAs(c);
+
+    EXPECT_EQ(test::fileNamesIn(packs.folder.path()), namesBefore);
+    EXPECT_EQ(c.cell(0, 1), L"※ b.wav");
+    EXPECT_TRUE(saveAsEnabled(c));
+    EXPECT_TRUE(dialogs.messages.empty());
+}
+
+TEST(frmContentsEditor, ClosingWithMarksAsksWhetherToDiscardThem) {
+    ContentsPacks packs;
+    ScriptedDialogs dialogs;
+    ShownContents c(packs.sounds);
+    c.select({0});
+    dialogs.chosenFiles.push_back(replacementFile(packs).wstring());
+    c.click(frmContents::cmdReplace);
+    dialogs.answers = {MessageAnswer::Cancel, MessageAnswer::Ok};
+
+    SendMessageW(c.window.window(), WM_CLOSE, 0, 0);
+    EXPECT_TRUE(IsWindow(c.list()));
+    ASSERT_EQ(dialogs.messages.size(), 1u);
+    EXPECT_EQ(dialogs.messages[0].kind, MessageKind::Question);
+    EXPECT_EQ(dialogs.messages[0].text, L"置き換えの印を破棄しますか？");
+    EXPECT_EQ(dialogs.messages[0].owner, c.window.window());
+
+    SendMessageW(c.window.window(), WM_COMMAND, MAKEWPARAM(IDCANCEL, 0), 0);
+    EXPECT_FALSE(IsWindow(c.list()));
+    EXPECT_EQ(dialogs.messages.size(), 2u);
 }
 
 TEST(frmContentsLoad, APackThatCannotBeReadOrExhaustsMemoryGivesItsMessageAndNoWindow) {
