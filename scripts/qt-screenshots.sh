@@ -140,7 +140,7 @@ extract() {
     keys Return
 }
 
-# 1. A path of more than 260 characters, given on the command line, stays whole.
+# A path of more than 260 characters, given on the command line, stays whole.
 start "$long_pack"
 shot 01-main-long-path "$main"
 # 取り出し実行 pressed with Enter: the confirmation, not "not found".
@@ -148,10 +148,10 @@ keys Tab Tab Tab Tab Tab Return
 shot 02-confirmation-for-long-path Echorift
 keys Return
 gone 取り出し中
-# 2. The status line says how the run ended.
+# The status line says how the run ended.
 shot 03-main-status-finished "$main" 1
 
-# 2. After an abort; 4. the bar and the percentage move together.
+# After an abort; the bar and the percentage move together.
 start "$work/大きなパック.fpk"
 extract
 window 取り出し中 >/dev/null
@@ -161,19 +161,19 @@ keys space
 gone 取り出し中
 shot 05-main-status-aborted "$main" 1
 
-# 7. A truncated pack: entries past the end cannot be read.
+# A truncated pack: entries past the end cannot be read.
 start "$work/切れたパック.fpk"
 keys alt+f l
 xdotool windowactivate --sync "$(window 内容一覧)"
 shot 08-contents-truncated 内容一覧
-# 8. Playing: without a sound device the reason is said.
+# Playing: without a sound device the reason is said.
 keys Home Return
 shot 09-contents-no-sound-device Echorift
 keys Return
 keys Escape
 gone 内容一覧
 
-# 7. A cut directory: the message names the pack, the list says it is partial.
+# A cut directory: the message names the pack, the list says it is partial.
 start "$work/目録が切れたパック.fpk"
 keys alt+f l
 shot 10-contents-directory-cut-message Echorift
@@ -184,7 +184,7 @@ gone 内容一覧
 kill "$program_pid"
 wait "$program_pid" 2>/dev/null || true
 
-# 10. At QT_SCALE_FACTOR=2 on this 1280 × 800 screen, the contents window fits the screen.
+# At QT_SCALE_FACTOR=2 on this 1280 × 800 screen, the contents window fits the screen.
 QT_SCALE_FACTOR=2 "$program" "$long_pack" &
 program_pid=$!
 window "$main" >/dev/null
@@ -196,7 +196,7 @@ kill "$program_pid"
 wait "$program_pid" 2>/dev/null || true
 program_pid=
 
-# 3. The progress window of a run from the contents window, in front of it.
+# The progress window of a run from the contents window, in front of it.
 start "$work/大きなパック.fpk"
 keys alt+f l
 xdotool windowactivate --sync "$(window 内容一覧)"
@@ -218,7 +218,7 @@ keys Escape
 gone 内容一覧
 shot 07b-main-status-after-contents-run "$main" 1
 
-# 11. The batch window: a folder of packs added, a run held in its middle, then aborted. The large
+# The batch window: a folder of packs added, a run held in its middle, then aborted. The large
 # packs are links to one file, each its own pack. The folder's name is typed, so it is ASCII.
 batch=$work/batch
 mkdir -p "$batch"
@@ -252,7 +252,7 @@ shot 16-batch-after-run まとめて取り出す
 keys Escape
 gone まとめて取り出す
 
-# 12. The editor. 置き換え... on the second row (Tab from the list: 再生, then 置き換え...), a
+# The editor. 置き換え... on the second row (Tab from the list: 再生, then 置き換え...), a
 # file of the entries' own format chosen in the file dialog; then a file of another format.
 # Replaces the selected row's entry by file $1.
 replace_selected() {
@@ -287,7 +287,7 @@ shot 23-editor-saved-pack-shown 内容一覧 1
 keys Escape
 gone 内容一覧
 
-# 13. Saving a large pack: the progress window in front of the editor; its abort leaves nothing.
+# Saving a large pack: the progress window in front of the editor; its abort leaves nothing.
 start "$work/大きなパック.fpk"
 keys alt+f l
 xdotool windowactivate --sync "$(window 内容一覧)"
