@@ -47,6 +47,9 @@ public:
         case MessageKind::Information:
             events.push_back(u"Information: " + std::u16string(text));
             return MessageAnswer::Ok;
+        case MessageKind::Warning:
+            events.push_back(u"Warning: " + std::u16string(text));
+            return MessageAnswer::Ok;
         case MessageKind::Confirm:
             events.push_back(u"Confirm: " + std::u16string(text));
             return confirmAnswer;
