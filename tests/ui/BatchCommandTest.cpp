@@ -152,7 +152,8 @@ TEST_P(BatchCommandFlow, ChecksConfirmsRunsAndSums) {
     if (std::filesystem::exists(files.out))
         for (const auto& entry : std::filesystem::recursive_directory_iterator(files.out))
             if (entry.is_regular_file())
-                written.insert(utf8FromPath(entry.path().lexically_relative(files.out)));
+                written.insert(
+                    utf8FromPath(entry.path().lexically_relative(files.out).generic_u8string()));
     EXPECT_EQ(written, param.written);
 }
 
