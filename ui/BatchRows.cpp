@@ -37,7 +37,9 @@ double batchFraction(const std::vector<PackStatus>& statuses) {
         return 0;
     double done = 0;
     for (const PackStatus& status : statuses) {
-        if (status.state == PackState::Running) {
+        // A pack left by an abort counts as far as it got, so an aborted batch never shows 100%.
+        if (status.state == PackState::Running || status.state == PackState::Aborted ||
+            status.state == PackState::Stopped) {
             // Every entry line starts with the entry's index.
             std::int32_t index = 0;
             const std::string& line = status.entryLine;

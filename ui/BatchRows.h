@@ -11,8 +11,8 @@ namespace echorift {
 /// "失敗: message"; a pack the abort or a stop ended, "中止 n 個" (n: files written).
 std::u16string packRowState(const PackStatus& status);
 
-/// How far the whole batch has come, from 0 to 1: a pack that ended counts whole, a running one
-/// by the share of its directory passed.
+/// How far the whole batch has come, from 0 to 1: a pack that finished or failed counts whole, a
+/// running or aborted one by the share of its directory passed.
 double batchFraction(const std::vector<PackStatus>& statuses);
 
 } // namespace echorift

@@ -41,14 +41,17 @@ INSTANTIATE_TEST_SUITE_P(
                               u"失敗: ファイルアクセスエラーです。"}),
     [](const auto& info) { return std::string(info.param.name); });
 
-TEST(BatchFraction, CountsEndedPacksWholeAndRunningOnesByTheirDirectory) {
+TEST(BatchFraction, CountsEndedPacksWholeAndRunningOrAbortedOnesByTheirDirectory) {
     PackStatus running = status(PackState::Running, 0);
     running.entryCount = 4;
     running.entryLine = "3... c.wav";
+    PackStatus aborted = running;
+    aborted.state = PackState::Aborted;
+    aborted.entryLine = "1... a.wav";
     const std::vector<PackStatus> statuses{status(PackState::Finished, 1),
-                                           status(PackState::Failed, 0, "x"), running,
+                                           status(PackState::Failed, 0, "x"), running, aborted,
                                            status(PackState::Waiting, 0)};
-    EXPECT_DOUBLE_EQ(batchFraction(statuses), (1 + 1 + 0.75) / 4);
+    EXPECT_DOUBLE_EQ(batchFraction(statuses), (1 + 1 + 0.75 + 0.25) / 5);
     EXPECT_DOUBLE_EQ(batchFraction({}), 0);
     running.entryLine.clear();
     EXPECT_DOUBLE_EQ(batchFraction({running}), 0);
