@@ -242,7 +242,8 @@ TEST(BatchCommandAbort, FinishesTheEntryInHandAndStartsNoOtherPack) {
     command.finish();
 
     EXPECT_EQ(window.states, (std::vector<std::u16string>{u"中止 1 個", u"待機中"}));
-    EXPECT_DOUBLE_EQ(window.fraction, 0.5);
+    // One of the first pack's two entries, none of the second's.
+    EXPECT_DOUBLE_EQ(window.fraction, 0.25);
     EXPECT_EQ(window.events,
               (std::vector<std::u16string>{
                   Confirm, u"input off", u"aborting", u"input on",
