@@ -1,5 +1,7 @@
 #include "cli/TerminalText.h"
 
+#include "platform/SystemReason.h"
+
 #include <cstdio>
 
 namespace echorift {
@@ -24,6 +26,17 @@ std::string escapeControls(std::string_view utf8) {
         }
     }
     return escaped;
+}
+
+std::string failureLine(std::string_view file, std::string_view message,
+                        const std::error_code& error) {
+    std::string line = "echorift-cli: ";
+    if (!file.empty())
+        line += escapeControls(file) + ": ";
+    line += message;
+    if (error)
+        line += " (" + reasonText(error) + ")";
+    return line + '\n';
 }
 
 } // namespace echorift
