@@ -1,11 +1,11 @@
 #include "cli/ExtractCommand.h"
 
 #include "cli/CommandLine.h"
+#include "cli/TerminalText.h"
 #include "extract/ChoiceTally.h"
 #include "extract/ExtractEntries.h"
 #include "extract/RunMessages.h"
 #include "platform/FolderMaking.h"
-#include "cli/TerminalText.h"
 #include "platform/Utf8Path.h"
 
 namespace echorift {

@@ -31,7 +31,7 @@ public:
     /// position. By default found by reading single bytes, which any file can do.
     virtual std::optional<std::int64_t> size();
     /// The system's reason for the last call that failed; empty when none did, or when it failed
-    /// for no reason of the system's (a read past the end).
+    /// for no reason of the system's (a read past the end, a position before the start).
     virtual std::error_code lastError() const { return {}; }
 };
 
@@ -75,8 +75,7 @@ public:
 };
 
 /// A file the system opened, or its reason for opening none.
-template <typename File>
-struct Opened {
+template <typename File> struct Opened {
     std::unique_ptr<File> file;
     std::error_code error; ///< Set when there is no file.
 };
@@ -108,11 +107,11 @@ public:
 
 /// What the program itself refuses to do to a file, though the system might.
 enum class Refusal {
-    ReadOnly,  ///< Replace a read-only file.
-    IsFolder,  ///< Read or replace a folder as a file.
-    NotAFile,  ///< Read or replace a device, a pipe or a file the system keeps.
-    InUse,     ///< Replace the pack being read.
-    BadName,   ///< Name a file as the system does not allow.
+    ReadOnly, ///< Replace a read-only file.
+    IsFolder, ///< Read or replace a folder as a file.
+    NotAFile, ///< Read or replace a device, a pipe or a file the system keeps.
+    InUse,    ///< Replace the pack being read.
+    BadName,  ///< Name a file as the system does not allow.
 };
 
 /// The system's own code for `refusal`, so that its reason reads as the system's would.

@@ -48,8 +48,9 @@ public:
     }
 
     bool seek(std::int64_t position) override {
+        // A position before the start comes from a damaged pack, not from the system.
         if (position < 0) {
-            m_error = std::make_error_code(std::errc::invalid_argument);
+            m_error.clear();
             return false;
         }
         m_position = position;
@@ -129,7 +130,8 @@ public:
                 continue;
             if (put <= 0) {
                 // A write that puts nothing has a full disk behind it.
-                m_error = put < 0 ? lastSystemError() : std::make_error_code(std::errc::no_space_on_device);
+                m_error = put < 0 ? lastSystemError()
+                                  : std::make_error_code(std::errc::no_space_on_device);
                 break;
             }
             done += static_cast<std::size_t>(put);
@@ -226,7 +228,9 @@ public:
         return true;
     }
 
-    std::error_code lastError() const override { return m_error; }
+    std::error_code lastError() const override {
+        return m_error;
+    }
 
 private:
     /// Keeps errno as the reason; always false.
@@ -370,8 +374,7 @@ public:
             const int fd =
                 ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0666);
             if (fd >= 0)
-                return {std::make_unique<PosixOutputFile>(fd, folder, std::move(path),
-                                                          m_abilities),
+                return {std::make_unique<PosixOutputFile>(fd, folder, std::move(path), m_abilities),
                         {}};
             if (errno != EEXIST)
                 break;
@@ -399,7 +402,8 @@ public:
             return {PathKind::Other, std::nullopt, {}};
         // The owner's write bit stands for the read-only attribute, also for root.
         return {(facts.st_mode & S_IWUSR) != 0 ? PathKind::RegularFile : PathKind::ReadOnlyFile,
-                identityOf(facts), {}};
+                identityOf(facts),
+                {}};
     }
 
 private:

@@ -77,8 +77,9 @@ public:
     }
 
     bool seek(std::int64_t position) override {
+        // A position before the start comes from a damaged pack, not from the system.
         if (position < 0) {
-            m_error.assign(ERROR_NEGATIVE_SEEK, std::system_category());
+            m_error.clear();
             return false;
         }
         LARGE_INTEGER distance;

@@ -37,9 +37,9 @@ bool outputFolderReady(CommandWindow& window, const std::u16string& OutDir) {
     const MadeFolders made = makeFolders(folder);
     if (!made.error)
         return true;
-    window.showMessage(MessageKind::Error, fromUtf8(OutputFolderNotMadeMessage) + u"\n" +
-                                               failureDetail(made.failedFolder.u16string(),
-                                                             made.error));
+    window.showMessage(MessageKind::Error,
+                       fromUtf8(OutputFolderNotMadeMessage) + u"\n" +
+                           failureDetail(made.failedFolder.u16string(), made.error));
     window.focusOutputFolder();
     return false;
 }

@@ -73,9 +73,9 @@ TEST_F(BatchCommand, SameNamedPacksMeetNeverAndAFailedPackStopsNoOther) {
     const CliResult result = runCli(
         {"extract", "x/v.fpk", "missing.fpk", "y/v.fpk", "-o", "out", "--skip", "0"}, m_dir.path());
     EXPECT_EQ(result.status, 1);
-    EXPECT_EQ(result.err, "echorift-cli: missing.fpk: ファイルがオープンできません。 (" +
-                              reasonText(std::make_error_code(std::errc::no_such_file_or_directory)) +
-                              ")\n");
+    EXPECT_EQ(result.err,
+              "echorift-cli: missing.fpk: ファイルがオープンできません。 (" +
+                  reasonText(std::make_error_code(std::errc::no_such_file_or_directory)) + ")\n");
     EXPECT_THAT(
         withoutTime(result.out),
         ::testing::EndsWith("3 packs: 2 done, 1 failed; 2 files, 200 bytes written in T\n"));

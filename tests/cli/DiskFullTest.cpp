@@ -58,14 +58,18 @@ TEST_P(DiskFull, EndsWithThePhaseMessageAndKeepsFinishedOutputs) {
     EXPECT_EQ(readFileBytes(pack), builder.bytes());
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cli, DiskFull,
-    ::testing::Values(
-        DiskFullCase{
-            "NoRoomForThePrefix", 4, "書き込み先ファイルがオープンできません。", "small.wav", {}},
-        DiskFullCase{"FullInTheSecondEntry", 20000, "ファイルアクセスエラーです。", "big.wav",
-                     {"small.wav"}}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Cli, DiskFull,
+                         ::testing::Values(DiskFullCase{"NoRoomForThePrefix",
+                                                        4,
+                                                        "書き込み先ファイルがオープンできません。",
+                                                        "small.wav",
+                                                        {}},
+                                           DiskFullCase{"FullInTheSecondEntry",
+                                                        20000,
+                                                        "ファイルアクセスエラーです。",
+                                                        "big.wav",
+                                                        {"small.wav"}}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 } // namespace
 } // namespace echorift::test

@@ -141,7 +141,8 @@ TEST_F(ListCommand, FailuresPrintTheRunsMessage) {
         std::string out;
         std::string err;
     };
-    const std::string missing = reasonText(std::make_error_code(std::errc::no_such_file_or_directory));
+    const std::string missing =
+        reasonText(std::make_error_code(std::errc::no_such_file_or_directory));
     const std::vector<Failure> failures{
         {{"list", "missing.fpk"},
          "",

@@ -39,7 +39,6 @@ constexpr unsigned long ERROR_ACCESS_DENIED = 5;
 constexpr unsigned long ERROR_SHARING_VIOLATION = 32;
 constexpr unsigned long ERROR_DISK_FULL = 112;
 constexpr unsigned long ERROR_INVALID_NAME = 123;
-constexpr unsigned long ERROR_NEGATIVE_SEEK = 131;
 #endif
 
 void writeBytes(const fs::path& path, const std::string& text) {
@@ -168,57 +167,49 @@ std::error_code placeOverError(FileSystem& files, const fs::path& folder, const 
 
 INSTANTIATE_TEST_SUITE_P(
     FileLayer, FailsWithTheSystemsCode,
-    ::testing::Values(
-        FailureCase{"MissingPack",
-                    [](FileSystem& files, const test::TempDir& dir) {
-                        return openError(files, dir / "none.fpk");
-                    },
-                    {ENOENT, ERROR_FILE_NOT_FOUND}},
-        FailureCase{"PackInAMissingFolder",
-                    [](FileSystem& files, const test::TempDir& dir) {
-                        return openError(files, dir / "none" / "sounds.fpk");
-                    },
-                    {ENOENT, ERROR_PATH_NOT_FOUND}},
-        FailureCase{"PackThatIsAFolder",
-                    [](FileSystem& files, const test::TempDir& dir) {
-                        return openError(files, dir / "folder");
-                    },
-                    {EISDIR, ERROR_ACCESS_DENIED}},
-        FailureCase{"MissingOutputFolder",
-                    [](FileSystem& files, const test::TempDir& dir) {
-                        return createError(files, dir / "missing");
-                    },
-                    {ENOENT, ERROR_PATH_NOT_FOUND}},
-        FailureCase{"OutputFolderThatIsAFile",
-                    [](FileSystem& files, const test::TempDir& dir) {
-                        return createError(files, dir / "sounds.fpk");
-                    },
-                    {ENOTDIR, ERROR_PATH_NOT_FOUND}},
-        FailureCase{"ReplacingAReadOnlyFile",
-                    [](FileSystem& files, const test::TempDir& dir) {
-                        writeBytes(dir / "kept.wav", "kept");
-                        makeReadOnly(dir / "kept.wav");
-                        const std::error_code error =
-                            placeOverError(files, dir.path(), dir / "kept.wav");
-                        EXPECT_EQ(readText(dir / "kept.wav"), "kept");
-                        return error;
-                    },
-                    {EACCES, ERROR_ACCESS_DENIED}},
-        FailureCase{"NegativePosition",
-                    [](FileSystem& files, const test::TempDir& dir) {
-                        const std::unique_ptr<InputFile> pack =
-                            files.openForReading(dir / "sounds.fpk").file;
-                        EXPECT_FALSE(pack->seek(-1));
-                        return pack->lastError();
-                    },
-                    {EINVAL, ERROR_NEGATIVE_SEEK}}),
+    ::testing::Values(FailureCase{"MissingPack",
+                                  [](FileSystem& files, const test::TempDir& dir) {
+                                      return openError(files, dir / "none.fpk");
+                                  },
+                                  {ENOENT, ERROR_FILE_NOT_FOUND}},
+                      FailureCase{"PackInAMissingFolder",
+                                  [](FileSystem& files, const test::TempDir& dir) {
+                                      return openError(files, dir / "none" / "sounds.fpk");
+                                  },
+                                  {ENOENT, ERROR_PATH_NOT_FOUND}},
+                      FailureCase{"PackThatIsAFolder",
+                                  [](FileSystem& files, const test::TempDir& dir) {
+                                      return openError(files, dir / "folder");
+                                  },
+                                  {EISDIR, ERROR_ACCESS_DENIED}},
+                      FailureCase{"MissingOutputFolder",
+                                  [](FileSystem& files, const test::TempDir& dir) {
+                                      return createError(files, dir / "missing");
+                                  },
+                                  {ENOENT, ERROR_PATH_NOT_FOUND}},
+                      FailureCase{"OutputFolderThatIsAFile",
+                                  [](FileSystem& files, const test::TempDir& dir) {
+                                      return createError(files, dir / "sounds.fpk");
+                                  },
+                                  {ENOTDIR, ERROR_PATH_NOT_FOUND}},
+                      FailureCase{"ReplacingAReadOnlyFile",
+                                  [](FileSystem& files, const test::TempDir& dir) {
+                                      writeBytes(dir / "kept.wav", "kept");
+                                      makeReadOnly(dir / "kept.wav");
+                                      const std::error_code error =
+                                          placeOverError(files, dir.path(), dir / "kept.wav");
+                                      EXPECT_EQ(readText(dir / "kept.wav"), "kept");
+                                      return error;
+                                  },
+                                  {EACCES, ERROR_ACCESS_DENIED}}),
     [](const auto& info) { return std::string(info.param.name); });
 
-TEST_F(FileSystemContract, AReadPastTheEndFailsWithoutASystemReason) {
+TEST_F(FileSystemContract, AReadPastTheEndOrBeforeTheStartFailsWithoutASystemReason) {
     const std::unique_ptr<InputFile> pack = m_files.openForReading(m_pack).file;
     ASSERT_TRUE(pack);
     char bytes[16];
     EXPECT_FALSE(pack->seek(-1));
+    EXPECT_FALSE(pack->lastError()) << "a position before the start is the caller's";
     EXPECT_TRUE(pack->seek(8));
     EXPECT_FALSE(pack->readExact(bytes, 3)) << "only two bytes are left";
     EXPECT_FALSE(pack->lastError());
@@ -272,8 +263,7 @@ TEST_F(FileSystemContract, AnOutputTakesItsNameOnlyWhenPlacedAndAFailedPlacement
 
 TEST_F(FileSystemContract, RefusalsReadAsTheSystemsOwn) {
     EXPECT_EQ(refusalError(Refusal::ReadOnly), (SystemCode{EACCES, ERROR_ACCESS_DENIED}.code()));
-    EXPECT_EQ(refusalError(Refusal::InUse),
-              (SystemCode{EBUSY, ERROR_SHARING_VIOLATION}.code()));
+    EXPECT_EQ(refusalError(Refusal::InUse), (SystemCode{EBUSY, ERROR_SHARING_VIOLATION}.code()));
     EXPECT_EQ(refusalError(Refusal::BadName), (SystemCode{EINVAL, ERROR_INVALID_NAME}.code()));
 }
 

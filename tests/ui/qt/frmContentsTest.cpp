@@ -193,7 +193,8 @@ private slots:
         QVERIFY(!window.hasContents());
         QCOMPARE(dialogs.messages.size(), 1);
         QCOMPARE(dialogs.messages[0].text,
-                 QStringLiteral("ファイルがオープンできません。\n") + missing + QStringLiteral("\n(") +
+                 QStringLiteral("ファイルがオープンできません。\n") + missing +
+                     QStringLiteral("\n(") +
                      QString::fromStdString(
                          reasonText(std::make_error_code(std::errc::no_such_file_or_directory))) +
                      QStringLiteral(")"));
