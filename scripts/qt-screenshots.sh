@@ -3,7 +3,8 @@
 # (openbox), drives it from the keyboard with xdotool and saves a picture of each state: a path
 # longer than 260 characters, the status line after a run and after an abort, the progress window
 # in front of the contents window, the contents window of a truncated pack and of a pack without
-# a sound device, and the contents window at QT_SCALE_FACTOR=2.
+# a sound device, the contents window at QT_SCALE_FACTOR=2, and a failure with its file and the
+# system's reason.
 # Usage: scripts/qt-screenshots.sh [FOLDER]   (default build/screenshots/qt; the release preset is
 #        built into build/release when needed)
 set -euo pipefail
@@ -208,6 +209,16 @@ shot 07-contents-after-run 内容一覧
 keys Escape
 gone 内容一覧
 shot 07b-main-status-after-contents-run "$main" 1
+
+# A failure names its file and, below it, the system's reason: the first output, written by the
+# first run, is read-only now.
+chmod a-w "$work/出力/声_01.wav"
+start "$long_pack"
+extract
+shot 13-failure-with-reason Echorift
+keys Return
+gone 取り出し中
+shot 14-main-status-failed "$main" 1
 
 kill "$program_pid"
 wait "$program_pid" 2>/dev/null || true
