@@ -143,7 +143,8 @@ public:
     }
 
     Placement placeNew(const std::filesystem::path& path) override {
-        if (!m_handle.closeHandle()) {
+        // Closed already when an earlier placing found the name taken.
+        if (m_handle.get() != INVALID_HANDLE_VALUE && !m_handle.closeHandle()) {
             m_error = lastSystemError();
             return Placement::Failed;
         }
@@ -161,6 +162,13 @@ public:
 
     bool placeOver(const std::filesystem::path& path) override {
         m_handle.closeHandle();
+        // Windows keeps a read-only file; Wine would replace it.
+        const DWORD attributes = GetFileAttributesW(path.c_str());
+        if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_READONLY) != 0 &&
+            (attributes & FILE_ATTRIBUTE_DIRECTORY) == 0) {
+            m_error = refusalError(Refusal::ReadOnly);
+            return false;
+        }
         if (MoveFileExW(m_temporary.c_str(), path.c_str(), MOVEFILE_REPLACE_EXISTING) == 0) {
             m_error = lastSystemError();
             return false;
