@@ -210,10 +210,15 @@ keys Escape
 gone 内容一覧
 shot 07b-main-status-after-contents-run "$main" 1
 
-# A failure names its file and, below it, the system's reason: the first output, written by the
-# first run, is read-only now.
-chmod a-w "$work/出力/声_01.wav"
+# A failure names its file and, below it, the system's reason: a read-only file lies where the
+# first output goes.
+mkdir -p "$work/locked"
+echo kept >"$work/locked/声_01.wav"
+chmod a-w "$work/locked/声_01.wav"
 start "$long_pack"
+keys Tab Tab
+type_text "$work/locked"
+keys shift+Tab shift+Tab
 extract
 shot 13-failure-with-reason Echorift
 keys Return
