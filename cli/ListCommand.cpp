@@ -275,8 +275,8 @@ int writtenStatus(std::ostream& out, std::ostream& err) {
     return ExitSuccess;
 }
 
-/// One document of every pack's listing, whole or absent: every directory is read through
-/// before anything is written.
+/// One document of every pack's listing, whole or only the first failure: every directory is
+/// read through before anything is written.
 int listManyAsJson(const std::vector<BatchPack>& packs, std::ostream& out, std::ostream& err) {
     std::vector<std::unique_ptr<InputFile>> files;
     for (const BatchPack& pack : packs) {
@@ -334,9 +334,9 @@ int runList(const std::string& packPath, ListFormat format, std::ostream& out, s
     if (!opened.file)
         return tellFailure(packPath, PackOpenFailedMessage, opened.error, format, out, err);
     InputFile& file = *opened.file;
-    // A broken listing is still worth reading as text. A JSON document is whole or absent: the
-    // directory is read through once before anything is written. Should the pack fail later
-    // all the same, the document is left open, which no reader takes for a whole one.
+    // A broken listing is still worth reading as text. A JSON document is whole or only the
+    // failure: the directory is read through once before anything is written. Should the pack
+    // fail later all the same, the document is left open, which no reader takes for a whole one.
     if (format == ListFormat::Json) {
         NoWriter check;
         if (const char* failure = walkListing(file, check, false))
