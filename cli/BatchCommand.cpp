@@ -111,16 +111,10 @@ private:
     RunDisplay m_pacing;     ///< When the redrawn lines are due.
 };
 
-std::string failureLine(const BatchPack& pack, const PackStatus& status) {
-    std::string line = "echorift-cli: ";
-    line += escapeControls(pack.path);
-    line += ": ";
-    if (!status.file.empty() && status.file != pack.path)
-        line += escapeControls(status.file) + ": ";
-    line += status.message;
-    if (status.error)
-        line += " (" + reasonText(status.error) + ")";
-    return line + "\n";
+std::string packFailureLine(const BatchPack& pack, const PackStatus& status) {
+    if (status.file.empty() || status.file == pack.path)
+        return failureLine(pack.path, status.message, status.error);
+    return failureLine(pack.path + ": " + status.file, status.message, status.error);
 }
 
 std::string secondsText(std::chrono::steady_clock::duration elapsed) {
@@ -198,7 +192,7 @@ int runBatchExtract(const std::vector<std::string>& paths, const std::string& Ou
         finished += pack.state == PackState::Finished ? 1 : 0;
         if (pack.state == PackState::Failed) {
             ++failed;
-            console.err << failureLine(packs[i], pack);
+            console.err << packFailureLine(packs[i], pack);
         }
         if (pack.state != PackState::Waiting && pack.message.empty()) {
             ++tallied;

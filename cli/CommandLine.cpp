@@ -7,6 +7,7 @@
 #include "cli/ExtractCommand.h"
 #include "cli/ListCommand.h"
 #include "cli/ReplaceCommand.h"
+#include "cli/TerminalText.h"
 #include "extract/RunMessages.h"
 #include "platform/DecimalText.h"
 
@@ -116,7 +117,7 @@ int runCatchingEverything(const std::function<int()>& command, std::ostream& err
     try {
         return command();
     } catch (...) {
-        err << currentExceptionMessage() << '\n';
+        err << failureLine({}, currentExceptionMessage(), {});
     }
     return ExitFailure;
 }

@@ -47,8 +47,13 @@ int ConsoleProgress::stopSignal() const {
 }
 
 void ConsoleProgress::showError(const std::string& message) {
+    showFileError(message, {}, {});
+}
+
+void ConsoleProgress::showFileError(const std::string& message, const std::string& file,
+                                    const std::error_code& error) {
     finish();
-    m_err << message << '\n' << std::flush;
+    m_err << failureLine(file, message, error) << std::flush;
 }
 
 void ConsoleProgress::finish() {

@@ -40,6 +40,8 @@ public:
     /// The signal that asked to stop at once; 0 while none did.
     int stopSignal() const;
     void showError(const std::string& message) override;
+    void showFileError(const std::string& message, const std::string& file,
+                       const std::error_code& error) override;
     RunClock::time_point now() override { return m_clock(); }
 
     /// Shows what is still pending and ends the display; call when the run has returned.

@@ -1,11 +1,11 @@
 #include "cli/ExtractCommand.h"
 
 #include "cli/CommandLine.h"
+#include "cli/TerminalText.h"
 #include "extract/ChoiceTally.h"
 #include "extract/ExtractEntries.h"
 #include "extract/RunMessages.h"
 #include "platform/FolderMaking.h"
-#include "platform/SystemReason.h"
 #include "platform/Utf8Path.h"
 
 namespace echorift {
@@ -60,8 +60,8 @@ int runExtract(const ExtractionRequest& request, ConsoleProgress& progress, std:
     const MadeFolders folders = makeFolders(pathFromUtf8(request.OutDir));
     if (folders.error) {
         removeEmptyFolders(folders.made);
-        err << "echorift-cli: " << utf8FromPath(folders.failedFolder) << ": "
-            << OutputFolderNotMadeMessage << " (" << reasonText(folders.error) << ")\n";
+        err << failureLine(utf8FromPath(folders.failedFolder), OutputFolderNotMadeMessage,
+                           folders.error);
         return ExitFailure;
     }
     const RunOutcome outcome = ExtractEntries(request, progress);

@@ -250,6 +250,21 @@ private:
     Json m_terminator = nullptr;
 };
 
+/// Tells that the pack at `path` failed with `message`, and the system's reason if there is one,
+/// on `err`; for a JSON listing also on `out`, as the document {"path", "message", "reason"}.
+int tellFailure(const std::string& path, const char* message, const std::error_code& error,
+                ListFormat format, std::ostream& out, std::ostream& err) {
+    if (format == ListFormat::Json) {
+        const Json failure{{"path", path},
+                           {"message", message},
+                           {"reason", error ? Json(reasonText(error)) : Json(nullptr)}};
+        out << failure.dump(2, ' ', false, Json::error_handler_t::replace) << '\n';
+        out.flush();
+    }
+    err << failureLine(path, message, error);
+    return ExitFailure;
+}
+
 /// The status for a listing whose output stream is `out`.
 int writtenStatus(std::ostream& out, std::ostream& err) {
     out.flush();
@@ -260,19 +275,20 @@ int writtenStatus(std::ostream& out, std::ostream& err) {
     return ExitSuccess;
 }
 
-/// One document of every pack's listing, whole or absent: every directory is read through
-/// before anything is written.
+/// One document of every pack's listing, whole or only the first failure: every directory is
+/// read through before anything is written.
 int listManyAsJson(const std::vector<BatchPack>& packs, std::ostream& out, std::ostream& err) {
     std::vector<std::unique_ptr<InputFile>> files;
     for (const BatchPack& pack : packs) {
-        files.push_back(localFileSystem().openForReading(pathFromUtf8(pack.path)));
+        Opened<InputFile> opened = localFileSystem().openForReading(pathFromUtf8(pack.path));
+        if (!opened.file)
+            return tellFailure(pack.path, PackOpenFailedMessage, opened.error, ListFormat::Json,
+                               out, err);
         NoWriter check;
-        const char* failure =
-            files.back() ? walkListing(*files.back(), check, false) : PackOpenFailedMessage;
-        if (failure) {
-            err << "echorift-cli: " << pack.path << ": " << failure << '\n';
-            return ExitFailure;
-        }
+        if (const char* failure = walkListing(*opened.file, check, false))
+            return tellFailure(pack.path, failure, opened.file->lastError(), ListFormat::Json, out,
+                               err);
+        files.push_back(std::move(opened.file));
     }
     out << "{\n  \"packs\": [";
     for (std::size_t i = 0; i < packs.size(); ++i) {
@@ -280,7 +296,7 @@ int listManyAsJson(const std::vector<BatchPack>& packs, std::ostream& out, std::
         JsonWriter json(out, 4, packs[i].path);
         if (const char* failure = walkListing(*files[i], json, true)) {
             out.flush();
-            err << "echorift-cli: " << packs[i].path << ": " << failure << '\n';
+            err << failureLine(packs[i].path, failure, files[i]->lastError());
             return ExitFailure;
         }
     }
@@ -314,31 +330,25 @@ int runListMany(const std::vector<std::string>& paths, bool recursive, ListForma
 }
 
 int runList(const std::string& packPath, ListFormat format, std::ostream& out, std::ostream& err) {
-    const std::unique_ptr<InputFile> file =
-        localFileSystem().openForReading(pathFromUtf8(packPath));
-    if (!file) {
-        err << PackOpenFailedMessage << '\n';
-        return ExitFailure;
-    }
-    // A broken listing is still worth reading as text. A JSON document is whole or absent: the
-    // directory is read through once before anything is written. Should the pack fail later
-    // all the same, the document is left open, which no reader takes for a whole one.
-    const char* failure = nullptr;
+    Opened<InputFile> opened = localFileSystem().openForReading(pathFromUtf8(packPath));
+    if (!opened.file)
+        return tellFailure(packPath, PackOpenFailedMessage, opened.error, format, out, err);
+    InputFile& file = *opened.file;
+    // A broken listing is still worth reading as text. A JSON document is whole or only the
+    // failure: the directory is read through once before anything is written. Should the pack
+    // fail later all the same, the document is left open, which no reader takes for a whole one.
     if (format == ListFormat::Json) {
         NoWriter check;
-        failure = walkListing(*file, check, false);
+        if (const char* failure = walkListing(file, check, false))
+            return tellFailure(packPath, failure, file.lastError(), format, out, err);
     }
-    if (!failure) {
-        TextWriter text(out);
-        JsonWriter json(out);
-        failure = walkListing(*file,
-                              format == ListFormat::Text ? static_cast<ListingWriter&>(text)
-                                                         : static_cast<ListingWriter&>(json),
-                              true);
-    }
+    TextWriter text(out);
+    JsonWriter json(out);
+    const char* failure = walkListing(
+        file, format == ListFormat::Text ? static_cast<ListingWriter&>(text) : json, true);
     out.flush();
     if (failure) {
-        err << failure << '\n';
+        err << failureLine(packPath, failure, file.lastError());
         return ExitFailure;
     }
     return writtenStatus(out, err);

@@ -1,5 +1,7 @@
 #include "cli/TerminalText.h"
 
+#include "platform/SystemReason.h"
+
 #include <cstdio>
 #include <utility>
 
@@ -79,6 +81,17 @@ std::u16string cutToColumns(std::u16string_view text, int columns) {
         at += units;
     }
     return std::u16string(text.substr(0, at));
+}
+
+std::string failureLine(std::string_view file, std::string_view message,
+                        const std::error_code& error) {
+    std::string line = "echorift-cli: ";
+    if (!file.empty())
+        line += escapeControls(file) + ": ";
+    line += message;
+    if (error)
+        line += " (" + reasonText(error) + ")";
+    return line + '\n';
 }
 
 } // namespace echorift

@@ -2,6 +2,7 @@
 
 #include <string>
 #include <string_view>
+#include <system_error>
 
 namespace echorift {
 
@@ -16,5 +17,11 @@ int terminalColumns(std::u16string_view text);
 /// `text` without the characters past its first `columns` columns; a surrogate pair is never
 /// split.
 std::u16string cutToColumns(std::u16string_view text, int columns);
+
+/// A failure as GNU tools tell one on stderr, line break included:
+/// "echorift-cli: <file>: <message> (<system's reason>)"; without a file or a reason, without
+/// their parts.
+std::string failureLine(std::string_view file, std::string_view message,
+                        const std::error_code& error);
 
 } // namespace echorift

@@ -72,12 +72,14 @@ public:
     void pumpEventsWithinEntry() override {}
     bool cancelRequested() const override { return m_control.cancelRequested(); }
     bool stopRequested() const override { return m_control.stopRequested(); }
-    void showError(const std::string& message) override { showFileError(message, {}); }
-    void showFileError(const std::string& message, const std::string& file) override {
+    void showError(const std::string& message) override { showFileError(message, {}, {}); }
+    void showFileError(const std::string& message, const std::string& file,
+                       const std::error_code& error) override {
         logLine();
         m_progress.update(m_pack, [&](PackStatus& status) {
             status.message = message;
             status.file = file;
+            status.error = error;
         });
     }
     void entryProgress(std::int64_t copied, std::int64_t size) override {

@@ -9,7 +9,8 @@ ChoiceTally tallyChoices(const ExtractionRequest& request, FileSystem& fileSyste
     const EntrySelection& entries = request.entries;
     if (entries.takesEverything())
         return {};
-    const std::unique_ptr<InputFile> pack = fileSystem.openForReading(pathFromUtf8(request.src));
+    const std::unique_ptr<InputFile> pack =
+        fileSystem.openForReading(pathFromUtf8(request.src)).file;
     if (!pack)
         return {};
     DirectoryWalk walk(*pack);

@@ -11,15 +11,18 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <system_error>
+#include <utility>
 #include <vector>
 
 namespace echorift {
 namespace {
 
-/// A failure message and the file, UTF-8, that it concerns.
+/// A failure message, the file, UTF-8, that it concerns, and the system's reason.
 struct Failure {
     const char* message;
     std::string file;
+    std::error_code error;
 };
 
 /// The most chunks one copy step takes, however quick the disk.
@@ -37,11 +40,12 @@ public:
     RunOutcome execute() {
         if (!pump())
             return finish(RunOutcome::Stopped);
-        m_pack = m_fileSystem.openForReading(m_packPath);
-        if (!m_pack) {
-            m_window.showFileError(PackOpenFailedMessage, m_request.src);
+        Opened<InputFile> opened = m_fileSystem.openForReading(m_packPath);
+        if (!opened.file) {
+            m_window.showFileError(PackOpenFailedMessage, m_request.src, opened.error);
             return RunOutcome::Failed;
         }
+        m_pack = std::move(opened.file);
         m_packIdentity = m_pack->identity();
         DirectoryWalk walk(*m_pack);
         const std::optional<std::int32_t> entryCount = walk.start();
@@ -110,7 +114,14 @@ private:
         return m_stopped;
     }
 
-    Failure packFailure() const { return {FileAccessErrorMessage, m_request.src}; }
+    Failure packFailure() const {
+        return {FileAccessErrorMessage, m_request.src, m_pack->lastError()};
+    }
+
+    /// A failure of the output in hand, with the output's reason.
+    Failure outputFailure(const char* message, const std::string& output) const {
+        return {message, output, m_output->lastError()};
+    }
 
     /// Tells what the entry's data is. An entry that fits in one chunk is read whole, prefix
     /// included, with one read; of a larger one only the prefix is read.
@@ -133,19 +144,20 @@ private:
                                    static_cast<char>(std::filesystem::path::preferred_separator) +
                                    name.utf8;
         if (!outputNameRefusal(name.utf8, name.valid).empty())
-            return Failure{OutputOpenFailedMessage, output};
+            return Failure{OutputOpenFailedMessage, output, refusalError(Refusal::BadName)};
         // Joined as text, so that a folder such as "D:" or "" (the root) keeps its meaning.
         const std::filesystem::path outputPath = pathFromUtf8(output);
 
-        m_output = m_fileSystem.createOutput(outputPath.parent_path());
-        if (!m_output)
-            return Failure{OutputOpenFailedMessage, output};
+        Opened<OutputFile> created = m_fileSystem.createOutput(outputPath.parent_path());
+        if (!created.file)
+            return Failure{OutputOpenFailedMessage, output, created.error};
+        m_output = std::move(created.file);
         std::optional<Failure> failure =
             m_entryInHand ? writeWholeEntry(entry, output) : copyEntryInSteps(entry, output);
         if (failure || m_stopped)
             return failure;
-        if (const char* message = placeOutput(outputPath))
-            return Failure{message, output};
+        if (std::optional<std::error_code> error = placeOutput(outputPath))
+            return Failure{FileAccessErrorMessage, output, *error};
         return std::nullopt;
     }
 
@@ -161,9 +173,9 @@ private:
         const std::size_t written = m_output->write(m_chunk.data(), size);
         // The prefix's part of the write is still the opening phase.
         if (written < WaveHeaderPrefixSize)
-            return Failure{OutputOpenFailedMessage, output};
+            return outputFailure(OutputOpenFailedMessage, output);
         if (written < size)
-            return Failure{FileAccessErrorMessage, output};
+            return outputFailure(FileAccessErrorMessage, output);
         if (owed > 0)
             m_window.entryProgress(owed, owed);
         return std::nullopt;
@@ -175,7 +187,7 @@ private:
                                             const std::string& output) {
         const auto prefix = outputPrefix(entry.size);
         if (m_output->write(prefix.data(), prefix.size()) != prefix.size())
-            return Failure{OutputOpenFailedMessage, output};
+            return outputFailure(OutputOpenFailedMessage, output);
         const std::int64_t owed = dataSize(entry);
         const auto chunkSize = static_cast<std::int64_t>(CopyChunkSize);
         for (std::int64_t copied = 0; copied < owed;) {
@@ -190,7 +202,7 @@ private:
             case CopyResult::SourceFailed:
                 return packFailure();
             case CopyResult::DestinationFailed:
-                return Failure{FileAccessErrorMessage, output};
+                return outputFailure(FileAccessErrorMessage, output);
             }
             resizeStep(m_window.now() - start, size == step);
             copied += size;
@@ -215,8 +227,8 @@ private:
     }
 
     /// Gives the complete output its name, in place of a file or link already there. Returns
-    /// the failure message, or null.
-    const char* placeOutput(const std::filesystem::path& outputPath) {
+    /// the reason it failed, if it did.
+    std::optional<std::error_code> placeOutput(const std::filesystem::path& outputPath) {
         // Whatever lies at the name is only looked at when the name is taken. Names come in runs:
         // once one was taken, the next is looked at first, which saves a failing attempt when a
         // folder of earlier outputs is overwritten.
@@ -229,9 +241,9 @@ private:
         case Placement::Placed:
             m_lastNameTaken = false;
             m_output.reset();
-            return nullptr;
+            return std::nullopt;
         case Placement::Failed:
-            return FileAccessErrorMessage;
+            return m_output->lastError();
         case Placement::NameTaken:
             break;
         }
@@ -240,16 +252,29 @@ private:
 
     /// Puts the output in place of `existing`, unless that is the pack, a read-only file, a
     /// folder or anything else that is no plain file or link.
-    const char* replaceOutput(const std::filesystem::path& outputPath, const PathFacts& existing) {
+    std::optional<std::error_code> replaceOutput(const std::filesystem::path& outputPath,
+                                                 const PathFacts& existing) {
         m_lastNameTaken = true;
-        if (existing.kind != PathKind::Link && existing.kind != PathKind::RegularFile)
-            return FileAccessErrorMessage;
+        switch (existing.kind) {
+        case PathKind::Link:
+        case PathKind::RegularFile:
+            break;
+        case PathKind::ReadOnlyFile:
+            return refusalError(Refusal::ReadOnly);
+        case PathKind::Directory:
+            return refusalError(Refusal::IsFolder);
+        case PathKind::Unknown:
+            return existing.error;
+        case PathKind::Missing:
+        case PathKind::Other:
+            return refusalError(Refusal::NotAFile);
+        }
         if (existing.identity && existing.identity == m_packIdentity)
-            return FileAccessErrorMessage;
+            return refusalError(Refusal::InUse);
         if (!m_output->placeOver(outputPath))
-            return FileAccessErrorMessage;
+            return m_output->lastError();
         m_output.reset();
-        return nullptr;
+        return std::nullopt;
     }
 
     RunOutcome finish(RunOutcome outcome) {
@@ -268,7 +293,7 @@ private:
 
     RunOutcome fail(const Failure& failure) {
         finish(RunOutcome::Failed);
-        m_window.showFileError(failure.message, failure.file);
+        m_window.showFileError(failure.message, failure.file, failure.error);
         return RunOutcome::Failed;
     }
 

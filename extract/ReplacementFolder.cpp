@@ -26,7 +26,7 @@ FolderMatch matchReplacementFolder(const std::filesystem::path& pack,
         return match;
     }
 
-    const std::unique_ptr<InputFile> file = fileSystem.openForReading(pack);
+    const std::unique_ptr<InputFile> file = fileSystem.openForReading(pack).file;
     if (!file) {
         match.failure = utf8FromPath(pack) + ": cannot be opened";
         return match;

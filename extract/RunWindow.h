@@ -3,6 +3,7 @@
 #include <chrono>
 #include <cstdint>
 #include <string>
+#include <system_error>
 
 namespace echorift {
 
@@ -36,10 +37,12 @@ public:
     virtual bool stopRequested() const { return false; }
     /// Shows one of the run's failure messages and waits until it is dismissed.
     virtual void showError(const std::string& message) = 0;
-    /// The same, with the path of the file the failure concerns (UTF-8) for a window that can
-    /// show it beside the message.
-    virtual void showFileError(const std::string& message, const std::string& file) {
+    /// The same, with the path of the file the failure concerns (UTF-8) and the system's reason,
+    /// if it gave one, for a window that can show them beside the message.
+    virtual void showFileError(const std::string& message, const std::string& file,
+                               const std::error_code& error) {
         static_cast<void>(file);
+        static_cast<void>(error);
         showError(message);
     }
     /// `copied` of the `size` bytes of the entry in hand are written; called after every step of

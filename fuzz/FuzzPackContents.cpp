@@ -1,8 +1,9 @@
 // Fuzz target: what the contents windows, `list` and `list --json` make of a pack, and the sound
 // a player streams from it. The pack is written to disk; its contents are read as the windows
-// read them, then listed both ways. Aborts when the JSON does not parse, when the listings and
-// the contents disagree about any entry, or when the sound of a playable entry is read outside
-// its `data` chunk, in part frames, or differs from the pack's bytes.
+// read them, then listed both ways. Aborts when the JSON does not parse, when a failing pack's
+// JSON is more than its failure, when the listings and the contents disagree about any entry, or
+// when the sound of a playable entry is read outside its `data` chunk, in part frames, or differs
+// from the pack's bytes.
 #include "cli/ListCommand.h"
 #include "pack/WaveInfo.h"
 #include "platform/Utf8Path.h"
@@ -140,7 +141,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::string listed = text.str();
     const auto lines = static_cast<std::size_t>(std::count(listed.begin(), listed.end(), '\n'));
     if (jsonStatus != 0) {
-        expect(json.str().empty(), "a JSON document written for a pack that fails");
+        const Json failure = Json::parse(json.str(), nullptr, false);
+        expect(!failure.is_discarded() && failure.contains("message") &&
+                   failure.contains("reason") && !failure.contains("entries"),
+               "a pack that fails is listed as more than its failure");
     } else {
         const Json document = Json::parse(json.str(), nullptr, false);
         expect(!document.is_discarded(), "list --json wrote no JSON");

@@ -75,7 +75,7 @@ std::string PackWriter::plan(const std::vector<Replacement>& replacements) {
     m_replaced.clear();
     m_splices.clear();
     m_buffer.resize(CopyBufferSize);
-    const std::unique_ptr<InputFile> pack = m_fileSystem.openForReading(m_pack);
+    const std::unique_ptr<InputFile> pack = m_fileSystem.openForReading(m_pack).file;
     if (!pack)
         return utf8FromPath(m_pack) + ": cannot be opened";
     const std::optional<std::int64_t> size = pack->size();
@@ -167,7 +167,7 @@ std::string PackWriter::checkReplacement(InputFile& pack, Planned& planned, Repl
     if (header.wave)
         report.oldFormat = formatDescription(*header.wave);
 
-    const std::unique_ptr<InputFile> file = m_fileSystem.openForReading(planned.file);
+    const std::unique_ptr<InputFile> file = m_fileSystem.openForReading(planned.file).file;
     if (!file)
         return fileName + ": cannot be opened";
     const std::optional<std::int64_t> size = file->size();
@@ -394,13 +394,13 @@ std::string PackWriter::write(const std::filesystem::path& destination, bool ove
     if (!overPack && isThePack(destination, facts))
         return name + ": the pack itself; it is only replaced when asked to be";
 
-    std::unique_ptr<InputFile> pack = m_fileSystem.openForReading(m_pack);
+    std::unique_ptr<InputFile> pack = m_fileSystem.openForReading(m_pack).file;
     if (!pack)
         return utf8FromPath(m_pack) + ": cannot be opened";
     std::filesystem::path folder = destination.parent_path();
     if (folder.empty())
         folder = ".";
-    std::unique_ptr<OutputFile> output = m_fileSystem.createOutput(folder);
+    std::unique_ptr<OutputFile> output = m_fileSystem.createOutput(folder).file;
     if (!output)
         return utf8FromPath(folder) + ": no new file can be made here";
     std::string failure = copyAll(*pack, *output, name);
@@ -496,7 +496,7 @@ std::string PackWriter::copyAll(InputFile& pack, OutputFile& output, const std::
             if (!pad(planned.newOffset - splice.newStart - at))
                 return unwritten;
             const std::string unread = utf8FromPath(planned.file) + ": changed or unreadable";
-            const std::unique_ptr<InputFile> file = m_fileSystem.openForReading(planned.file);
+            const std::unique_ptr<InputFile> file = m_fileSystem.openForReading(planned.file).file;
             if (!file || file->size() != planned.newSize)
                 return unread;
             if (std::string failure = copy(*file, 0, planned.newSize, unread); !failure.empty())
@@ -519,7 +519,7 @@ bool PackWriter::isThePack(const std::filesystem::path& path) {
 }
 
 bool PackWriter::isThePack(const std::filesystem::path& path, const PathFacts& facts) {
-    const std::unique_ptr<InputFile> pack = m_fileSystem.openForReading(m_pack);
+    const std::unique_ptr<InputFile> pack = m_fileSystem.openForReading(m_pack).file;
     const std::optional<FileIdentity> packIdentity = pack ? pack->identity() : std::nullopt;
     if (facts.identity && packIdentity)
         return *facts.identity == *packIdentity;

@@ -6,6 +6,7 @@
 #include <memory>
 #include <optional>
 #include <span>
+#include <system_error>
 
 namespace echorift {
 
@@ -29,6 +30,9 @@ public:
     /// The file's length in bytes now; nothing when it cannot be told. May move the current
     /// position. By default found by reading single bytes, which any file can do.
     virtual std::optional<std::int64_t> size();
+    /// The system's reason for the last call that failed; empty when none did, or when it failed
+    /// for no reason of the system's (a read past the end, a position before the start).
+    virtual std::error_code lastError() const { return {}; }
 };
 
 /// What came of giving a finished output its name.
@@ -65,6 +69,15 @@ public:
     virtual bool placeOver(const std::filesystem::path& path) = 0;
     /// Closes an unplaced file and removes its temporary name; false when a name stays.
     virtual bool discard() = 0;
+    /// The system's reason for the last write, placing or discard that failed; empty when none
+    /// did.
+    virtual std::error_code lastError() const { return {}; }
+};
+
+/// A file the system opened, or its reason for opening none.
+template <typename File> struct Opened {
+    std::unique_ptr<File> file;
+    std::error_code error; ///< Set when there is no file.
 };
 
 /// What lies at exactly one path, the last link not followed.
@@ -76,19 +89,33 @@ struct PathFacts {
     /// For a file or a link, the identity of the file it names, links followed; none when that
     /// is no file or cannot be told.
     std::optional<FileIdentity> identity;
+    /// Why the kind is Unknown.
+    std::error_code error;
 };
 
 /// Everything the extraction does to the disk; abstract so tests can fake it and make it fail.
 class FileSystem {
 public:
     virtual ~FileSystem() = default;
-    /// Opens an existing file for reading; null when it cannot be opened.
-    virtual std::unique_ptr<InputFile> openForReading(const std::filesystem::path& path) = 0;
-    /// Creates a new, empty output file in `folder`; null on failure.
-    virtual std::unique_ptr<OutputFile> createOutput(const std::filesystem::path& folder) = 0;
+    /// Opens an existing regular file for reading.
+    virtual Opened<InputFile> openForReading(const std::filesystem::path& path) = 0;
+    /// Creates a new, empty output file in `folder`.
+    virtual Opened<OutputFile> createOutput(const std::filesystem::path& folder) = 0;
     /// Tells what lies at `path` without following a final link, and which file it names.
     virtual PathFacts inspect(const std::filesystem::path& path) = 0;
 };
+
+/// What the program itself refuses to do to a file, though the system might.
+enum class Refusal {
+    ReadOnly, ///< Replace a read-only file.
+    IsFolder, ///< Read or replace a folder as a file.
+    NotAFile, ///< Read or replace a device, a pipe or a file the system keeps.
+    InUse,    ///< Replace the pack being read.
+    BadName,  ///< Name a file as the system does not allow.
+};
+
+/// The system's own code for `refusal`, so that its reason reads as the system's would.
+std::error_code refusalError(Refusal refusal);
 
 /// The machine's own file system, with the quickest calls it offers.
 FileSystem& localFileSystem();

@@ -14,6 +14,10 @@
 namespace echorift {
 namespace {
 
+std::error_code lastSystemError() {
+    return {errno, std::generic_category()};
+}
+
 FileIdentity identityOf(const struct stat& facts) {
     return {static_cast<std::uint64_t>(facts.st_dev), static_cast<std::uint64_t>(facts.st_ino)};
 }
@@ -32,8 +36,11 @@ public:
             const ssize_t got = ::pread(m_fd, out, size, static_cast<off_t>(m_position));
             if (got < 0 && errno == EINTR)
                 continue;
-            if (got <= 0)
+            if (got <= 0) {
+                // Nothing read is the end of the file, which is no system's failure.
+                m_error = got < 0 ? lastSystemError() : std::error_code();
                 return false;
+            }
             out += got;
             size -= static_cast<std::size_t>(got);
             m_position += got;
@@ -42,19 +49,25 @@ public:
     }
 
     bool seek(std::int64_t position) override {
-        if (position < 0)
+        // A position before the start comes from a damaged pack, not from the system.
+        if (position < 0) {
+            m_error.clear();
             return false;
+        }
         m_position = position;
         return true;
     }
 
     std::optional<std::int64_t> size() override {
         struct stat facts {};
-        if (::fstat(m_fd, &facts) != 0)
+        if (::fstat(m_fd, &facts) != 0) {
+            m_error = lastSystemError();
             return std::nullopt;
+        }
         return static_cast<std::int64_t>(facts.st_size);
     }
     std::optional<FileIdentity> identity() const override { return m_identity; }
+    std::error_code lastError() const override { return m_error; }
 
     int descriptor() const { return m_fd; }
     std::int64_t position() const { return m_position; }
@@ -64,6 +77,7 @@ private:
     int m_fd;
     FileIdentity m_identity;
     std::int64_t m_position = 0;
+    std::error_code m_error;
 };
 
 /// Which of the quicker calls the machine has; each is dropped for good once it is refused as
@@ -120,8 +134,12 @@ public:
             const ssize_t put = ::write(m_fd, in + done, size - done);
             if (put < 0 && errno == EINTR)
                 continue;
-            if (put <= 0)
+            if (put <= 0) {
+                // A write that puts nothing has a full disk behind it.
+                m_error = put < 0 ? lastSystemError()
+                                  : std::make_error_code(std::errc::no_space_on_device);
                 break;
+            }
             done += static_cast<std::size_t>(put);
         }
         return done;
@@ -160,7 +178,7 @@ public:
     Placement placeNew(const std::filesystem::path& path) override {
         if (m_temporary.empty()) {
             if (!link(path))
-                return errno == EEXIST ? Placement::NameTaken : Placement::Failed;
+                return errno == EEXIST ? Placement::NameTaken : failed();
             if (!closeFile()) {
                 ::unlink(path.c_str());
                 return Placement::Failed;
@@ -174,8 +192,15 @@ public:
 
     bool placeOver(const std::filesystem::path& path) override {
         m_abilities.namesTaken = true;
-        if (m_temporary.empty() && !nameTemporary())
+        // A read-only file stays, as Windows keeps it.
+        struct stat facts {};
+        if (::lstat(path.c_str(), &facts) == 0 && S_ISREG(facts.st_mode) &&
+            (facts.st_mode & S_IWUSR) == 0) {
+            m_error = refusalError(Refusal::ReadOnly);
             return false;
+        }
+        if (m_temporary.empty() && !nameTemporary())
+            return noteFailure();
         if (!closeFile())
             return false;
 #ifdef __linux__
@@ -190,12 +215,12 @@ public:
                 return true;
             }
             if (!isUnsupported(errno))
-                return false;
+                return noteFailure();
             m_abilities.renameFlags = false;
         }
 #endif
         if (std::rename(m_temporary.c_str(), path.c_str()) != 0)
-            return false;
+            return noteFailure();
         m_temporary.clear();
         return true;
     }
@@ -205,18 +230,34 @@ public:
         if (m_temporary.empty())
             return true;
         if (::unlink(m_temporary.c_str()) != 0)
-            return false;
+            return noteFailure();
         m_temporary.clear();
         return true;
     }
 
+    std::error_code lastError() const override {
+        return m_error;
+    }
+
 private:
+    /// Keeps errno as the reason; always false.
+    bool noteFailure() {
+        m_error = lastSystemError();
+        return false;
+    }
+
+    Placement failed() {
+        noteFailure();
+        return Placement::Failed;
+    }
+
+    /// A close that fails may have lost data the disk had no room for.
     bool closeFile() {
         if (m_fd < 0)
             return true;
         const int fd = m_fd;
         m_fd = -1;
-        return ::close(fd) == 0;
+        return ::close(fd) == 0 || noteFailure();
     }
 
     /// Gives the file without a name the name `path`; errno tells why not. Straight from the open
@@ -262,7 +303,7 @@ private:
             if (errno == EEXIST)
                 return Placement::NameTaken;
             if (!isUnsupported(errno))
-                return Placement::Failed;
+                return failed();
             m_abilities.renameFlags = false;
         }
 #endif
@@ -274,12 +315,12 @@ private:
             if (errno == EEXIST)
                 return Placement::NameTaken;
             if (!isUnsupported(errno))
-                return Placement::Failed;
+                return failed();
             m_abilities.hardLinks = false;
         }
         if (isTaken(path.c_str()))
             return Placement::NameTaken;
-        return std::rename(m_temporary.c_str(), path.c_str()) == 0 ? placed() : Placement::Failed;
+        return std::rename(m_temporary.c_str(), path.c_str()) == 0 ? placed() : failed();
     }
 
     Placement placed() {
@@ -292,6 +333,7 @@ private:
     std::filesystem::path m_folder;
     std::filesystem::path m_temporary;
     Abilities& m_abilities;
+    std::error_code m_error;
 };
 
 class PosixFileSystem final : public FileSystem {
@@ -309,32 +351,40 @@ public:
         m_abilities.hardLinks = quickest;
     }
 
-    std::unique_ptr<InputFile> openForReading(const std::filesystem::path& path) override {
+    Opened<InputFile> openForReading(const std::filesystem::path& path) override {
         // Without O_NONBLOCK a FIFO would wait here for a writer. A regular file ignores the
         // flag; it is cleared all the same once the file is known to be one.
         const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
         if (fd < 0)
-            return nullptr;
+            return {nullptr, lastSystemError()};
         struct stat facts {};
-        const int flags = ::fcntl(fd, F_GETFL);
-        if (::fstat(fd, &facts) != 0 || !S_ISREG(facts.st_mode) || flags < 0 ||
-            ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK) != 0) {
-            ::close(fd);
-            return nullptr;
+        std::error_code error;
+        if (::fstat(fd, &facts) != 0) {
+            error = lastSystemError();
+        } else if (!S_ISREG(facts.st_mode)) {
+            error = refusalError(S_ISDIR(facts.st_mode) ? Refusal::IsFolder : Refusal::NotAFile);
+        } else if (const int flags = ::fcntl(fd, F_GETFL);
+                   flags < 0 || ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK) != 0) {
+            error = lastSystemError();
         }
-        return std::make_unique<PosixInputFile>(fd, identityOf(facts));
+        if (error) {
+            ::close(fd);
+            return {nullptr, error};
+        }
+        return {std::make_unique<PosixInputFile>(fd, identityOf(facts)), {}};
     }
 
-    std::unique_ptr<OutputFile> createOutput(const std::filesystem::path& folder) override {
+    Opened<OutputFile> createOutput(const std::filesystem::path& folder) override {
 #ifdef O_TMPFILE
         if (m_abilities.namelessFiles && !m_abilities.namesTaken) {
             // Never seen by anyone until it is linked to its name; gone with the process.
             const int fd = ::open(folder.c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0666);
             if (fd >= 0)
-                return std::make_unique<PosixOutputFile>(fd, folder, std::filesystem::path(),
-                                                         m_abilities);
+                return {std::make_unique<PosixOutputFile>(fd, folder, std::filesystem::path(),
+                                                          m_abilities),
+                        {}};
             if (!isUnsupported(errno) && errno != EISDIR)
-                return nullptr;
+                return {nullptr, lastSystemError()};
             m_abilities.namelessFiles = false;
         }
 #endif
@@ -343,32 +393,36 @@ public:
             const int fd =
                 ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0666);
             if (fd >= 0)
-                return std::make_unique<PosixOutputFile>(fd, folder, std::move(path), m_abilities);
+                return {std::make_unique<PosixOutputFile>(fd, folder, std::move(path), m_abilities),
+                        {}};
             if (errno != EEXIST)
                 break;
         }
-        return nullptr;
+        return {nullptr, lastSystemError()};
     }
 
     PathFacts inspect(const std::filesystem::path& path) override {
         struct stat facts {};
-        if (::lstat(path.c_str(), &facts) != 0)
-            return {errno == ENOENT || errno == ENOTDIR ? PathKind::Missing : PathKind::Unknown,
-                    std::nullopt};
+        if (::lstat(path.c_str(), &facts) != 0) {
+            if (errno == ENOENT || errno == ENOTDIR)
+                return {PathKind::Missing, std::nullopt, {}};
+            return {PathKind::Unknown, std::nullopt, lastSystemError()};
+        }
         if (S_ISLNK(facts.st_mode)) {
             // Only a link needs a second look, at what it points to.
             struct stat target {};
             if (::stat(path.c_str(), &target) != 0)
-                return {PathKind::Link, std::nullopt};
-            return {PathKind::Link, identityOf(target)};
+                return {PathKind::Link, std::nullopt, {}};
+            return {PathKind::Link, identityOf(target), {}};
         }
         if (S_ISDIR(facts.st_mode))
-            return {PathKind::Directory, std::nullopt};
+            return {PathKind::Directory, std::nullopt, {}};
         if (!S_ISREG(facts.st_mode))
-            return {PathKind::Other, std::nullopt};
+            return {PathKind::Other, std::nullopt, {}};
         // The owner's write bit stands for the read-only attribute, also for root.
         return {(facts.st_mode & S_IWUSR) != 0 ? PathKind::RegularFile : PathKind::ReadOnlyFile,
-                identityOf(facts)};
+                identityOf(facts),
+                {}};
     }
 
 private:
@@ -376,6 +430,22 @@ private:
 };
 
 } // namespace
+
+std::error_code refusalError(Refusal refusal) {
+    switch (refusal) {
+    case Refusal::ReadOnly:
+        return std::make_error_code(std::errc::permission_denied);
+    case Refusal::IsFolder:
+        return std::make_error_code(std::errc::is_a_directory);
+    case Refusal::NotAFile:
+        return std::make_error_code(std::errc::not_supported);
+    case Refusal::InUse:
+        return std::make_error_code(std::errc::device_or_resource_busy);
+    case Refusal::BadName:
+        break;
+    }
+    return std::make_error_code(std::errc::invalid_argument);
+}
 
 FileSystem& localFileSystem() {
     static PosixFileSystem fileSystem(true);

@@ -19,6 +19,11 @@ namespace {
 // ReadFile and WriteFile take a 32-bit count; larger requests go in pieces.
 constexpr std::size_t LargestTransfer = 1u << 30;
 
+/// Windows' own code, so that its reason can be told in the user's language.
+std::error_code lastSystemError() {
+    return {static_cast<int>(GetLastError()), std::system_category()};
+}
+
 class HandleOwner {
 public:
     explicit HandleOwner(HANDLE handle) : m_handle(handle) {}
@@ -56,8 +61,15 @@ public:
         while (size > 0) {
             DWORD got = 0;
             const auto wanted = static_cast<DWORD>(std::min(size, LargestTransfer));
-            if (!ReadFile(m_handle.get(), out, wanted, &got, nullptr) || got == 0)
+            if (!ReadFile(m_handle.get(), out, wanted, &got, nullptr)) {
+                m_error = lastSystemError();
                 return false;
+            }
+            // Nothing read is the end of the file, which is no system's failure.
+            if (got == 0) {
+                m_error.clear();
+                return false;
+            }
             out += got;
             size -= got;
         }
@@ -65,23 +77,34 @@ public:
     }
 
     bool seek(std::int64_t position) override {
+        // A position before the start comes from a damaged pack, not from the system.
+        if (position < 0) {
+            m_error.clear();
+            return false;
+        }
         LARGE_INTEGER distance;
         distance.QuadPart = position;
-        return position >= 0 &&
-               SetFilePointerEx(m_handle.get(), distance, nullptr, FILE_BEGIN) != 0;
+        if (SetFilePointerEx(m_handle.get(), distance, nullptr, FILE_BEGIN) != 0)
+            return true;
+        m_error = lastSystemError();
+        return false;
     }
 
     std::optional<std::int64_t> size() override {
         LARGE_INTEGER length;
-        if (GetFileSizeEx(m_handle.get(), &length) == 0)
+        if (GetFileSizeEx(m_handle.get(), &length) == 0) {
+            m_error = lastSystemError();
             return std::nullopt;
+        }
         return length.QuadPart;
     }
     std::optional<FileIdentity> identity() const override { return m_identity; }
+    std::error_code lastError() const override { return m_error; }
 
 private:
     HandleOwner m_handle;
     std::optional<FileIdentity> m_identity;
+    std::error_code m_error;
 };
 
 std::wstring temporaryName() {
@@ -105,31 +128,51 @@ public:
         while (done < size) {
             DWORD put = 0;
             const auto wanted = static_cast<DWORD>(std::min(size - done, LargestTransfer));
-            if (!WriteFile(m_handle.get(), in + done, wanted, &put, nullptr) || put == 0)
+            if (!WriteFile(m_handle.get(), in + done, wanted, &put, nullptr)) {
+                m_error = lastSystemError();
                 break;
+            }
+            // A write that puts nothing has a full disk behind it.
+            if (put == 0) {
+                m_error.assign(ERROR_DISK_FULL, std::system_category());
+                break;
+            }
             done += put;
         }
         return done;
     }
 
     Placement placeNew(const std::filesystem::path& path) override {
-        if (!m_handle.closeHandle())
+        // Closed already when an earlier placing found the name taken.
+        if (m_handle.get() != INVALID_HANDLE_VALUE && !m_handle.closeHandle()) {
+            m_error = lastSystemError();
             return Placement::Failed;
+        }
         if (MoveFileExW(m_temporary.c_str(), path.c_str(), 0) != 0) {
             m_temporary.clear();
             return Placement::Placed;
         }
         const DWORD error = GetLastError();
-        return error == ERROR_ALREADY_EXISTS || error == ERROR_FILE_EXISTS ||
-                       GetFileAttributesW(path.c_str()) != INVALID_FILE_ATTRIBUTES
-                   ? Placement::NameTaken
-                   : Placement::Failed;
+        if (error == ERROR_ALREADY_EXISTS || error == ERROR_FILE_EXISTS ||
+            GetFileAttributesW(path.c_str()) != INVALID_FILE_ATTRIBUTES)
+            return Placement::NameTaken;
+        m_error.assign(static_cast<int>(error), std::system_category());
+        return Placement::Failed;
     }
 
     bool placeOver(const std::filesystem::path& path) override {
         m_handle.closeHandle();
-        if (MoveFileExW(m_temporary.c_str(), path.c_str(), MOVEFILE_REPLACE_EXISTING) == 0)
+        // Windows keeps a read-only file; Wine would replace it.
+        const DWORD attributes = GetFileAttributesW(path.c_str());
+        if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_READONLY) != 0 &&
+            (attributes & FILE_ATTRIBUTE_DIRECTORY) == 0) {
+            m_error = refusalError(Refusal::ReadOnly);
             return false;
+        }
+        if (MoveFileExW(m_temporary.c_str(), path.c_str(), MOVEFILE_REPLACE_EXISTING) == 0) {
+            m_error = lastSystemError();
+            return false;
+        }
         m_temporary.clear();
         return true;
     }
@@ -138,62 +181,69 @@ public:
         m_handle.closeHandle();
         if (m_temporary.empty())
             return true;
-        if (DeleteFileW(m_temporary.c_str()) == 0)
+        if (DeleteFileW(m_temporary.c_str()) == 0) {
+            m_error = lastSystemError();
             return false;
+        }
         m_temporary.clear();
         return true;
     }
 
+    std::error_code lastError() const override { return m_error; }
+
 private:
     HandleOwner m_handle;
     std::filesystem::path m_temporary;
+    std::error_code m_error;
 };
 
 class WindowsFileSystem final : public FileSystem {
 public:
-    std::unique_ptr<InputFile> openForReading(const std::filesystem::path& path) override {
+    Opened<InputFile> openForReading(const std::filesystem::path& path) override {
         // Others may read the pack, but nobody may write, rename or delete it while it is open.
         const HANDLE handle = CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr,
                                           OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
         if (handle == INVALID_HANDLE_VALUE)
-            return nullptr;
+            return {nullptr, lastSystemError()};
         auto file = std::make_unique<WindowsInputFile>(handle);
         // Devices such as CON or a pipe open too, but are no pack.
         if (GetFileType(handle) != FILE_TYPE_DISK)
-            return nullptr;
-        return file;
+            return {nullptr, refusalError(Refusal::NotAFile)};
+        return {std::move(file), {}};
     }
 
-    std::unique_ptr<OutputFile> createOutput(const std::filesystem::path& folder) override {
+    Opened<OutputFile> createOutput(const std::filesystem::path& folder) override {
         for (int attempt = 0; attempt < 100; ++attempt) {
             std::filesystem::path path = folder / temporaryName();
             const HANDLE handle = CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
                                               FILE_ATTRIBUTE_NORMAL, nullptr);
             if (handle != INVALID_HANDLE_VALUE)
-                return std::make_unique<WindowsOutputFile>(handle, std::move(path));
+                return {std::make_unique<WindowsOutputFile>(handle, std::move(path)), {}};
             if (GetLastError() != ERROR_FILE_EXISTS)
                 break;
         }
-        return nullptr;
+        return {nullptr, lastSystemError()};
     }
 
     PathFacts inspect(const std::filesystem::path& path) override {
-        const PathKind kind = kindAt(path);
+        std::error_code error;
+        const PathKind kind = kindAt(path, error);
         if (kind != PathKind::RegularFile && kind != PathKind::ReadOnlyFile &&
             kind != PathKind::Link)
-            return {kind, std::nullopt};
-        return {kind, identityAt(path)};
+            return {kind, std::nullopt, error};
+        return {kind, identityAt(path), {}};
     }
 
 private:
-    static PathKind kindAt(const std::filesystem::path& path) {
+    static PathKind kindAt(const std::filesystem::path& path, std::error_code& error) {
         // The attributes of a reparse point are its own, not those of what it points to.
         const DWORD attributes = GetFileAttributesW(path.c_str());
         if (attributes == INVALID_FILE_ATTRIBUTES) {
-            const DWORD error = GetLastError();
-            return error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND
-                       ? PathKind::Missing
-                       : PathKind::Unknown;
+            const DWORD code = GetLastError();
+            if (code == ERROR_FILE_NOT_FOUND || code == ERROR_PATH_NOT_FOUND)
+                return PathKind::Missing;
+            error.assign(static_cast<int>(code), std::system_category());
+            return PathKind::Unknown;
         }
         if ((attributes & FILE_ATTRIBUTE_REPARSE_POINT) != 0)
             return PathKind::Link;
@@ -222,6 +272,25 @@ private:
 };
 
 } // namespace
+
+std::error_code refusalError(Refusal refusal) {
+    DWORD code = ERROR_ACCESS_DENIED;
+    switch (refusal) {
+    case Refusal::ReadOnly:
+    case Refusal::IsFolder:
+        break;
+    case Refusal::NotAFile:
+        code = ERROR_NOT_SUPPORTED;
+        break;
+    case Refusal::InUse:
+        code = ERROR_SHARING_VIOLATION;
+        break;
+    case Refusal::BadName:
+        code = ERROR_INVALID_NAME;
+        break;
+    }
+    return {static_cast<int>(code), std::system_category()};
+}
 
 FileSystem& localFileSystem() {
     static WindowsFileSystem fileSystem;

@@ -3,9 +3,10 @@
 # (openbox), drives it from the keyboard with xdotool and saves a picture of each state: a path
 # longer than 260 characters, the status line after a run and after an abort, the progress window
 # in front of the contents window, the contents window of a truncated pack and of a pack without
-# a sound device, the contents window at QT_SCALE_FACTOR=2, the batch window during a run and after
-# it, and the contents window as an editor: marked rows, the warning of another format, the save in
-# the progress window, the saved pack and the question before marks are dropped.
+# a sound device, the contents window at QT_SCALE_FACTOR=2, a failure with its file and the system's
+# reason, the batch window during a run and after it, and the contents window as an editor: marked
+# rows, the warning of another format, the save in the progress window, the saved pack and the
+# question before marks are dropped.
 # Usage: scripts/qt-screenshots.sh [FOLDER]   (default build/screenshots/qt; the release preset is
 #        built into build/release when needed)
 set -euo pipefail
@@ -217,6 +218,21 @@ shot 07-contents-after-run 内容一覧
 keys Escape
 gone 内容一覧
 shot 07b-main-status-after-contents-run "$main" 1
+
+# A failure names its file and, below it, the system's reason: a read-only file lies where the
+# first output goes.
+mkdir -p "$work/locked"
+echo kept >"$work/locked/声_01.wav"
+chmod a-w "$work/locked/声_01.wav"
+start "$long_pack"
+keys Tab Tab
+type_text "$work/locked"
+keys shift+Tab shift+Tab
+extract
+shot 17-failure-with-reason Echorift
+keys Return
+gone 取り出し中
+shot 18-main-status-failed "$main" 1
 
 # The batch window: a folder of packs added, a run held in its middle, then aborted. The large
 # packs are links to one file, each its own pack. The folder's name is typed, so it is ASCII.

@@ -18,12 +18,21 @@ export WINEPREFIX=$wine_dir/prefix WINEDEBUG=-all LANG=ja_JP.UTF-8
 unset DISPLAY WAYLAND_DISPLAY
 wineserver=/usr/lib/wine/wineserver
 [ -x "$wineserver" ] || wineserver=$(command -v wineserver)
+full=$wine_dir/full
 finish() {
     "$wineserver" -k 2>/dev/null || true
     "$wineserver" -w 2>/dev/null || true
+    umount "$full" 2>/dev/null || true
     rm -rf "$wine_dir"
 }
 trap finish EXIT
+
+# A small disk to fill, for the file layer's full-disk case, where this user may mount one;
+# elsewhere that case is skipped.
+mkdir -p "$full"
+if mount -t tmpfs -o size=64k tmpfs "$full" 2>/dev/null; then
+    export ECHORIFT_FULL_FOLDER="Z:${full//\//\\}"
+fi
 
 # Wine sets its new folder up while the build runs, so that no test meets it half set up.
 scripts/wine-emulator.sh "$WINEPREFIX" cmd /c exit >"$wine_dir/setup.log" 2>&1 </dev/null &

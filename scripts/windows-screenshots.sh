@@ -2,7 +2,7 @@
 # Starts the real echorift.exe under Wine on a virtual screen (Xvfb) in the Japanese locale and
 # saves a picture of every window and state: the main window and its menus, each message, the
 # confirmation, the progress window during a run, within a large entry, aborting and with names too
-# long for its line, a failure naming its file, the About window, both choosers, the contents
+# long for its line, a failure naming its file and the system's reason, the About window, both choosers, the contents
 # window of examples/sample.fpk, and the main window opened through the .fpk association that the
 # installer registers; a path longer than 260 characters, the status line after a run and after an
 # abort, a run's progress window in front of the contents window, the contents windows of a
@@ -235,6 +235,20 @@ drive wait '#32770'
 shot 09-question-make-output-folder '#32770'
 drive press '#32770' Cancel
 drive wait '#32770' gone
+
+# A failure names its file and, below it, the system's reason: a folder lies where the first
+# output goes.
+mkdir -p "$work/塞がれた出力/声_01.wav"
+drive set Text2 "$(windows_path "$work/塞がれた出力")"
+drive click Command1
+drive wait '#32770'
+drive press '#32770' OK
+drive wait '#32770' gone
+drive wait '#32770'
+shot 09a-failure-with-reason '#32770'
+drive press '#32770' OK
+drive wait '#32770' gone
+drive wait EchoriftForm2 gone
 drive set Text2 "$(windows_path "$work/出力")"
 
 drive command mnuVer

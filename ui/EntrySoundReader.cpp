@@ -6,7 +6,7 @@
 namespace echorift {
 
 EntrySoundReader::EntrySoundReader(const EntrySound& sound, FileSystem& fileSystem)
-    : m_pack(fileSystem.openForReading(std::filesystem::path(sound.packPath))),
+    : m_pack(fileSystem.openForReading(std::filesystem::path(sound.packPath)).file),
       m_position(sound.dataStart), m_end(sound.dataStart + sound.dataBytes),
       m_frameBytes(std::max<std::size_t>(1, std::size_t{sound.channels} *
                                                 ((sound.bitsPerSample + 7u) / 8u))) {}

@@ -3,8 +3,8 @@
 #include "extract/RunMessages.h"
 #include "platform/FileSystem.h"
 #include "platform/FolderMaking.h"
-#include "platform/SystemReason.h"
 #include "platform/Utf8Path.h"
+#include "ui/FailureDetail.h"
 #include "ui/FieldText.h"
 #include "ui/OutputFolder.h"
 #include "ui/PackCheck.h"
@@ -38,9 +38,9 @@ bool outputFolderReady(RunStartWindow& window, const std::u16string& OutDir) {
     const MadeFolders made = makeFolders(folder);
     if (!made.error)
         return true;
-    window.showMessage(MessageKind::Error, fromUtf8(OutputFolderNotMadeMessage) + u"\n" +
-                                               made.failedFolder.u16string() + u" (" +
-                                               fromUtf8(reasonText(made.error)) + u")");
+    window.showMessage(MessageKind::Error,
+                       fromUtf8(OutputFolderNotMadeMessage) + u"\n" +
+                           failureDetail(made.failedFolder.u16string(), made.error));
     window.focusOutputFolder();
     return false;
 }
@@ -49,7 +49,11 @@ bool packPasses(CommandWindow& window, std::u16string_view src) {
     const PackCheck check = checkPack(src);
     if (check == PackCheck::Ready)
         return true;
-    window.showMessage(MessageKind::Error, packCheckMessage(check));
+    std::u16string message(packCheckMessage(check));
+    // A path to nothing or to a folder: the system tells why it opens no pack there.
+    if (check == PackCheck::Missing)
+        message += u"\n" + failureDetail(src, packOpenError(src));
+    window.showMessage(MessageKind::Error, message);
     window.focusPackPath();
     return false;
 }

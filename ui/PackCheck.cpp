@@ -1,5 +1,6 @@
 #include "ui/PackCheck.h"
 
+#include "platform/FileSystem.h"
 #include "ui/WindowTexts.h"
 
 #include <filesystem>
@@ -17,6 +18,10 @@ PackCheck checkPack(std::u16string_view src) {
         return PackCheck::Missing;
     const std::uintmax_t size = std::filesystem::file_size(path, error);
     return !error && size > 0 ? PackCheck::Ready : PackCheck::NoData;
+}
+
+std::error_code packOpenError(std::u16string_view src) {
+    return localFileSystem().openForReading(std::filesystem::path(src)).error;
 }
 
 std::u16string_view packCheckMessage(PackCheck check) {

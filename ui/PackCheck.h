@@ -2,6 +2,7 @@
 
 #include <string>
 #include <string_view>
+#include <system_error>
 
 namespace echorift {
 
@@ -15,6 +16,9 @@ enum class PackCheck {
 
 /// Checks exactly the path `src`, without wildcards.
 PackCheck checkPack(std::u16string_view src);
+
+/// The system's reason for opening no pack at `src`; empty when it opens.
+std::error_code packOpenError(std::u16string_view src);
 
 /// The message box text for a check that did not pass.
 std::u16string_view packCheckMessage(PackCheck check);

@@ -3,6 +3,7 @@
 #include "extract/RunMessages.h"
 #include "pack/DirectoryWalk.h"
 #include "platform/Utf8Path.h"
+#include "ui/FailureDetail.h"
 #include "ui/WindowTexts.h"
 
 #include <algorithm>
@@ -10,6 +11,8 @@
 #include <cstdio>
 #include <filesystem>
 #include <memory>
+#include <system_error>
+#include <utility>
 
 namespace echorift {
 namespace {
@@ -56,27 +59,28 @@ ContentsRow readContentsRow(InputFile& source, std::int32_t index,
 
 namespace {
 
-std::u16string failureAt(std::u16string_view message, std::u16string_view packPath) {
-    return std::u16string(message) + u"\n" + std::u16string(packPath);
+std::u16string failureAt(std::u16string_view message, std::u16string_view packPath,
+                         const std::error_code& error = {}) {
+    return std::u16string(message) + u"\n" + failureDetail(packPath, error);
 }
 
 void readInto(PackContents& contents, std::u16string_view packPath, FileSystem& fileSystem) {
-    const std::unique_ptr<InputFile> pack =
-        fileSystem.openForReading(std::filesystem::path(packPath));
-    if (!pack) {
-        contents.failure = failureAt(fromUtf8(PackOpenFailedMessage), packPath);
+    Opened<InputFile> opened = fileSystem.openForReading(std::filesystem::path(packPath));
+    if (!opened.file) {
+        contents.failure = failureAt(fromUtf8(PackOpenFailedMessage), packPath, opened.error);
         return;
     }
+    const std::unique_ptr<InputFile> pack = std::move(opened.file);
     DirectoryWalk walk(*pack);
     if (!walk.start()) {
-        contents.failure = failureAt(fromUtf8(FileAccessErrorMessage), packPath);
+        contents.failure = failureAt(fromUtf8(FileAccessErrorMessage), packPath, pack->lastError());
         return;
     }
     for (DirectoryStep step = walk.next();
          step.kind == DirectoryStep::Kind::Entry || step.kind == DirectoryStep::Kind::Unreadable;
          step = walk.next()) {
         if (step.kind == DirectoryStep::Kind::Unreadable) {
-            contents.failure = failureAt(texts::DirectoryCutMessage, packPath);
+            contents.failure = failureAt(texts::DirectoryCutMessage, packPath, pack->lastError());
             contents.partial = true;
             break;
         }

@@ -51,4 +51,22 @@ private:
     bool m_fractionChanged = false;
 };
 
+/// A run window that keeps what the run reports for the window to show when it is due: thousands
+/// of entries a second, of which the screen shows the latest once per picture.
+class DisplayedRunWindow : public RunWindow {
+public:
+    void setEntryLine(const std::string& text) override { m_display.setEntryLine(text); }
+    void setPercent(const std::string& text) override { m_display.setPercent(text); }
+    void entryProgress(std::int64_t copied, std::int64_t size) override {
+        m_display.setEntryProgress(copied, size);
+    }
+
+protected:
+    RunDisplay& display() { return m_display; }
+    const RunDisplay& display() const { return m_display; }
+
+private:
+    RunDisplay m_display;
+};
+
 } // namespace echorift

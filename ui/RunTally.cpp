@@ -104,9 +104,10 @@ void RunTally::showError(const std::string& message) {
     m_shown.showError(message);
 }
 
-void RunTally::showFileError(const std::string& message, const std::string& file) {
+void RunTally::showFileError(const std::string& message, const std::string& file,
+                             const std::error_code& error) {
     m_failure = message;
-    m_shown.showFileError(message, file);
+    m_shown.showFileError(message, file, error);
 }
 
 void RunTally::entryProgress(std::int64_t copied, std::int64_t size) {

@@ -48,7 +48,8 @@ public:
     bool cancelRequested() const override { return m_shown.cancelRequested(); }
     bool stopRequested() const override { return m_shown.stopRequested(); }
     void showError(const std::string& message) override;
-    void showFileError(const std::string& message, const std::string& file) override;
+    void showFileError(const std::string& message, const std::string& file,
+                       const std::error_code& error) override;
     void entryProgress(std::int64_t copied, std::int64_t size) override;
     RunClock::time_point now() override { return m_shown.now(); }
 

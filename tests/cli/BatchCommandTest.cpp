@@ -1,4 +1,5 @@
 #include "CliProcess.h"
+#include "platform/SystemReason.h"
 #include "support/PackBuilder.h"
 #include "support/TempDir.h"
 
@@ -9,6 +10,7 @@
 #include <fstream>
 #include <regex>
 #include <set>
+#include <system_error>
 
 namespace echorift::test {
 namespace {
@@ -71,7 +73,9 @@ TEST_F(BatchCommand, SameNamedPacksMeetNeverAndAFailedPackStopsNoOther) {
     const CliResult result = runCli(
         {"extract", "x/v.fpk", "missing.fpk", "y/v.fpk", "-o", "out", "--skip", "0"}, m_dir.path());
     EXPECT_EQ(result.status, 1);
-    EXPECT_EQ(result.err, "echorift-cli: missing.fpk: ファイルがオープンできません。\n");
+    EXPECT_EQ(result.err,
+              "echorift-cli: missing.fpk: ファイルがオープンできません。 (" +
+                  reasonText(std::make_error_code(std::errc::no_such_file_or_directory)) + ")\n");
     EXPECT_THAT(
         withoutTime(result.out),
         ::testing::EndsWith("3 packs: 2 done, 1 failed; 2 files, 200 bytes written in T\n"));
@@ -118,11 +122,15 @@ TEST_F(BatchCommand, ListShowsEachPackUnderItsPath) {
     EXPECT_EQ(json.out, document.dump(2) + "\n");
 }
 
-TEST_F(BatchCommand, ListJsonIsWholeOrAbsent) {
+TEST_F(BatchCommand, ListJsonIsWholeOrOnlyTheFailure) {
     std::ofstream(m_dir / "packs" / "p3.fpk") << "xx";
     const CliResult result = runCli({"list", "--json", "packs"}, m_dir.path());
     EXPECT_EQ(result.status, 1);
-    EXPECT_EQ(result.out, "");
+    EXPECT_EQ(nlohmann::ordered_json::parse(result.out),
+              (nlohmann::ordered_json{{"path", "packs/p3.fpk"},
+                                      {"message", "ファイルアクセスエラーです。"},
+                                      {"reason", nullptr}}))
+        << "a pack cut short is no failure of the system's";
     EXPECT_EQ(result.err, "echorift-cli: packs/p3.fpk: ファイルアクセスエラーです。\n");
 }
 

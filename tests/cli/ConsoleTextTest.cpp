@@ -3,6 +3,7 @@
 #include "cli/ConsoleProgress.h"
 #include "cli/ExtractCommand.h"
 #include "cli/TerminalText.h"
+#include "platform/SystemReason.h"
 #include "platform/Utf8Path.h"
 
 #include "support/PackBuilder.h"
@@ -17,6 +18,7 @@
 #include <regex>
 #include <sstream>
 #include <stdexcept>
+#include <system_error>
 
 namespace echorift {
 namespace {
@@ -87,9 +89,10 @@ TEST(CommandLine, NoExceptionGetsPastAndOutOfMemoryIsSaid) {
         std::string err;
     } cases[]{
         {[] { return 2; }, 2, ""},
-        {[]() -> int { throw std::bad_alloc(); }, 1, "メモリが不足しています。\n"},
-        {[]() -> int { throw std::runtime_error("broken"); }, 1, "予期しないエラーです: broken\n"},
-        {[]() -> int { throw 7; }, 1, "予期しないエラーです: ?\n"},
+        {[]() -> int { throw std::bad_alloc(); }, 1, "echorift-cli: メモリが不足しています。\n"},
+        {[]() -> int { throw std::runtime_error("broken"); }, 1,
+         "echorift-cli: 予期しないエラーです: broken\n"},
+        {[]() -> int { throw 7; }, 1, "echorift-cli: 予期しないエラーです: ?\n"},
     };
     for (const auto& [command, status, message] : cases) {
         SCOPED_TRACE(message);
@@ -99,16 +102,19 @@ TEST(CommandLine, NoExceptionGetsPastAndOutOfMemoryIsSaid) {
     }
 }
 
-TEST(ConsoleProgress, LinesShowsAPendingLineBeforeTheMessage) {
+TEST(ConsoleProgress, LinesShowsAPendingLineBeforeTheFailureWithItsFileAndReason) {
     std::ostringstream both;
     ConsoleProgress progress(
         ConsoleProgress::Style::Lines, both, both, [] { return false; }, [] { return 0; });
     progress.runStarted(3);
     progress.setEntryLine("3... c.wav");
     progress.setPercent("100.0%");
-    progress.showError("書き込み先ファイルがオープンできません。");
+    const std::error_code full = std::make_error_code(std::errc::no_space_on_device);
+    progress.showFileError("書き込み先ファイルがオープンできません。", "out/c\x1b.wav", full);
     progress.finish();
-    EXPECT_EQ(both.str(), "100.0% 3... c.wav\n書き込み先ファイルがオープンできません。\n");
+    EXPECT_EQ(both.str(), "100.0% 3... c.wav\nechorift-cli: out/c\\x1b.wav: "
+                          "書き込み先ファイルがオープンできません。 (" +
+                              reasonText(full) + ")\n");
 }
 
 TEST(ConsoleProgress, RedrawnKeepsOneLineAndEndsIt) {

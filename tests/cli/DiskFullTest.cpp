@@ -1,5 +1,6 @@
 // echorift-cli meeting a real full disk: the child runs under a small file size limit.
 #include "CliProcess.h"
+#include "platform/SystemReason.h"
 #include "support/PackBuilder.h"
 #include "support/TempDir.h"
 
@@ -7,6 +8,7 @@
 
 #include <set>
 #include <string>
+#include <system_error>
 #include <vector>
 
 namespace echorift::test {
@@ -18,6 +20,7 @@ struct DiskFullCase {
     const char* name;
     std::size_t limit;
     const char* err;
+    const char* output; ///< The output that failed.
     std::set<std::string> files;
 };
 
@@ -44,7 +47,10 @@ TEST_P(DiskFull, EndsWithThePhaseMessageAndKeepsFinishedOutputs) {
                                  .finish();
 
     EXPECT_EQ(result.status, 1);
-    EXPECT_EQ(result.err, std::string(GetParam().err) + "\n");
+    // The limit stands in for the disk: the system says the file grew too large.
+    EXPECT_EQ(result.err, "echorift-cli: " + (out / GetParam().output).string() + ": " +
+                              GetParam().err + " (" +
+                              reasonText(std::make_error_code(std::errc::file_too_large)) + ")\n");
     EXPECT_EQ(fileNamesIn(out), GetParam().files) << "no temporary, no partial output";
     if (GetParam().files.count("small.wav") != 0) {
         EXPECT_EQ(readFileBytes(out / "small.wav"), expectedOutput(small));
@@ -52,12 +58,18 @@ TEST_P(DiskFull, EndsWithThePhaseMessageAndKeepsFinishedOutputs) {
     EXPECT_EQ(readFileBytes(pack), builder.bytes());
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cli, DiskFull,
-    ::testing::Values(
-        DiskFullCase{"NoRoomForThePrefix", 4, "書き込み先ファイルがオープンできません。", {}},
-        DiskFullCase{"FullInTheSecondEntry", 20000, "ファイルアクセスエラーです。", {"small.wav"}}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Cli, DiskFull,
+                         ::testing::Values(DiskFullCase{"NoRoomForThePrefix",
+                                                        4,
+                                                        "書き込み先ファイルがオープンできません。",
+                                                        "small.wav",
+                                                        {}},
+                                           DiskFullCase{"FullInTheSecondEntry",
+                                                        20000,
+                                                        "ファイルアクセスエラーです。",
+                                                        "big.wav",
+                                                        {"small.wav"}}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 } // namespace
 } // namespace echorift::test

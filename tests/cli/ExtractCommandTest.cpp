@@ -10,6 +10,8 @@
 
 #include <algorithm>
 #include <csignal>
+#include <fstream>
+#include <functional>
 #include <set>
 #include <sstream>
 
@@ -190,23 +192,57 @@ TEST_F(ExtractCommand, MakesAMissingOutputFolderAndTakesItAwayWhenNothingWasWrit
     EXPECT_FALSE(fs::exists(m_dir / "other"));
 }
 
-TEST_F(ExtractCommand, FailuresPrintTheRunsMessage) {
+std::string because(std::errc error) {
+    return " (" + reasonText(std::make_error_code(error)) + ")\n";
+}
+
+TEST_F(ExtractCommand, FailuresNameTheFileAndTheSystemsReasonBesideTheRunsMessage) {
     struct Failure {
         const char* name;
+        std::function<void()> prepare;
         std::vector<std::string> arguments;
         std::string out;
         std::string err;
     };
     const std::vector<Failure> failures{
-        {"missing pack", {"extract", "missing.fpk"}, "", "ファイルがオープンできません。\n"},
+        {"missing pack",
+         [] {},
+         {"extract", "missing.fpk"},
+         "",
+         "echorift-cli: missing.fpk: ファイルがオープンできません。" +
+             because(std::errc::no_such_file_or_directory)},
+        {"pack that is a folder",
+         [this] { fs::create_directory(m_dir / "empty"); },
+         {"extract", "empty"},
+         "",
+         "echorift-cli: empty: no pack (*.fpk) in this folder\n"},
         {"output folder below a file",
+         [] {},
          {"extract", m_pack.string(), "-o", "pack.fpk/out"},
          "",
-         "echorift-cli: pack.fpk/out: 出力先フォルダを作成できません。 (" +
-             reasonText(std::make_error_code(std::errc::not_a_directory)) + ")\n"},
+         "echorift-cli: pack.fpk/out: 出力先フォルダを作成できません。" +
+             because(std::errc::not_a_directory)},
+        {"read-only output file",
+         [this] {
+             std::ofstream(m_out / "a.wav") << "kept";
+             fs::permissions(m_out / "a.wav", fs::perms::owner_write, fs::perm_options::remove);
+         },
+         {"extract", m_pack.string(), "-o", "out"},
+         "20.0% 1... a.wav\n",
+         "echorift-cli: out/a.wav: ファイルアクセスエラーです。" +
+             because(std::errc::permission_denied)},
+        {"folder at the output's name",
+         [this] { fs::create_directory(m_out / "a.wav"); },
+         {"extract", m_pack.string(), "-o", "out"},
+         "20.0% 1... a.wav\n",
+         "echorift-cli: out/a.wav: ファイルアクセスエラーです。" +
+             because(std::errc::is_a_directory)},
     };
     for (const Failure& failure : failures) {
         SCOPED_TRACE(failure.name);
+        fs::remove_all(m_out);
+        fs::create_directory(m_out);
+        failure.prepare();
         const CliResult result = runCli(failure.arguments, m_dir.path());
         EXPECT_EQ(result.out, failure.out);
         EXPECT_EQ(result.err, failure.err);
@@ -261,8 +297,11 @@ TEST(CommandLine, PackThatIsNoRegularFileCannotBeOpenedAndNothingWaits) {
             const CliResult result =
                 CliProcess(command, dir.path()).finish(std::chrono::seconds(10));
             EXPECT_FALSE(result.killed) << "it waited for a writer";
-            EXPECT_EQ(result.err, "ファイルがオープンできません。\n");
-            EXPECT_EQ(result.out, "");
+            EXPECT_EQ(result.err, "echorift-cli: " + std::string(pack) +
+                                      ": ファイルがオープンできません。" +
+                                      because(std::errc::not_supported));
+            EXPECT_EQ(result.out.empty(), command[1] != "--json")
+                << "a JSON listing says what failed";
             EXPECT_EQ(result.status, 1);
         }
     }

@@ -1,4 +1,5 @@
 #include "CliProcess.h"
+#include "platform/SystemReason.h"
 #include "support/PackBuilder.h"
 #include "support/TempDir.h"
 #include "support/WaveBuilder.h"
@@ -8,6 +9,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <system_error>
 
 #include <sys/wait.h>
 
@@ -139,16 +141,27 @@ TEST_F(ListCommand, FailuresPrintTheRunsMessage) {
         std::string out;
         std::string err;
     };
+    const std::string missing =
+        reasonText(std::make_error_code(std::errc::no_such_file_or_directory));
     const std::vector<Failure> failures{
-        {{"list", "missing.fpk"}, "", "ファイルがオープンできません。\n"},
-        {{"list", "--json", "missing.fpk"}, "", "ファイルがオープンできません。\n"},
+        {{"list", "missing.fpk"},
+         "",
+         "echorift-cli: missing.fpk: ファイルがオープンできません。 (" + missing + ")\n"},
+        {{"list", "--json", "missing.fpk"},
+         "{\n  \"path\": \"missing.fpk\",\n  \"message\": \"ファイルがオープンできません。\",\n"
+         "  \"reason\": \"" +
+             missing + "\"\n}\n",
+         "echorift-cli: missing.fpk: ファイルがオープンできません。 (" + missing + ")\n"},
         {{"list", "cut.fpk"},
          "index      offset        size  riff        format                         length  "
          "name -> output\n"
          "    1          28         100  yes         -                                   -  "
          "a.wav -> a.wav  [the header lies outside the pack]\n",
-         "ファイルアクセスエラーです。\n"},
-        {{"list", "--json", "cut.fpk"}, "", "ファイルアクセスエラーです。\n"},
+         "echorift-cli: cut.fpk: ファイルアクセスエラーです。\n"},
+        {{"list", "--json", "cut.fpk"},
+         "{\n  \"path\": \"cut.fpk\",\n  \"message\": \"ファイルアクセスエラーです。\",\n"
+         "  \"reason\": null\n}\n",
+         "echorift-cli: cut.fpk: ファイルアクセスエラーです。\n"},
     };
     for (const Failure& failure : failures) {
         SCOPED_TRACE(::testing::PrintToString(failure.arguments));
@@ -208,7 +221,7 @@ TEST_F(ListCommand, ExtractShowsTheSameNameEscaped) {
                           "50.0% 3... short\n"
                           "50.0% 3... Not Wav format (short)\n"
                           "66.7% 4... far.wav\n");
-    EXPECT_EQ(result.err, "ファイルアクセスエラーです。\n");
+    EXPECT_EQ(result.err, "echorift-cli: " + m_pack.string() + ": ファイルアクセスエラーです。\n");
     EXPECT_EQ(result.status, 1);
 }
 

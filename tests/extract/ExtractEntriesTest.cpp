@@ -297,6 +297,10 @@ TEST_P(RefusesBadPacks, EndsWithTheMessageOfThePhaseAndLeavesNothingBehind) {
 
     EXPECT_EQ(run(pack), RunOutcome::Failed);
     EXPECT_THAT(m_window.errors, ElementsAre(GetParam().message));
+    // A damaged pack is no failure of the system's; a refused name reads as the system's own.
+    EXPECT_THAT(m_window.errorCodes, ElementsAre(GetParam().message == OutputOpenFailedMessage
+                                                     ? refusalError(Refusal::BadName)
+                                                     : std::error_code()));
     EXPECT_THAT(outputNames(), IsEmpty()) << "no output, no temporary file";
     EXPECT_EQ(*readFileBytes(m_pack), pack.bytes()) << "the pack is never touched";
 }
@@ -361,6 +365,8 @@ TEST_F(ExtractEntriesTest, ExistingOutputsThatMustNotBeReplaced) {
     EXPECT_TRUE(std::filesystem::is_directory(m_out / "folder.wav"));
 
     EXPECT_THAT(m_window.errors, ElementsAre(FileAccessErrorMessage, FileAccessErrorMessage));
+    EXPECT_THAT(m_window.errorCodes,
+                ElementsAre(refusalError(Refusal::ReadOnly), refusalError(Refusal::IsFolder)));
     EXPECT_THAT(outputNames(), ElementsAre("folder.wav", "locked.wav"));
 }
 
@@ -398,6 +404,10 @@ TEST_F(ExtractEntriesTest, RefusesRightAfterReplacingAFile) {
                       RunOutcome::Failed)
                 << trap;
             EXPECT_THAT(m_window.errors, ElementsAre(FileAccessErrorMessage)) << trap;
+            const Refusal refusal = trap == "locked.wav"   ? Refusal::ReadOnly
+                                    : trap == "folder.wav" ? Refusal::IsFolder
+                                                           : Refusal::InUse;
+            EXPECT_THAT(m_window.errorCodes, ElementsAre(refusalError(refusal))) << trap;
             EXPECT_EQ(*readFileBytes(m_out / "old.wav"), test::expectedOutput(data));
             EXPECT_THAT(outputNames(), UnorderedElementsAre(trap, "old.wav"))
                 << "no temporary left";
@@ -422,6 +432,8 @@ TEST_F(ExtractEntriesTest, NeverReplacesThePackItself) {
     EXPECT_EQ(runOn(m_pack, m_out), RunOutcome::Failed);
 
     EXPECT_THAT(m_window.errors, ElementsAre(FileAccessErrorMessage, FileAccessErrorMessage));
+    EXPECT_THAT(m_window.errorCodes,
+                ElementsAre(refusalError(Refusal::InUse), refusalError(Refusal::InUse)));
     EXPECT_EQ(*readFileBytes(m_pack), original);
     EXPECT_TRUE(std::filesystem::is_symlink(m_out / "sounds.fpk"));
 }

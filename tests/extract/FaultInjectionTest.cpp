@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <fstream>
 #include <functional>
+#include <system_error>
 #include <tuple>
 
 namespace echorift {
@@ -57,6 +58,7 @@ struct FaultCase {
     const char* message;
     bool secondReplaced; ///< The fault strikes after b.wav is in place.
     bool packNamed;      ///< The failure concerns the pack, not b.wav.
+    std::errc reason;    ///< What the file that failed told.
 };
 
 void PrintTo(const FaultCase& value, std::ostream* out) {
@@ -78,6 +80,7 @@ TEST_P(EndsTheRunCleanly, WithThePhaseMessageAndNoPartialFile) {
     EXPECT_THAT(m_window.errors, ElementsAre(fault.message));
     EXPECT_THAT(m_window.errorFiles,
                 ElementsAre(utf8FromPath(fault.packNamed ? m_pack : m_out / "b.wav")));
+    EXPECT_THAT(m_window.errorCodes, ElementsAre(std::make_error_code(fault.reason)));
     EXPECT_EQ(readFileBytes(m_out / "a.wav"), test::expectedOutput(m_a)) << "finished earlier";
     EXPECT_EQ(readFileBytes(m_out / "b.wav"),
               fault.secondReplaced ? test::expectedOutput(m_b) : oldOutput);
@@ -87,60 +90,56 @@ TEST_P(EndsTheRunCleanly, WithThePhaseMessageAndNoPartialFile) {
 
 constexpr std::uint64_t aSize = 100;
 
-INSTANTIATE_TEST_SUITE_P(Run, EndsTheRunCleanly,
-                         ::testing::Combine(
-                             ::testing::Values(FaultCase{"CreateFails",
-                                                         [](auto& fs, auto&) { fs.failCreate = 2; },
-                                                         OutputOpenFailedMessage, false, false},
-                                               FaultCase{
-                                                   "DiskFullBeforePrefix",
-                                                   [](auto& fs, auto&) { fs.spaceLeft = aSize; },
-                                                   OutputOpenFailedMessage, false, false},
-                                               FaultCase{"ShortPrefixWrite",
-                                                         [](auto& fs, auto&) {
-                                                             fs.shortWrite = {2, 1, 3};
-                                                         },
-                                                         OutputOpenFailedMessage, false, false},
-                                               FaultCase{"DiskFullInSecondChunk",
-                                                         [](auto& fs, auto&) {
-                                                             fs.spaceLeft = aSize + 8 + 45000;
-                                                         },
-                                                         FileAccessErrorMessage, false, false},
-                                               FaultCase{"ShortLastChunkWrite",
-                                                         [](auto& fs, auto&) {
-                                                             fs.shortWrite = {2, 4, 10};
-                                                         },
-                                                         FileAccessErrorMessage, false, false},
-                                               FaultCase{"PackUnreadableInChunk",
-                                                         [](auto& fs, auto& pack) {
-                                                             fs.unreadableAt =
-                                                                 pack.dataOffset(2) + 40000;
-                                                         },
-                                                         FileAccessErrorMessage, false, true},
-                                               FaultCase{"CloseFails",
-                                                         [](auto& fs, auto&) { fs.failClose = 2; },
-                                                         FileAccessErrorMessage, false, false},
-                                               FaultCase{"PlacingFails",
-                                                         [](auto& fs, auto&) { fs.failPlace = 2; },
-                                                         FileAccessErrorMessage, false, false},
-                                               FaultCase{"PackUnreadableInNextRecord",
-                                                         [](auto& fs, auto&) {
-                                                             fs.unreadableAt =
-                                                                 directoryRecordPosition(3) + 5;
-                                                         },
-                                                         FileAccessErrorMessage, true, true},
-                                               FaultCase{"PackUnreadableInNextPrefix",
-                                                         [](auto& fs, auto& pack) {
-                                                             fs.unreadableAt =
-                                                                 pack.dataOffset(3) + 2;
-                                                         },
-                                                         FileAccessErrorMessage, true, true}),
-                             ::testing::ValuesIn(fileSystemsOfThisMachine())),
-                         [](const auto& info) {
-                             return std::string(std::get<0>(info.param).name) +
-                                    (std::get<1>(info.param) == &localFileSystem() ? ""
-                                                                                   : "_BasicCalls");
-                         });
+INSTANTIATE_TEST_SUITE_P(
+    Run, EndsTheRunCleanly,
+    ::testing::
+        Combine(
+            ::testing::Values(FaultCase{"CreateFails", [](auto& fs, auto&) { fs.failCreate = 2; },
+                                        OutputOpenFailedMessage, false, false,
+                                        std::errc::permission_denied},
+                              FaultCase{"DiskFullBeforePrefix",
+                                        [](auto& fs, auto&) { fs.spaceLeft = aSize; },
+                                        OutputOpenFailedMessage, false, false,
+                                        std::errc::no_space_on_device},
+                              FaultCase{"ShortPrefixWrite",
+                                        [](auto& fs, auto&) {
+                                            fs.shortWrite = {2, 1, 3};
+                                        },
+                                        OutputOpenFailedMessage, false, false, std::errc::io_error},
+                              FaultCase{"DiskFullInSecondChunk",
+                                        [](auto& fs, auto&) { fs.spaceLeft = aSize + 8 + 45000; },
+                                        FileAccessErrorMessage, false,
+                                        false, std::errc::no_space_on_device},
+                              FaultCase{
+                                  "ShortLastChunkWrite",
+                                  [](auto& fs, auto&) {
+                                      fs.shortWrite = {2, 4, 10};
+                                  },
+                                  FileAccessErrorMessage, false, false, std::errc::io_error},
+                              FaultCase{
+                                  "PackUnreadableInChunk",
+                                  [](auto& fs,
+                                     auto& pack) { fs.unreadableAt = pack.dataOffset(2) + 40000; },
+                                  FileAccessErrorMessage, false, true, std::errc::io_error},
+                              FaultCase{"CloseFails", [](auto& fs, auto&) { fs.failClose = 2; },
+                                        FileAccessErrorMessage, false, false, std::errc::io_error},
+                              FaultCase{"PlacingFails", [](auto& fs, auto&) { fs.failPlace = 2; },
+                                        FileAccessErrorMessage, false, false, std::errc::io_error},
+                              FaultCase{
+                                  "PackUnreadableInNextRecord",
+                                  [](auto& fs,
+                                     auto&) { fs.unreadableAt = directoryRecordPosition(3) + 5; },
+                                  FileAccessErrorMessage, true, true, std::errc::io_error},
+                              FaultCase{
+                                  "PackUnreadableInNextPrefix",
+                                  [](auto& fs,
+                                     auto& pack) { fs.unreadableAt = pack.dataOffset(3) + 2; },
+                                  FileAccessErrorMessage, true, true, std::errc::io_error}),
+            ::testing::ValuesIn(fileSystemsOfThisMachine())),
+    [](const auto& info) {
+        return std::string(std::get<0>(info.param).name) +
+               (std::get<1>(info.param) == &localFileSystem() ? "" : "_BasicCalls");
+    });
 
 // A temporary file that cannot be deleted keeps its temporary name: it is never renamed to
 // the output name, so nobody takes it for a finished output, and the next run picks a fresh

@@ -74,6 +74,8 @@ TEST_F(WindowsBehaviourTest, NamesWindowsWouldRefuseOrRewriteEndTheRun) {
 
         EXPECT_EQ(run(pack), RunOutcome::Failed);
         EXPECT_THAT(m_window.errors, ElementsAre(OutputOpenFailedMessage));
+        EXPECT_THAT(m_window.errorCodes,
+                    ElementsAre(std::error_code(ERROR_INVALID_NAME, std::system_category())));
     }
     EXPECT_THAT(wideOutputNames(), IsEmpty());
     EXPECT_FALSE(std::filesystem::exists(m_out / "drum"));
@@ -126,6 +128,11 @@ TEST_F(WindowsBehaviourTest, ReadOnlyAndSystemOutputsStayHiddenOnesAreReplaced) 
         pack.add(name, test::riffData(40));
         EXPECT_EQ(run(pack), RunOutcome::Failed);
         EXPECT_THAT(m_window.errors, ElementsAre(FileAccessErrorMessage));
+        EXPECT_THAT(
+            m_window.errorCodes,
+            ElementsAre(std::error_code(std::string(name) == "locked.wav" ? ERROR_ACCESS_DENIED
+                                                                          : ERROR_NOT_SUPPORTED,
+                                        std::system_category())));
     }
     EXPECT_EQ(*readFileBytes(m_out / "locked.wav"), (Bytes{'l', 'o', 'c', 'k', 'e', 'd'}));
     EXPECT_EQ(*readFileBytes(m_out / "system.wav"), (Bytes{'s', 'y', 's', 't', 'e', 'm'}));

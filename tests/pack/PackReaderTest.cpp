@@ -19,7 +19,7 @@ protected:
         std::ofstream(path, std::ios::binary)
             .write(reinterpret_cast<const char*>(bytes.data()),
                    static_cast<std::streamsize>(bytes.size()));
-        m_files.push_back(localFileSystem().openForReading(path));
+        m_files.push_back(localFileSystem().openForReading(path).file);
         EXPECT_NE(m_files.back(), nullptr);
         return PackReader(*m_files.back());
     }

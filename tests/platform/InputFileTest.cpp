@@ -45,7 +45,7 @@ TEST(InputFileSize, TheSystemsFileTellsItsLengthWhereverItStands) {
     const test::TempDir dir;
     const std::filesystem::path path = dir / "pack.fpk";
     std::ofstream(path, std::ios::binary) << std::string(300, 'p');
-    const std::unique_ptr<InputFile> file = localFileSystem().openForReading(path);
+    const std::unique_ptr<InputFile> file = localFileSystem().openForReading(path).file;
     ASSERT_NE(file, nullptr);
     ASSERT_TRUE(file->seek(120));
 

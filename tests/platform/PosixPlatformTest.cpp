@@ -69,44 +69,19 @@ TEST_F(PosixFileSystemTest, InspectTellsWhatLiesAtAPathWithoutFollowingALastLink
     EXPECT_EQ(m_files.inspect(m_dir / "fifo.wav").kind, PathKind::Other);
 }
 
-TEST_F(PosixFileSystemTest, OutputsTakeTheirNameOnlyWhenPlacedAndReplaceALinkNotItsTarget) {
+TEST_F(PosixFileSystemTest, AnOutputReplacesALinkNotItsTarget) {
     for (FileSystem* files : {&localFileSystem(), &basicLocalFileSystem()}) {
         test::TempDir dir;
         writeBytes(dir / "target.wav", "target");
         fs::create_symlink(dir / "target.wav", dir / "link.wav");
 
-        std::unique_ptr<OutputFile> fresh = files->createOutput(dir.path());
-        ASSERT_TRUE(fresh);
-        ASSERT_EQ(fresh->write("new", 3), 3u);
-        EXPECT_FALSE(fs::exists(dir / "fresh.wav"));
-        EXPECT_EQ(fresh->placeNew(dir / "fresh.wav"), Placement::Placed);
-        EXPECT_EQ(readText(dir / "fresh.wav"), "new");
-
-        std::unique_ptr<OutputFile> again = files->createOutput(dir.path());
-        ASSERT_TRUE(again);
-        again->write("two", 3);
-        EXPECT_EQ(again->placeNew(dir / "fresh.wav"), Placement::NameTaken);
-        EXPECT_EQ(readText(dir / "fresh.wav"), "new") << "a taken name is left alone";
-        ASSERT_TRUE(again->placeOver(dir / "link.wav"));
+        const std::unique_ptr<OutputFile> output = files->createOutput(dir.path()).file;
+        ASSERT_TRUE(output);
+        output->write("two", 3);
+        ASSERT_TRUE(output->placeOver(dir / "link.wav"));
         EXPECT_FALSE(fs::is_symlink(dir / "link.wav"));
         EXPECT_EQ(readText(dir / "link.wav"), "two");
         EXPECT_EQ(readText(dir / "target.wav"), "target");
-
-        std::unique_ptr<OutputFile> dropped = files->createOutput(dir.path());
-        ASSERT_TRUE(dropped);
-        dropped->write("gone", 4);
-        EXPECT_TRUE(dropped->discard());
-        dropped.reset();
-        EXPECT_EQ(test::fileNamesIn(dir.path()),
-                  (std::set<std::string>{"fresh.wav", "link.wav", "target.wav"}))
-            << "nothing of a dropped output stays";
-    }
-}
-
-TEST_F(PosixFileSystemTest, OutputsFailInAFolderThatIsNotThere) {
-    for (FileSystem* files : {&localFileSystem(), &basicLocalFileSystem()}) {
-        EXPECT_FALSE(files->createOutput(m_dir / "missing"));
-        EXPECT_FALSE(files->createOutput(m_pack)) << "a file is no folder";
     }
 }
 
@@ -115,7 +90,7 @@ TEST_F(PosixFileSystemTest, SameIdentityThroughLinksButNotThroughACopy) {
     fs::create_hard_link(m_pack, m_dir / "hard.fpk");
     fs::copy_file(m_pack, m_dir / "copy.fpk");
     fs::create_symlink(m_dir / "gone.fpk", m_dir / "dangling.fpk");
-    const std::unique_ptr<InputFile> pack = m_files.openForReading(m_pack);
+    const std::unique_ptr<InputFile> pack = m_files.openForReading(m_pack).file;
     ASSERT_TRUE(pack);
     const std::optional<FileIdentity> packIdentity = pack->identity();
     ASSERT_TRUE(packIdentity);
@@ -129,28 +104,14 @@ TEST_F(PosixFileSystemTest, SameIdentityThroughLinksButNotThroughACopy) {
     EXPECT_EQ(m_files.inspect(m_dir.path()).identity, std::nullopt);
 }
 
-TEST_F(PosixFileSystemTest, ReadsStopAtTheEndAndNegativePositionsAreRefused) {
-    std::unique_ptr<InputFile> pack = m_files.openForReading(m_pack);
-    ASSERT_TRUE(pack);
-    char bytes[16];
-    EXPECT_FALSE(pack->seek(-1));
-    EXPECT_TRUE(pack->seek(8));
-    EXPECT_FALSE(pack->readExact(bytes, 3)) << "only two bytes are left";
-    EXPECT_TRUE(pack->seek(0));
-    ASSERT_TRUE(pack->readExact(bytes, 4));
-    EXPECT_EQ(std::string(bytes, 4), "pack");
-    EXPECT_TRUE(pack->seek(100)) << "a position past the end is reachable";
-    EXPECT_FALSE(pack->readExact(bytes, 1));
-}
-
 // Both the file-to-file copy and the copy through the buffer tell which side failed.
 TEST_F(PosixFileSystemTest, ACopyTellsAPackThatEndsFirstFromAnOutputThatCannotTakeIt) {
     for (FileSystem* files : {&localFileSystem(), &basicLocalFileSystem()}) {
-        std::unique_ptr<InputFile> pack = files->openForReading(m_pack);
+        std::unique_ptr<InputFile> pack = files->openForReading(m_pack).file;
         ASSERT_TRUE(pack);
         // Smaller than the copies: through the buffer they go in pieces.
         char buffer[3];
-        std::unique_ptr<OutputFile> output = files->createOutput(m_dir.path());
+        std::unique_ptr<OutputFile> output = files->createOutput(m_dir.path()).file;
         ASSERT_TRUE(output);
         EXPECT_EQ(output->copyFrom(*pack, 4, buffer), CopyResult::Copied);
         EXPECT_EQ(output->copyFrom(*pack, 16, buffer), CopyResult::SourceFailed)
@@ -158,7 +119,7 @@ TEST_F(PosixFileSystemTest, ACopyTellsAPackThatEndsFirstFromAnOutputThatCannotTa
 
         // A file size limit makes the output refuse more than four bytes.
         ASSERT_TRUE(pack->seek(0));
-        output = files->createOutput(m_dir.path());
+        output = files->createOutput(m_dir.path()).file;
         ASSERT_TRUE(output);
         rlimit saved{};
         ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &saved), 0);
@@ -205,7 +166,7 @@ TEST(PosixFileSystem, OnlyRegularFilesOpenForReadingAndNothingWaits) {
     for (const auto& [path, opens] : cases) {
         SCOPED_TRACE(path.string());
         auto opening = std::async(std::launch::async,
-                                  [&path] { return localFileSystem().openForReading(path); });
+                                  [&path] { return localFileSystem().openForReading(path).file; });
         if (opening.wait_for(std::chrono::seconds(10)) == std::future_status::timeout) {
             // A writer lets the waiting open go on, so that the test can end.
             const int writer = ::open(path.c_str(), O_WRONLY | O_NONBLOCK);

@@ -32,7 +32,7 @@ protected:
 
     /// A finished output, ready to be placed.
     std::unique_ptr<OutputFile> outputWith(const std::string& text) {
-        std::unique_ptr<OutputFile> file = m_files.createOutput(m_dir.path());
+        std::unique_ptr<OutputFile> file = m_files.createOutput(m_dir.path()).file;
         EXPECT_TRUE(file && file->write(text.data(), text.size()) == text.size());
         return file;
     }
@@ -52,9 +52,9 @@ protected:
 };
 
 TEST_F(WindowsFileSystemTest, OpenPackCanBeReadByOthersButNotReplacedOrDeleted) {
-    std::unique_ptr<InputFile> pack = m_files.openForReading(m_pack);
+    std::unique_ptr<InputFile> pack = m_files.openForReading(m_pack).file;
     ASSERT_TRUE(pack);
-    EXPECT_TRUE(m_files.openForReading(m_pack)) << "a second reader is welcome";
+    EXPECT_TRUE(m_files.openForReading(m_pack).file) << "a second reader is welcome";
 
     const std::unique_ptr<OutputFile> replacement = outputWith("other");
     EXPECT_EQ(replacement->placeNew(m_pack), Placement::NameTaken);
@@ -87,15 +87,13 @@ TEST_F(WindowsFileSystemTest, PlacingTakesAFreeNameOrReplacesEvenALongerFile) {
 }
 
 TEST_F(WindowsFileSystemTest, TemporariesAreFreshNamesInTheFolderUntilDiscarded) {
-    const std::unique_ptr<OutputFile> first = m_files.createOutput(m_dir.path());
-    const std::unique_ptr<OutputFile> second = m_files.createOutput(m_dir.path());
+    const std::unique_ptr<OutputFile> first = m_files.createOutput(m_dir.path()).file;
+    const std::unique_ptr<OutputFile> second = m_files.createOutput(m_dir.path()).file;
     ASSERT_TRUE(first && second);
     ASSERT_EQ(temporaries().size(), 2u);
     EXPECT_EQ(std::filesystem::file_size(temporaries().front()), 0u);
     EXPECT_TRUE(first->discard() && second->discard());
     EXPECT_TRUE(temporaries().empty());
-
-    EXPECT_FALSE(m_files.createOutput(m_dir / "missing"));
 }
 
 TEST_F(WindowsFileSystemTest, InspectTellsWhatLiesAtAPath) {
@@ -135,7 +133,7 @@ TEST_F(WindowsFileSystemTest, SymbolicLinkIsALinkAndLeadsToItsTarget) {
 TEST_F(WindowsFileSystemTest, SameIdentityWhateverThePathSpelling) {
     std::filesystem::create_directory(m_dir / "folder");
     writeBytes(m_dir / "other.fpk", "pack bytes");
-    const std::unique_ptr<InputFile> open = m_files.openForReading(m_pack);
+    const std::unique_ptr<InputFile> open = m_files.openForReading(m_pack).file;
     ASSERT_TRUE(open);
     const std::optional<FileIdentity> packIdentity = open->identity();
     ASSERT_TRUE(packIdentity);
@@ -150,10 +148,10 @@ TEST_F(WindowsFileSystemTest, SameIdentityWhateverThePathSpelling) {
 TEST_F(WindowsFileSystemTest, OnlyRegularFilesOpenForReading) {
     std::filesystem::create_directory(m_dir / "folder");
 
-    EXPECT_FALSE(m_files.openForReading(m_dir / "folder"));
-    EXPECT_FALSE(m_files.openForReading(m_dir / "none.fpk"));
-    EXPECT_FALSE(m_files.openForReading(L"NUL"));
-    EXPECT_FALSE(m_files.openForReading(m_dir / "CON"));
+    EXPECT_FALSE(m_files.openForReading(m_dir / "folder").file);
+    EXPECT_FALSE(m_files.openForReading(m_dir / "none.fpk").file);
+    EXPECT_FALSE(m_files.openForReading(L"NUL").file);
+    EXPECT_FALSE(m_files.openForReading(m_dir / "CON").file);
 
     // A pipe with a server waiting opens at once, and is turned away as no file on a disk.
     const std::wstring pipeName =
@@ -161,19 +159,8 @@ TEST_F(WindowsFileSystemTest, OnlyRegularFilesOpenForReading) {
     const HANDLE server = CreateNamedPipeW(pipeName.c_str(), PIPE_ACCESS_OUTBOUND, PIPE_TYPE_BYTE,
                                            1, 0, 0, 0, nullptr);
     ASSERT_NE(server, INVALID_HANDLE_VALUE);
-    EXPECT_FALSE(m_files.openForReading(pipeName));
+    EXPECT_FALSE(m_files.openForReading(pipeName).file);
     CloseHandle(server);
-}
-
-TEST_F(WindowsFileSystemTest, ReadsStopAtTheEndAndNegativePositionsAreRefused) {
-    std::unique_ptr<InputFile> pack = m_files.openForReading(m_pack);
-    ASSERT_TRUE(pack);
-    char bytes[16];
-    EXPECT_FALSE(pack->seek(-1));
-    EXPECT_TRUE(pack->seek(8));
-    EXPECT_FALSE(pack->readExact(bytes, 3)) << "only two bytes are left";
-    EXPECT_TRUE(pack->seek(100)) << "a position past the end is reachable";
-    EXPECT_FALSE(pack->readExact(bytes, 1));
 }
 
 struct DecodeCase {

@@ -20,10 +20,13 @@ public:
             const auto before = static_cast<std::size_t>(*m_unreadableAt - m_position);
             if (m_inner->readExact(buffer, before))
                 m_position += static_cast<std::int64_t>(before);
+            m_error = std::make_error_code(std::errc::io_error);
             return false;
         }
-        if (!m_inner->readExact(buffer, size))
+        if (!m_inner->readExact(buffer, size)) {
+            m_error = m_inner->lastError();
             return false;
+        }
         m_position = end;
         return true;
     }
@@ -37,9 +40,11 @@ public:
 
     std::optional<std::int64_t> size() override { return m_inner->size(); }
     std::optional<FileIdentity> identity() const override { return m_inner->identity(); }
+    std::error_code lastError() const override { return m_error; }
 
 private:
     std::unique_ptr<InputFile> m_inner;
+    std::error_code m_error;
     std::optional<std::int64_t> m_unreadableAt;
     const std::function<void(std::size_t)>& m_onRead;
     std::int64_t m_position = 0;
@@ -54,36 +59,58 @@ public:
         ++m_writes;
         std::size_t allowed = size;
         const auto& shortWrite = m_owner.shortWrite;
-        if (shortWrite && shortWrite->file == m_number && shortWrite->call == m_writes)
+        if (shortWrite && shortWrite->file == m_number && shortWrite->call == m_writes) {
             allowed = std::min(allowed, shortWrite->partial);
+            m_error = std::make_error_code(std::errc::io_error);
+        }
         if (m_owner.spaceLeft) {
+            if (*m_owner.spaceLeft < allowed)
+                m_error = std::make_error_code(std::errc::no_space_on_device);
             allowed =
                 static_cast<std::size_t>(std::min<std::uint64_t>(allowed, *m_owner.spaceLeft));
             *m_owner.spaceLeft -= allowed;
         }
-        return m_inner->write(data, allowed);
+        const std::size_t written = m_inner->write(data, allowed);
+        if (written < allowed)
+            m_error = m_inner->lastError();
+        return written;
     }
 
     Placement placeNew(const std::filesystem::path& path) override {
         if (m_owner.failClose == m_number) {
             // Closed all the same, never named.
             m_discarded = m_inner->discard();
+            m_error = std::make_error_code(std::errc::io_error);
             return Placement::Failed;
         }
-        if (m_owner.failPlace == m_number)
+        if (m_owner.failPlace == m_number) {
+            m_error = std::make_error_code(std::errc::io_error);
             return Placement::Failed;
-        return m_inner->placeNew(path);
+        }
+        const Placement placement = m_inner->placeNew(path);
+        m_error = m_inner->lastError();
+        return placement;
     }
 
     bool placeOver(const std::filesystem::path& path) override {
-        return m_owner.failPlace != m_number && m_inner->placeOver(path);
+        if (m_owner.failPlace == m_number) {
+            m_error = std::make_error_code(std::errc::io_error);
+            return false;
+        }
+        const bool placed = m_inner->placeOver(path);
+        m_error = m_inner->lastError();
+        return placed;
     }
 
     bool discard() override {
-        if (m_owner.failRemove)
+        if (m_owner.failRemove) {
+            m_error = std::make_error_code(std::errc::permission_denied);
             return false;
+        }
         return m_discarded || m_inner->discard();
     }
+
+    std::error_code lastError() const override { return m_error; }
 
 private:
     std::unique_ptr<OutputFile> m_inner;
@@ -91,24 +118,25 @@ private:
     int m_number;
     int m_writes = 0;
     bool m_discarded = false;
+    std::error_code m_error;
 };
 
 } // namespace
 
-std::unique_ptr<InputFile> FaultyFileSystem::openForReading(const std::filesystem::path& path) {
-    std::unique_ptr<InputFile> file = m_inner.openForReading(path);
-    if (!file)
-        return nullptr;
-    return std::make_unique<FaultyInputFile>(std::move(file), unreadableAt, onRead);
+Opened<InputFile> FaultyFileSystem::openForReading(const std::filesystem::path& path) {
+    Opened<InputFile> opened = m_inner.openForReading(path);
+    if (!opened.file)
+        return opened;
+    return {std::make_unique<FaultyInputFile>(std::move(opened.file), unreadableAt, onRead), {}};
 }
 
-std::unique_ptr<OutputFile> FaultyFileSystem::createOutput(const std::filesystem::path& folder) {
+Opened<OutputFile> FaultyFileSystem::createOutput(const std::filesystem::path& folder) {
     if (++m_creates == failCreate)
-        return nullptr;
-    std::unique_ptr<OutputFile> file = m_inner.createOutput(folder);
-    if (!file)
-        return nullptr;
-    return std::make_unique<FaultyOutputFile>(std::move(file), *this, m_creates);
+        return {nullptr, std::make_error_code(std::errc::permission_denied)};
+    Opened<OutputFile> created = m_inner.createOutput(folder);
+    if (!created.file)
+        return created;
+    return {std::make_unique<FaultyOutputFile>(std::move(created.file), *this, m_creates), {}};
 }
 
 } // namespace echorift::test

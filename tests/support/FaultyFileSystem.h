@@ -45,8 +45,11 @@ public:
     /// a given piece is in hand.
     std::function<void(std::size_t)> onRead;
 
-    std::unique_ptr<InputFile> openForReading(const std::filesystem::path& path) override;
-    std::unique_ptr<OutputFile> createOutput(const std::filesystem::path& folder) override;
+    /// Each fault gives the reason a disk would: no space for a full disk, an I/O error for a
+    /// bad spot, a short write, a failing close or rename, access denied for a refused
+    /// create or delete.
+    Opened<InputFile> openForReading(const std::filesystem::path& path) override;
+    Opened<OutputFile> createOutput(const std::filesystem::path& folder) override;
     PathFacts inspect(const std::filesystem::path& path) override { return m_inner.inspect(path); }
 
 private:

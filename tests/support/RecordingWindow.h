@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <system_error>
 #include <vector>
 
 namespace echorift::test {
@@ -18,8 +19,9 @@ public:
     std::vector<std::string> lines;
     std::vector<std::string> percents;
     std::vector<std::string> errors;
-    /// The file each error concerns.
+    /// The file each error concerns, and the system's reason.
     std::vector<std::string> errorFiles;
+    std::vector<std::error_code> errorCodes;
     /// Every entryProgress call's count of bytes copied.
     std::vector<std::int64_t> progress;
     int pumps = 0;
@@ -52,8 +54,10 @@ public:
     RunClock::time_point now() override { return clock.read(); }
     bool cancelRequested() const override { return cancel; }
     bool stopRequested() const override { return stop; }
-    void showFileError(const std::string& message, const std::string& file) override {
+    void showFileError(const std::string& message, const std::string& file,
+                       const std::error_code& error) override {
         errorFiles.push_back(file);
+        errorCodes.push_back(error);
         showError(message);
     }
     void showError(const std::string& message) override {

@@ -143,6 +143,24 @@ CommandCase failedCheck(const char* name, std::u16string Text1, const std::u16st
     return {.name = name, .Text1 = std::move(Text1), .events = {message, u"focus Text1"}};
 }
 
+/// The reason each system gives for a failure, in brackets.
+std::u16string reason(std::errc posix, int windows) {
+#ifdef _WIN32
+    static_cast<void>(posix);
+    const std::error_code error(windows, std::system_category());
+#else
+    static_cast<void>(windows);
+    const std::error_code error = std::make_error_code(posix);
+#endif
+    return u"(" + pathFromUtf8(reasonText(error)).u16string() + u")";
+}
+
+/// A pack path at which no pack opens: the message names the path and the system's reason.
+CommandCase unopenedPack(const char* name, const std::u16string& Text1,
+                         const std::u16string& reason) {
+    return failedCheck(name, Text1, Missing + u"\n" + Text1 + u"\n" + reason);
+}
+
 /// What a confirmed run that returns does, around the message of what it threw, if any, and
 /// the status line it ends with.
 std::vector<std::u16string>
@@ -175,16 +193,6 @@ CommandCase madeFolder(const char* name, std::u16string Text2) {
             .Text2 = std::move(Text2),
             .events = std::move(events),
             .run = ExpectedRun{u"<pack>", OutDir}};
-}
-
-/// The reason the system gives for a folder that cannot be made below a file.
-std::u16string belowAFileReason() {
-#ifdef _WIN32
-    const std::error_code error(3 /* ERROR_PATH_NOT_FOUND */, std::system_category());
-#else
-    const std::error_code error = std::make_error_code(std::errc::not_a_directory);
-#endif
-    return pathFromUtf8(reasonText(error)).u16string();
 }
 
 /// A confirmed run that throws, and the message the user gets for it.
@@ -243,10 +251,13 @@ INSTANTIATE_TEST_SUITE_P(
     ExtractCommand, ExtractCommandFlow,
     ::testing::Values(
         failedCheck("EmptyPath", u"", NoPath),
-        failedCheck("MissingFile", u"<dir>/missing.fpk", Missing),
-        failedCheck("FolderAsPack", u"<dir>", Missing),
-        failedCheck("QuotedPath", u"\"<pack>\"", Missing),
-        failedCheck("Wildcard", u"<dir>/*.fpk", Missing),
+        // Windows' codes: 2 file not found, 5 access denied, 123 invalid name.
+        unopenedPack("MissingFile", u"<dir>/missing.fpk",
+                     reason(std::errc::no_such_file_or_directory, 2)),
+        unopenedPack("FolderAsPack", u"<dir>", reason(std::errc::is_a_directory, 5)),
+        unopenedPack("QuotedPath", u"\"<pack>\"",
+                     reason(std::errc::no_such_file_or_directory, 123)),
+        unopenedPack("Wildcard", u"<dir>/*.fpk", reason(std::errc::no_such_file_or_directory, 123)),
         failedCheck("EmptyFile", u"<empty>", NoData),
         CommandCase{.name = "Cancelled", .answer = MessageAnswer::Cancel, .events = {Confirm}},
         // The output folder.
@@ -267,8 +278,8 @@ INSTANTIATE_TEST_SUITE_P(
         CommandCase{.name = "FolderBelowAFileCannotBeMade",
                     .Text2 = u"<pack>/sub",
                     .events = {Confirm, MakeFolder,
-                               u"Error: 出力先フォルダを作成できません。\n<pack>/sub (" +
-                                   belowAFileReason() + u")",
+                               u"Error: 出力先フォルダを作成できません。\n<pack>/sub\n" +
+                                   reason(std::errc::not_a_directory, 3),
                                u"focus Text2"}},
         // The skip count.
         confirmed("CountIgnoredWhenUnchecked", u"<dir>", u"<dir>", false, u"12", 0),

@@ -1,4 +1,6 @@
 #include "ui/PackContents.h"
+#include "platform/SystemReason.h"
+#include "platform/Utf8Path.h"
 #include "support/FaultyFileSystem.h"
 #include "support/PackBuilder.h"
 #include "support/TempDir.h"
@@ -9,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <system_error>
 #include <vector>
 
 namespace echorift {
@@ -89,7 +92,13 @@ TEST_F(PackContentsTest, RowsThatMemoryCannotHoldAreDroppedWithTheReason) {
 TEST_F(PackContentsTest, PacksThatCannotBeReadSayWhyNameThePackAndKeepWhatWasRead) {
     const std::u16string none = (m_dir / "none.fpk").u16string();
     const PackContents unopened = readPackContents(none);
-    EXPECT_EQ(unopened.failure, u"ファイルがオープンできません。\n" + none);
+#ifdef _WIN32
+    const std::error_code missing(2 /* ERROR_FILE_NOT_FOUND */, std::system_category());
+#else
+    const std::error_code missing = std::make_error_code(std::errc::no_such_file_or_directory);
+#endif
+    EXPECT_EQ(unopened.failure, u"ファイルがオープンできません。\n" + none + u"\n(" +
+                                    pathFromUtf8(reasonText(missing)).u16string() + u")");
     EXPECT_FALSE(unopened.partial);
 
     // The second record would lie past the end of the pack.

@@ -2,6 +2,7 @@
 
 #include "extract/ExtractEntries.h"
 #include "ui/EntryLineFit.h"
+#include "ui/FailureDetail.h"
 #include "ui/WindowTexts.h"
 #include "ui/qt/Dialogs.h"
 #include "ui/qt/QtText.h"
@@ -125,25 +126,11 @@ void Form2::Command1_Click() {
     m_Command1->setText(toQString(texts::AbortingButton));
 }
 
-// Thousands of entries a second: the display keeps the latest texts until the screen can show a
-// new picture.
-void Form2::setEntryLine(const std::string& text) {
-    m_display.setEntryLine(text);
-}
-
-void Form2::setPercent(const std::string& text) {
-    m_display.setPercent(text);
-}
-
-void Form2::entryProgress(std::int64_t copied, std::int64_t size) {
-    m_display.setEntryProgress(copied, size);
-}
-
 // The window system is asked for its events at most once per screen picture; between those a
 // pump only hands out what this program itself posted, which costs next to nothing. A click on
 // the abort button waits no longer than one picture and is never lost.
 void Form2::pumpEvents() {
-    if (!m_display.due(m_clock())) {
+    if (!display().due(m_clock())) {
         QCoreApplication::sendPostedEvents();
         return;
     }
@@ -152,10 +139,10 @@ void Form2::pumpEvents() {
 }
 
 void Form2::showLabels() {
-    if (!m_display.changed())
+    if (!display().changed())
         return;
-    if (m_display.lineChanged()) {
-        const QString line = QString::fromStdString(m_display.entryLine());
+    if (display().lineChanged()) {
+        const QString line = QString::fromStdString(display().entryLine());
         // Too long for the label: the index whole, then the name's end, as on Windows.
         const QFontMetrics metrics = m_Label1->fontMetrics();
         const std::u16string fitted =
@@ -167,11 +154,11 @@ void Form2::showLabels() {
         m_Label1->setText(QString::fromStdU16String(fitted));
         m_Label1->setToolTip(line);
     }
-    if (m_display.percentChanged())
-        m_Label2->setText(QString::fromStdString(m_display.percent()));
+    if (display().percentChanged())
+        m_Label2->setText(QString::fromStdString(display().percent()));
     // The whole run, so that the bar and the percentage move together.
     m_runBar->setValue(static_cast<int>(m_runFraction ? m_runFraction() * RunSteps : 0));
-    m_display.shown();
+    display().shown();
 }
 
 bool Form2::cancelRequested() const {
@@ -184,10 +171,12 @@ void Form2::showError(const std::string& message) {
     dialogs().showMessage(this, MessageKind::Error, QString::fromStdString(message));
 }
 
-void Form2::showFileError(const std::string& message, const std::string& file) {
+void Form2::showFileError(const std::string& message, const std::string& file,
+                          const std::error_code& error) {
     showLabels();
+    const QString nativeFile = QDir::toNativeSeparators(QString::fromStdString(file));
     dialogs().showMessage(this, MessageKind::Error, QString::fromStdString(message),
-                          QDir::toNativeSeparators(QString::fromStdString(file)));
+                          toQString(failureDetail(nativeFile.toStdU16String(), error)));
 }
 
 void Form2::closeEvent(QCloseEvent* event) {

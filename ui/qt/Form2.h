@@ -11,6 +11,7 @@
 
 #include <functional>
 #include <string>
+#include <system_error>
 
 class QCloseEvent;
 class QKeyEvent;
@@ -22,7 +23,7 @@ namespace echorift {
 
 /// The progress window: shown while one extraction runs, with the entry in hand, the percentage
 /// reached, a bar of how far the whole run has come and an abort button.
-class Form2 final : public QDialog, public RunWindow {
+class Form2 final : public QDialog, public DisplayedRunWindow {
     Q_OBJECT
     Q_DISABLE_COPY_MOVE(Form2)
 
@@ -38,13 +39,11 @@ public:
     static std::string Save(SaveRun& save, QWidget* owner = nullptr,
                             ClockReader clock = RunClock::now);
 
-    void setEntryLine(const std::string& text) override;
-    void setPercent(const std::string& text) override;
     void pumpEvents() override;
     bool cancelRequested() const override;
     void showError(const std::string& message) override;
-    void showFileError(const std::string& message, const std::string& file) override;
-    void entryProgress(std::int64_t copied, std::int64_t size) override;
+    void showFileError(const std::string& message, const std::string& file,
+                       const std::error_code& error) override;
     RunClock::time_point now() override { return m_clock(); }
 
 protected:
@@ -67,7 +66,6 @@ private:
     bool m_cancelRequested = false;
     bool m_running = false;
     ClockReader m_clock;
-    RunDisplay m_display;
 };
 
 } // namespace echorift

@@ -2,6 +2,7 @@
 
 #include "extract/ExtractEntries.h"
 #include "ui/EntryLineFit.h"
+#include "ui/FailureDetail.h"
 #include "ui/WindowTexts.h"
 #include "ui/win32/Dialogs.h"
 #include "ui/win32/WideText.h"
@@ -108,7 +109,7 @@ void Form2::applyDpi(UINT dpi) {
     SendMessageW(m_runBar, PBM_SETRANGE32, 0, m_runSteps);
     m_runStep = -1;
     showRunStep(static_cast<int>(runFraction() * m_runSteps));
-    if (!m_display.entryLine().empty())
+    if (!display().entryLine().empty())
         showEntryLine();
 }
 
@@ -129,31 +130,19 @@ void Form2::Command1_Click() {
 // small entry: the display keeps the run's latest state, and the window takes it at a pump once
 // per screen picture, which is all an eye can see. Every pump still hands the abort button its
 // clicks.
-void Form2::setEntryLine(const std::string& text) {
-    m_display.setEntryLine(text);
-}
-
-void Form2::setPercent(const std::string& text) {
-    m_display.setPercent(text);
-}
-
-void Form2::entryProgress(std::int64_t copied, std::int64_t size) {
-    m_display.setEntryProgress(copied, size);
-}
-
 void Form2::pumpEvents() {
-    if (m_display.changed() && m_display.due(m_clock()))
+    if (display().changed() && display().due(m_clock()))
         showRunState();
     pumpPendingMessages();
 }
 
 void Form2::showRunState() {
-    if (m_display.lineChanged())
+    if (display().lineChanged())
         showEntryLine();
-    if (m_display.percentChanged())
-        SetWindowTextW(m_Label2, wideFromUtf8(m_display.percent()).c_str());
+    if (display().percentChanged())
+        SetWindowTextW(m_Label2, wideFromUtf8(display().percent()).c_str());
     showRunStep(static_cast<int>(runFraction() * m_runSteps));
-    m_display.shown();
+    display().shown();
 }
 
 void Form2::showEntryLine() {
@@ -161,7 +150,7 @@ void Form2::showEntryLine() {
     GetClientRect(m_Label1, &room);
     const HFONT font = m_entryFont.get();
     const std::u16string fitted =
-        fittedEntryLine(toU16(wideFromUtf8(m_display.entryLine())), room.right - room.left,
+        fittedEntryLine(toU16(wideFromUtf8(display().entryLine())), room.right - room.left,
                         [font](std::u16string_view text) { return textWidth(font, toWide(text)); });
     SetWindowTextW(m_Label1, toWide(fitted).c_str());
 }
@@ -183,9 +172,11 @@ void Form2::showError(const std::string& message) {
     dialogs().showMessage(m_window, MessageKind::Error, wideFromUtf8(message));
 }
 
-void Form2::showFileError(const std::string& message, const std::string& file) {
+void Form2::showFileError(const std::string& message, const std::string& file,
+                          const std::error_code& error) {
     showRunState();
-    dialogs().showMessage(m_window, MessageKind::Error, wideFromUtf8(message), wideFromUtf8(file));
+    dialogs().showMessage(m_window, MessageKind::Error, wideFromUtf8(message),
+                          toWide(failureDetail(toU16(wideFromUtf8(file)), error)));
 }
 
 LRESULT Form2::handleMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {

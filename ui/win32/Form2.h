@@ -11,6 +11,7 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <system_error>
 
 #include <windows.h>
 
@@ -19,7 +20,7 @@ namespace echorift {
 /// The progress window: shown while one extraction runs, with the entry in hand, the percentage
 /// reached, a bar of how far the whole run has come and an abort button. It has no close command of
 /// its own.
-class Form2 final : public RunWindow {
+class Form2 final : public DisplayedRunWindow {
 public:
     /// Identifiers of the controls.
     enum Control : int { Command1 = 201, Label1, Label2, RunProgress };
@@ -35,13 +36,11 @@ public:
     /// `owner`, while `save` runs, and returns what it returned.
     static std::string Save(SaveRun& save, HWND owner = nullptr, ClockReader clock = RunClock::now);
 
-    void setEntryLine(const std::string& text) override;
-    void setPercent(const std::string& text) override;
     void pumpEvents() override;
     bool cancelRequested() const override;
     void showError(const std::string& message) override;
-    void showFileError(const std::string& message, const std::string& file) override;
-    void entryProgress(std::int64_t copied, std::int64_t size) override;
+    void showFileError(const std::string& message, const std::string& file,
+                       const std::error_code& error) override;
     RunClock::time_point now() override { return m_clock(); }
 
     /// The window procedure's work for this window.
@@ -69,9 +68,6 @@ private:
     HWND m_Label2 = nullptr;
     HWND m_runBar = nullptr;
     ClockReader m_clock;
-    /// The run's latest state; the entry line is fitted anew to the label whenever the label or
-    /// its font changes.
-    RunDisplay m_display;
     /// The bar's steps, one for each pixel of its width, and the step it shows.
     int m_runSteps = 1;
     int m_runStep = 0;

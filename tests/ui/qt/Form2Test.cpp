@@ -1,6 +1,7 @@
 #include "ui/qt/Form2.h"
 #include "ScriptedDialogs.h"
 #include "extract/ExtractEntries.h"
+#include "platform/SystemReason.h"
 #include "platform/Utf8Path.h"
 #include "support/FaultyFileSystem.h"
 #include "support/PackBuilder.h"
@@ -19,11 +20,16 @@
 #include <filesystem>
 #include <functional>
 #include <memory>
+#include <system_error>
 
 using namespace echorift;
 using namespace echorift::test;
 
 namespace {
+
+QString reason(std::errc error) {
+    return QString::fromStdString(reasonText(std::make_error_code(error)));
+}
 
 Form2* progressWindow() {
     for (QWidget* window : QApplication::topLevelWidgets()) {
@@ -239,9 +245,12 @@ private slots:
 
         QCOMPARE(dialogs.messages.size(), 1);
         QCOMPARE(dialogs.messages[0].text, QStringLiteral("ファイルアクセスエラーです。"));
+        // The file, and below it the system's reason.
         QCOMPARE(dialogs.messages[0].detail,
                  QDir::toNativeSeparators(
-                     QString::fromStdString(utf8FromPath(dir / "out" / pathFromUtf8("レ.wav")))));
+                     QString::fromStdString(utf8FromPath(dir / "out" / pathFromUtf8("レ.wav")))) +
+                     QStringLiteral("\n(") + reason(std::errc::is_a_directory) +
+                     QStringLiteral(")"));
     }
 
     void failureShownOverProgressWindow() {
@@ -256,7 +265,9 @@ private slots:
         QCOMPARE(dialogs.messages[0].kind, MessageKind::Error);
         QCOMPARE(dialogs.messages[0].text, QStringLiteral("ファイルがオープンできません。"));
         QCOMPARE(dialogs.messages[0].detail,
-                 QDir::toNativeSeparators(QString::fromStdString(requestFor(dir).src)));
+                 QDir::toNativeSeparators(QString::fromStdString(requestFor(dir).src)) +
+                     QStringLiteral("\n(") + reason(std::errc::no_such_file_or_directory) +
+                     QStringLiteral(")"));
         QVERIFY(shown != nullptr);
         QCOMPARE(dialogs.messages[0].owner, static_cast<QWidget*>(shown));
         QVERIFY(progressWindow() == nullptr);

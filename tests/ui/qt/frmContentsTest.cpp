@@ -1,5 +1,6 @@
 #include "ui/qt/frmContents.h"
 #include "ScriptedDialogs.h"
+#include "platform/SystemReason.h"
 #include "support/PackBuilder.h"
 #include "support/RecordingSoundOutput.h"
 #include "support/TempDir.h"
@@ -19,6 +20,7 @@
 
 #include <filesystem>
 #include <optional>
+#include <system_error>
 #include <vector>
 
 using namespace echorift;
@@ -195,7 +197,11 @@ private slots:
         QVERIFY(!window.hasContents());
         QCOMPARE(dialogs.messages.size(), 1);
         QCOMPARE(dialogs.messages[0].text,
-                 QStringLiteral("ファイルがオープンできません。\n") + missing);
+                 QStringLiteral("ファイルがオープンできません。\n") + missing +
+                     QStringLiteral("\n(") +
+                     QString::fromStdString(
+                         reasonText(std::make_error_code(std::errc::no_such_file_or_directory))) +
+                     QStringLiteral(")"));
     }
 
     void aCutDirectoryGivesAPartialListThatSaysSo() {

@@ -236,11 +236,14 @@ TEST(Form1Controls, MenusWithAccessKeysAndToolTips) {
     EXPECT_EQ(caption(GetSubMenu(bar, 1), 0), L"バージョン情報(&A)...");
     EXPECT_EQ(GetMenuItemID(GetSubMenu(bar, 1), 0), static_cast<UINT>(Form1::mnuVer));
     // Every item has its access key.
-    for (int menu = 0; menu < 2; ++menu)
-        for (int item = 0; item < GetMenuItemCount(GetSubMenu(bar, menu)); ++item)
-            if ((GetMenuState(GetSubMenu(bar, menu), item, MF_BYPOSITION) & MF_SEPARATOR) == 0)
+    for (int menu = 0; menu < 2; ++menu) {
+        for (int item = 0; item < GetMenuItemCount(GetSubMenu(bar, menu)); ++item) {
+            if ((GetMenuState(GetSubMenu(bar, menu), item, MF_BYPOSITION) & MF_SEPARATOR) == 0) {
                 EXPECT_NE(caption(GetSubMenu(bar, menu), item).find(L'&'), std::wstring::npos)
                     << menu << "," << item;
+            }
+        }
+    }
 
     HWND tips = nullptr;
     for (HWND window = FindWindowExW(nullptr, nullptr, TOOLTIPS_CLASSW, nullptr); window != nullptr;

@@ -1,5 +1,6 @@
 #include "ui/win32/Form2.h"
 #include "Win32TestSupport.h"
+#include "platform/SystemReason.h"
 #include "platform/Utf8Path.h"
 #include "support/FaultyFileSystem.h"
 #include "support/PackBuilder.h"
@@ -16,6 +17,7 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <system_error>
 #include <vector>
 
 namespace echorift {
@@ -405,6 +407,12 @@ TEST(Form2Failure, TheRunsMessageShowsOverTheProgressWindow) {
     EXPECT_EQ(progressWindow(), nullptr);
 }
 
+/// The system's reason for `code`, on the line below a file, as the failure messages show it.
+std::wstring reasonLine(DWORD code) {
+    const std::error_code error(static_cast<int>(code), std::system_category());
+    return L"\n(" + pathFromUtf8(reasonText(error)).wstring() + L")";
+}
+
 TEST(Form2Failure, TheMessageNamesTheFileItConcerns) {
     ProgressRun run;
     // A folder stands where the output should go.
@@ -415,7 +423,8 @@ TEST(Form2Failure, TheMessageNamesTheFileItConcerns) {
     run.main();
     ASSERT_EQ(run.dialogs.messages.size(), 1u);
     EXPECT_EQ(run.dialogs.messages[0].text, L"ファイルアクセスエラーです。");
-    EXPECT_EQ(run.dialogs.messages[0].detail, test::widePath(run.out / pathFromUtf8("レ.wav")));
+    EXPECT_EQ(run.dialogs.messages[0].detail,
+              test::widePath(run.out / pathFromUtf8("レ.wav")) + reasonLine(ERROR_ACCESS_DENIED));
     EXPECT_EQ(run.dialogs.messages[0].kind, MessageKind::Error);
 }
 
@@ -452,7 +461,8 @@ TEST(Form2Failure, TheSystemsMessageBoxShowsTheFileOnALineBelowTheMessage) {
         },
         L"#32770");
     EXPECT_EQ(title, L"Echorift");
-    EXPECT_EQ(text, L"ファイルがオープンできません。\n" + test::widePath(missing));
+    EXPECT_EQ(text, L"ファイルがオープンできません。\n" + test::widePath(missing) +
+                        reasonLine(ERROR_FILE_NOT_FOUND));
     EXPECT_TRUE(stopIcon);
 }
 

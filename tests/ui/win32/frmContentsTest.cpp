@@ -1,5 +1,7 @@
 #include "ui/win32/frmContents.h"
 #include "Win32TestSupport.h"
+#include "platform/SystemReason.h"
+#include "platform/Utf8Path.h"
 #include "support/FaultyFileSystem.h"
 #include "support/PackBuilder.h"
 #include "support/RecordingSoundOutput.h"
@@ -22,6 +24,7 @@
 #include <optional>
 #include <set>
 #include <string>
+#include <system_error>
 #include <vector>
 
 namespace echorift {
@@ -514,6 +517,12 @@ TEST(frmContentsEditor, ClosingWithMarksAsksWhetherToDiscardThem) {
     EXPECT_EQ(dialogs.messages.size(), 2u);
 }
 
+/// The system's reason for `code`, on the line below a file, as the failure messages show it.
+std::wstring reasonLine(DWORD code) {
+    const std::error_code error(static_cast<int>(code), std::system_category());
+    return L"\n(" + pathFromUtf8(reasonText(error)).wstring() + L")";
+}
+
 TEST(frmContentsLoad, APackThatCannotBeReadOrExhaustsMemoryGivesItsMessageAndNoWindow) {
     ContentsPacks packs;
     // Memory running out while the pack is read, as it could on a huge one.
@@ -523,11 +532,13 @@ TEST(frmContentsLoad, APackThatCannotBeReadOrExhaustsMemoryGivesItsMessageAndNoW
         std::filesystem::path path;
         FileSystem& files;
         std::wstring message;
+        std::wstring reason;
     };
     const Case cases[] = {
-        {packs.folder / "missing.fpk", localFileSystem(), L"ファイルがオープンできません。"},
-        {packs.shortFile, localFileSystem(), L"ファイルアクセスエラーです。"},
-        {packs.sounds, outOfMemory, L"メモリが不足しています。"},
+        {packs.folder / "missing.fpk", localFileSystem(), L"ファイルがオープンできません。",
+         reasonLine(ERROR_FILE_NOT_FOUND)},
+        {packs.shortFile, localFileSystem(), L"ファイルアクセスエラーです。", L""},
+        {packs.sounds, outOfMemory, L"メモリが不足しています。", L""},
     };
     // Each message names the pack it is about.
     for (const Case& c : cases) {
@@ -536,7 +547,7 @@ TEST(frmContentsLoad, APackThatCannotBeReadOrExhaustsMemoryGivesItsMessageAndNoW
         EXPECT_FALSE(window.hasContents()) << c.path;
         ASSERT_EQ(dialogs.messages.size(), 1u) << c.path;
         EXPECT_EQ(dialogs.messages[0].kind, MessageKind::Error);
-        EXPECT_EQ(dialogs.messages[0].text, c.message + L"\n" + c.path.wstring());
+        EXPECT_EQ(dialogs.messages[0].text, c.message + L"\n" + c.path.wstring() + c.reason);
     }
 }
 
@@ -649,16 +660,16 @@ TEST(Form1ContentsItem, ChecksThePackPathLikeTheExtractButton) {
     struct Case {
         const char* what;
         std::function<std::wstring(const ContentsPacks&)> path;
-        const wchar_t* message;
+        std::wstring message;
     };
     const Case cases[] = {
         {"empty", [](const ContentsPacks&) { return std::wstring(); },
          L"ターゲットファイル名を入力してください。"},
         {"missing",
          [](const ContentsPacks& packs) { return (packs.folder / "missing.fpk").wstring(); },
-         L"ターゲットファイルが見つかりません。"},
+         L"ターゲットファイルが見つかりません。\n<path>" + reasonLine(ERROR_FILE_NOT_FOUND)},
         {"a folder", [](const ContentsPacks& packs) { return packs.folder.path().wstring(); },
-         L"ターゲットファイルが見つかりません。"},
+         L"ターゲットファイルが見つかりません。\n<path>" + reasonLine(ERROR_ACCESS_DENIED)},
         {"empty file",
          [](const ContentsPacks& packs) {
              const auto empty = packs.folder / "empty.fpk";
@@ -670,11 +681,16 @@ TEST(Form1ContentsItem, ChecksThePackPathLikeTheExtractButton) {
     for (const Case& c : cases) {
         ScriptedDialogs dialogs;
         MainWithContents m;
-        m.setText(Form1::Text1, c.path(m.packs));
+        const std::wstring path = c.path(m.packs);
+        m.setText(Form1::Text1, path);
         SetFocus(m.control(Form1::Text2));
         SendMessageW(m.form.window(), WM_COMMAND, Form1::mnuContents, 0);
         ASSERT_EQ(dialogs.messages.size(), 1u) << c.what;
-        EXPECT_EQ(dialogs.messages[0].text, c.message) << c.what;
+        // The message names the path where no pack opens, and the system's reason.
+        std::wstring expected = c.message;
+        if (const auto at = expected.find(L"<path>"); at != std::wstring::npos)
+            expected.replace(at, 6, path);
+        EXPECT_EQ(dialogs.messages[0].text, expected) << c.what;
         EXPECT_EQ(dialogs.messages[0].owner, m.form.window()) << c.what;
         EXPECT_EQ(GetFocus(), m.control(Form1::Text1)) << c.what;
         EXPECT_EQ(test::findThreadWindow(frmContents::ClassName), nullptr) << c.what;

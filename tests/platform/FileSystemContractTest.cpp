@@ -1,0 +1,271 @@
+// What the file layer promises on every system, run against the machine's own: one table, checked
+// on POSIX and on Windows alike, each failure with the system's own code.
+#include "platform/FileSystem.h"
+#include "support/PackBuilder.h"
+#include "support/TempDir.h"
+
+#include <gtest/gtest.h>
+
+#include <cerrno>
+#include <fstream>
+#include <functional>
+#include <iterator>
+#include <memory>
+#include <optional>
+#include <set>
+#include <string>
+#include <system_error>
+
+#ifdef _WIN32
+#include <windows.h>
+#else
+#include <sched.h>
+#include <sys/mount.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+#endif
+
+namespace echorift {
+namespace {
+
+namespace fs = std::filesystem;
+
+#ifndef _WIN32
+// Windows' codes by their numbers, so that every row names the codes of both systems.
+constexpr unsigned long ERROR_FILE_NOT_FOUND = 2;
+constexpr unsigned long ERROR_PATH_NOT_FOUND = 3;
+constexpr unsigned long ERROR_ACCESS_DENIED = 5;
+constexpr unsigned long ERROR_SHARING_VIOLATION = 32;
+constexpr unsigned long ERROR_DISK_FULL = 112;
+constexpr unsigned long ERROR_INVALID_NAME = 123;
+#endif
+
+void writeBytes(const fs::path& path, const std::string& text) {
+    std::ofstream(path, std::ios::binary) << text;
+}
+
+std::string readText(const fs::path& path) {
+    std::ifstream file(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(file), {});
+}
+
+void makeReadOnly(const fs::path& path) {
+#ifdef _WIN32
+    SetFileAttributesW(path.c_str(), FILE_ATTRIBUTE_READONLY);
+#else
+    fs::permissions(path, fs::perms::owner_write, fs::perm_options::remove);
+#endif
+}
+
+/// The code each system gives for one failure.
+struct SystemCode {
+    int posix;
+    unsigned long windows;
+
+    std::error_code code() const {
+#ifdef _WIN32
+        return {static_cast<int>(windows), std::system_category()};
+#else
+        return {posix, std::generic_category()};
+#endif
+    }
+};
+
+/// Fills the disk until a write fails there; the write's reason.
+std::error_code fillingWrite(FileSystem& files, const fs::path& folder) {
+    Opened<OutputFile> created = files.createOutput(folder);
+    if (!created.file)
+        return created.error;
+    const std::string piece(4096, 'x');
+    while (created.file->write(piece.data(), piece.size()) == piece.size()) {
+    }
+    return created.file->lastError();
+}
+
+#ifdef _WIN32
+/// A folder on a full disk: the folder ECHORIFT_FULL_FOLDER names, for a machine that has one.
+std::optional<std::error_code> onFullDisk(FileSystem& files, const fs::path&) {
+    const wchar_t* folder = _wgetenv(L"ECHORIFT_FULL_FOLDER");
+    if (folder == nullptr || *folder == L'\0')
+        return std::nullopt;
+    return fillingWrite(files, folder);
+}
+#else
+/// In a child of its own, a small tmpfs over `scratch` in a private mount namespace, as root or
+/// as a user where the kernel gives user namespaces; nothing when neither works.
+std::optional<std::error_code> onFullDisk(FileSystem& files, const fs::path& scratch) {
+    constexpr int NoMount = 255;
+    fs::create_directory(scratch);
+    const pid_t child = ::fork();
+    if (child == 0) {
+        if (::unshare(CLONE_NEWNS) != 0 && ::unshare(CLONE_NEWUSER | CLONE_NEWNS) != 0)
+            ::_exit(NoMount);
+        if (::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0 ||
+            ::mount("tmpfs", scratch.c_str(), "tmpfs", 0, "size=64k") != 0)
+            ::_exit(NoMount);
+        ::_exit(fillingWrite(files, scratch).value());
+    }
+    int status = 0;
+    if (child < 0 || ::waitpid(child, &status, 0) != child || !WIFEXITED(status) ||
+        WEXITSTATUS(status) == NoMount)
+        return std::nullopt;
+    return std::error_code(WEXITSTATUS(status), std::generic_category());
+}
+#endif
+
+class FileSystemContract : public ::testing::Test {
+protected:
+    FileSystemContract() {
+        writeBytes(m_pack, "pack bytes");
+        fs::create_directory(m_dir / "folder");
+    }
+
+    FileSystem& m_files = localFileSystem();
+    test::TempDir m_dir;
+    fs::path m_pack = m_dir / "sounds.fpk";
+};
+
+struct FailureCase {
+    const char* name;
+    std::function<std::error_code(FileSystem&, const test::TempDir&)> act;
+    SystemCode expected;
+};
+
+void PrintTo(const FailureCase& value, std::ostream* out) {
+    *out << value.name;
+}
+
+class FailsWithTheSystemsCode : public FileSystemContract,
+                                public ::testing::WithParamInterface<FailureCase> {};
+
+TEST_P(FailsWithTheSystemsCode, OnEveryLayer) {
+    for (FileSystem* files : {&localFileSystem(), &basicLocalFileSystem()})
+        EXPECT_EQ(GetParam().act(*files, m_dir), GetParam().expected.code());
+}
+
+std::error_code openError(FileSystem& files, const fs::path& path) {
+    return files.openForReading(path).error;
+}
+
+std::error_code createError(FileSystem& files, const fs::path& folder) {
+    return files.createOutput(folder).error;
+}
+
+/// The reason an output that is complete fails to be put at `path` in place of what lies there.
+std::error_code placeOverError(FileSystem& files, const fs::path& folder, const fs::path& path) {
+    Opened<OutputFile> created = files.createOutput(folder);
+    if (!created.file)
+        return created.error;
+    created.file->write("new", 3);
+    if (created.file->placeOver(path))
+        return {};
+    const std::error_code error = created.file->lastError();
+    created.file->discard();
+    return error;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    FileLayer, FailsWithTheSystemsCode,
+    ::testing::Values(FailureCase{"MissingPack",
+                                  [](FileSystem& files, const test::TempDir& dir) {
+                                      return openError(files, dir / "none.fpk");
+                                  },
+                                  {ENOENT, ERROR_FILE_NOT_FOUND}},
+                      FailureCase{"PackInAMissingFolder",
+                                  [](FileSystem& files, const test::TempDir& dir) {
+                                      return openError(files, dir / "none" / "sounds.fpk");
+                                  },
+                                  {ENOENT, ERROR_PATH_NOT_FOUND}},
+                      FailureCase{"PackThatIsAFolder",
+                                  [](FileSystem& files, const test::TempDir& dir) {
+                                      return openError(files, dir / "folder");
+                                  },
+                                  {EISDIR, ERROR_ACCESS_DENIED}},
+                      FailureCase{"MissingOutputFolder",
+                                  [](FileSystem& files, const test::TempDir& dir) {
+                                      return createError(files, dir / "missing");
+                                  },
+                                  {ENOENT, ERROR_PATH_NOT_FOUND}},
+                      FailureCase{"OutputFolderThatIsAFile",
+                                  [](FileSystem& files, const test::TempDir& dir) {
+                                      return createError(files, dir / "sounds.fpk");
+                                  },
+                                  {ENOTDIR, ERROR_PATH_NOT_FOUND}},
+                      FailureCase{"ReplacingAReadOnlyFile",
+                                  [](FileSystem& files, const test::TempDir& dir) {
+                                      writeBytes(dir / "kept.wav", "kept");
+                                      makeReadOnly(dir / "kept.wav");
+                                      const std::error_code error =
+                                          placeOverError(files, dir.path(), dir / "kept.wav");
+                                      EXPECT_EQ(readText(dir / "kept.wav"), "kept");
+                                      return error;
+                                  },
+                                  {EACCES, ERROR_ACCESS_DENIED}}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(FileSystemContract, AReadPastTheEndOrBeforeTheStartFailsWithoutASystemReason) {
+    const std::unique_ptr<InputFile> pack = m_files.openForReading(m_pack).file;
+    ASSERT_TRUE(pack);
+    char bytes[16];
+    EXPECT_FALSE(pack->seek(-1));
+    EXPECT_FALSE(pack->lastError()) << "a position before the start is the caller's";
+    EXPECT_TRUE(pack->seek(8));
+    EXPECT_FALSE(pack->readExact(bytes, 3)) << "only two bytes are left";
+    EXPECT_FALSE(pack->lastError());
+    EXPECT_TRUE(pack->seek(0));
+    ASSERT_TRUE(pack->readExact(bytes, 4));
+    EXPECT_EQ(std::string(bytes, 4), "pack");
+    EXPECT_TRUE(pack->seek(100)) << "a position past the end is reachable";
+    EXPECT_FALSE(pack->readExact(bytes, 1));
+    EXPECT_FALSE(pack->lastError());
+}
+
+TEST_F(FileSystemContract, AFullDiskFailsTheWriteWithNoSpace) {
+    for (FileSystem* files : {&localFileSystem(), &basicLocalFileSystem()}) {
+        const std::optional<std::error_code> error = onFullDisk(*files, m_dir / "full");
+        if (!error)
+            GTEST_SKIP() << "no disk here can be filled";
+        EXPECT_EQ(*error, (SystemCode{ENOSPC, ERROR_DISK_FULL}.code()));
+    }
+}
+
+TEST_F(FileSystemContract, AnOutputTakesItsNameOnlyWhenPlacedAndAFailedPlacementSaysWhy) {
+    for (FileSystem* files : {&localFileSystem(), &basicLocalFileSystem()}) {
+        test::TempDir dir;
+        Opened<OutputFile> fresh = files->createOutput(dir.path());
+        ASSERT_TRUE(fresh.file);
+        EXPECT_FALSE(fresh.error);
+        ASSERT_EQ(fresh.file->write("new", 3), 3u);
+        EXPECT_EQ(test::fileNamesIn(dir.path()).count("fresh.wav"), 0u);
+        EXPECT_EQ(fresh.file->placeNew(dir / "fresh.wav"), Placement::Placed);
+        EXPECT_EQ(readText(dir / "fresh.wav"), "new");
+
+        Opened<OutputFile> again = files->createOutput(dir.path());
+        ASSERT_TRUE(again.file);
+        again.file->write("two", 3);
+        EXPECT_EQ(again.file->placeNew(dir / "fresh.wav"), Placement::NameTaken);
+        EXPECT_EQ(readText(dir / "fresh.wav"), "new") << "a taken name is left alone";
+        EXPECT_EQ(again.file->placeNew(dir / "gone" / "fresh.wav"), Placement::Failed);
+        EXPECT_EQ(again.file->lastError(), (SystemCode{ENOENT, ERROR_PATH_NOT_FOUND}.code()));
+        EXPECT_TRUE(again.file->placeOver(dir / "fresh.wav"));
+        EXPECT_EQ(readText(dir / "fresh.wav"), "two");
+
+        Opened<OutputFile> dropped = files->createOutput(dir.path());
+        ASSERT_TRUE(dropped.file);
+        dropped.file->write("gone", 4);
+        EXPECT_TRUE(dropped.file->discard());
+        dropped.file.reset();
+        EXPECT_EQ(test::fileNamesIn(dir.path()), std::set<std::string>{"fresh.wav"})
+            << "nothing of a dropped output stays";
+    }
+}
+
+TEST_F(FileSystemContract, RefusalsReadAsTheSystemsOwn) {
+    EXPECT_EQ(refusalError(Refusal::ReadOnly), (SystemCode{EACCES, ERROR_ACCESS_DENIED}.code()));
+    EXPECT_EQ(refusalError(Refusal::InUse), (SystemCode{EBUSY, ERROR_SHARING_VIOLATION}.code()));
+    EXPECT_EQ(refusalError(Refusal::BadName), (SystemCode{EINVAL, ERROR_INVALID_NAME}.code()));
+}
+
+} // namespace
+} // namespace echorift

@@ -1,0 +1,13 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <system_error>
+
+namespace echorift {
+
+/// The detail line of a failure's message box: the file it concerns and, below it, the system's
+/// reason in brackets, "<file>\n(<reason>)"; only the file when the system gave no reason.
+std::u16string failureDetail(std::u16string_view file, const std::error_code& error);
+
+} // namespace echorift
