@@ -40,7 +40,7 @@ PackEdits::PackEdits(std::u16string packPath, FileSystem& fileSystem)
 
 MarkResult PackEdits::mark(const ContentsRow& row, std::u16string_view file) {
     const std::unique_ptr<InputFile> input =
-        m_fileSystem.openForReading(std::filesystem::path(file));
+        m_fileSystem.openForReading(std::filesystem::path(file)).file;
     const std::optional<std::int64_t> size = input ? input->size() : std::nullopt;
     if (!size)
         return refused(texts::UnreadableReplacementMessage, file);
