@@ -51,8 +51,10 @@ bool packPasses(CommandWindow& window, std::u16string_view src) {
         return true;
     std::u16string message(packCheckMessage(check));
     // A path to nothing or to a folder: the system tells why it opens no pack there.
-    if (check == PackCheck::Missing)
-        message += u"\n" + failureDetail(src, packOpenError(src));
+    if (check == PackCheck::Missing) {
+        message += u'\n';
+        message += failureDetail(src, packOpenError(src));
+    }
     window.showMessage(MessageKind::Error, message);
     window.focusPackPath();
     return false;

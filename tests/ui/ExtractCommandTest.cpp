@@ -18,6 +18,11 @@
 #include <utility>
 #include <vector>
 
+// GCC 12 takes the copies of the cases' strings that it inlines for reads of uninitialised memory.
+#if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
+#endif
+
 namespace echorift {
 namespace {
 
@@ -152,7 +157,9 @@ std::u16string reason(std::errc posix, int windows) {
     static_cast<void>(windows);
     const std::error_code error = std::make_error_code(posix);
 #endif
-    return u"(" + pathFromUtf8(reasonText(error)).u16string() + u")";
+    std::u16string text = u"(";
+    text += pathFromUtf8(reasonText(error)).u16string();
+    return text + u')';
 }
 
 /// A pack path at which no pack opens: the message names the path and the system's reason.

@@ -40,7 +40,9 @@ TEST_P(TalliedRun, SaysHowTheRunEndedAndFillsTheBarAsItGoes) {
     test::TempDir folder;
     test::PackBuilder pack;
     for (std::size_t i = 0; i < c.entries.size(); ++i) {
-        const std::string name = "e" + std::to_string(i + 1) + ".wav";
+        std::string name = "e";
+        name += std::to_string(i + 1);
+        name += ".wav";
         switch (c.entries[i]) {
         case Entry::Wav:
             pack.add(name, test::riffData(40));
