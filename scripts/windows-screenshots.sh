@@ -342,11 +342,12 @@ drive press EchoriftBatch cmdExtract
 drive wait '#32770'
 drive press '#32770' OK
 drive wait '#32770' gone
-# The missing output folder is asked about.
+# The missing output folder is asked about: はい makes it.
+sleep 1
 drive wait '#32770'
-drive press '#32770' OK
+drive press '#32770' Yes
 drive wait '#32770' gone
-held_shot 20-batch-running EchoriftBatch 1.5
+held_shot 20-batch-running EchoriftBatch 2
 drive press EchoriftBatch cmdAbort
 drive wait '#32770'
 shot 21-batch-summary '#32770'

@@ -11,7 +11,7 @@
 //                                               its status
 //   echorift-screen-driver click NAME           clicks the main window's button NAME
 //   echorift-screen-driver command NAME         sends the main window the menu command NAME
-//   echorift-screen-driver press CLASS OK|Cancel  presses that button of a dialog
+//   echorift-screen-driver press CLASS OK|Cancel|Yes|No  presses that button of a dialog
 //   echorift-screen-driver press EchoriftBatch NAME  presses the batch window's button NAME
 //   echorift-screen-driver close CLASS          asks the window to close
 //   echorift-screen-driver abort                clicks the progress window's abort button
@@ -93,6 +93,8 @@ int idOf(const std::wstring& name) {
         {L"mnuBatch", Form1::mnuBatch},
         {L"OK", IDOK},
         {L"Cancel", IDCANCEL},
+        {L"Yes", IDYES},
+        {L"No", IDNO},
         {L"cmdPlay", echorift::frmContents::cmdPlay},
         {L"cmdStop", echorift::frmContents::cmdStop},
         {L"cmdExtract", echorift::frmContents::cmdExtract},
