@@ -94,7 +94,8 @@ void checkSound(const std::filesystem::path& packPath, const std::vector<unsigne
     std::int64_t total = 0;
     for (;;) {
         seed = seed * 1103515245u + 12345u;
-        const std::size_t wanted = 1 + (seed >> 8) % piece.size();
+        // A player's buffer holds at least one frame; a smaller one reads nothing.
+        const std::size_t wanted = std::max(frame, 1 + (seed >> 8) % piece.size());
         const std::size_t got = reader.read(piece.data(), wanted);
         if (got == 0)
             break;

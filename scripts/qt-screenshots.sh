@@ -27,6 +27,10 @@ display=:$((200 + RANDOM % 100))
 Xvfb "$display" -screen 0 1280x800x24 -nolisten tcp >"$work/xvfb.log" 2>&1 &
 xvfb=$!
 export DISPLAY=$display LANG=ja_JP.UTF-8
+# A lock folder of its own, so that another Echorift running on this machine never takes the
+# packs this script opens.
+export XDG_RUNTIME_DIR=$work/runtime
+mkdir -m 700 "$XDG_RUNTIME_DIR"
 sleep 0.3
 openbox >"$work/openbox.log" 2>&1 &
 wm=$!

@@ -18,7 +18,8 @@ public:
     /// False when the pack could not be opened.
     bool isOpen() const { return m_pack != nullptr; }
     /// Reads up to `size` bytes of sound, whole sample frames only; 0 at the end of the sound or
-    /// when the pack cannot be read (a pack cut short ends the sound there).
+    /// when the pack cannot be read (a pack cut short ends the sound there). `size` must hold at
+    /// least one frame, or nothing is read.
     std::size_t read(void* buffer, std::size_t size);
     /// Bytes of sound not read yet.
     std::int64_t remaining() const { return m_end - m_position; }
