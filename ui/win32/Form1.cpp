@@ -42,19 +42,6 @@ std::wstring currentDirectory() {
     return folder;
 }
 
-/// Every path of a dropped file list, in its order.
-std::vector<std::wstring> droppedPaths(HDROP Data) {
-    std::vector<std::wstring> paths;
-    const UINT count = DragQueryFileW(Data, 0xFFFFFFFF, nullptr, 0);
-    for (UINT i = 0; i < count; ++i) {
-        const UINT length = DragQueryFileW(Data, i, nullptr, 0);
-        std::wstring path(length + 1, L'\0');
-        path.resize(DragQueryFileW(Data, i, path.data(), length + 1));
-        paths.push_back(std::move(path));
-    }
-    return paths;
-}
-
 bool folderExists(const std::u16string& path) {
     const DWORD attributes = GetFileAttributesW(toWide(path).c_str());
     return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0;

@@ -9,6 +9,18 @@ int scaledToDpi(int pixels, UINT dpi) {
     return MulDiv(pixels, static_cast<int>(dpi), USER_DEFAULT_SCREEN_DPI);
 }
 
+std::vector<std::wstring> droppedPaths(HDROP Data) {
+    std::vector<std::wstring> paths;
+    const UINT count = DragQueryFileW(Data, 0xFFFFFFFF, nullptr, 0);
+    for (UINT i = 0; i < count; ++i) {
+        const UINT length = DragQueryFileW(Data, i, nullptr, 0);
+        std::wstring path(length + 1, L'\0');
+        path.resize(DragQueryFileW(Data, i, path.data(), length + 1));
+        paths.push_back(std::move(path));
+    }
+    return paths;
+}
+
 PixelBox atDpi(const PixelBox& box, UINT dpi) {
     // Edges are scaled, so that boxes which meet at 96 dots per inch still meet.
     const int left = scaledToDpi(box.left, dpi);

@@ -2,7 +2,12 @@
 
 #include "ui/PixelBox.h"
 
+#include <string>
+#include <vector>
+
 #include <windows.h>
+
+#include <shellapi.h>
 
 namespace echorift {
 
@@ -38,6 +43,9 @@ void pumpPendingMessages();
 /// The program's message loop until `window` is destroyed (a modal window), or for the whole
 /// program when `window` is null; the exit code of a quit request, 0 otherwise.
 int runMessageLoop(HWND window = nullptr);
+
+/// Every path of a dropped file list, in its order.
+std::vector<std::wstring> droppedPaths(HDROP Data);
 
 /// The program's icon from the resources, at the given size in pixels.
 HICON programIcon(int size);

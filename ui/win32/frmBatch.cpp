@@ -36,18 +36,6 @@ std::wstring currentDirectory() {
     return folder;
 }
 
-std::vector<std::wstring> droppedPaths(HDROP Data) {
-    std::vector<std::wstring> paths;
-    const UINT count = DragQueryFileW(Data, 0xFFFFFFFF, nullptr, 0);
-    for (UINT i = 0; i < count; ++i) {
-        const UINT length = DragQueryFileW(Data, i, nullptr, 0);
-        std::wstring path(length + 1, L'\0');
-        path.resize(DragQueryFileW(Data, i, path.data(), length + 1));
-        paths.push_back(std::move(path));
-    }
-    return paths;
-}
-
 } // namespace
 
 frmBatch::frmBatch(HWND owner, const std::vector<std::wstring>& packs,

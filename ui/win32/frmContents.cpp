@@ -426,11 +426,8 @@ void frmContents::closeAsked() {
 void frmContents::dropOnList(HDROP drop) {
     POINT at{};
     DragQueryPoint(drop, &at);
-    std::wstring file;
-    if (DragQueryFileW(drop, 0xFFFFFFFF, nullptr, 0) == 1) {
-        file.resize(DragQueryFileW(drop, 0, nullptr, 0) + 1);
-        file.resize(DragQueryFileW(drop, 0, file.data(), static_cast<UINT>(file.size())));
-    }
+    const std::vector<std::wstring> files = droppedPaths(drop);
+    const std::wstring file = files.size() == 1 ? files.front() : std::wstring();
     DragFinish(drop);
     LVHITTESTINFO hit{};
     hit.pt = at;
