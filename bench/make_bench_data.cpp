@@ -75,8 +75,8 @@ int writeSharedEntryPack(const char* path, long count) {
 }
 
 #ifdef __linux__
-/// What any extraction of a pack must do at the least: each entry's file made, its prefix written
-/// and its data copied by the kernel in one call. Files are named by their record's index.
+/// Each entry's file made, its prefix written and its data copied by copy_file_range in one call,
+/// for comparison with the run's own copy. Files are named by their record's index.
 int copyEntries(const char* packPath, const std::filesystem::path& folder) {
     const int pack = ::open(packPath, O_RDONLY | O_CLOEXEC);
     unsigned char count32[4];

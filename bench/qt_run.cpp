@@ -3,8 +3,11 @@
 //                                     button does, from the window's showing to its closing;
 //   bench-qt-run --contents PACK      the contents window, from reading the pack to its first
 //                                     painting with every row in its list.
-// The program's own start-up (Qt, fonts, the display connection) happens before the button or
-// the menu item can be pressed and is not counted. run.sh compares these with echorift-cli.
+// The program's own start-up (Qt, fonts, the display connection, the main window's showing)
+// happens before the button or the menu item can be pressed and is not counted: the main window
+// is shown first, as the program shows it, and the progress window is its dialog. run.sh compares
+// these with echorift-cli.
+#include "ui/qt/Form1.h"
 #include "ui/qt/Form2.h"
 #include "ui/qt/frmContents.h"
 
@@ -23,6 +26,9 @@ int main(int argc, char** argv) {
         return 2;
     }
     QApplication application(argc, argv);
+    echorift::Form1 main(QString{});
+    main.show();
+    QApplication::processEvents();
     const auto start = std::chrono::steady_clock::now();
     if (contents) {
         echorift::frmContents window(QString::fromLocal8Bit(argv[2]),
@@ -36,7 +42,7 @@ int main(int argc, char** argv) {
             return 1;
         }
     } else {
-        echorift::Form2::Main({argv[1], argv[2], 0});
+        echorift::Form2::Main({argv[1], argv[2], 0}, &main);
     }
     const std::chrono::duration<double> took = std::chrono::steady_clock::now() - start;
     std::printf("%.4f\n", took.count());

@@ -190,8 +190,8 @@ large=$work/large
 make_data "$large" $((8 << 20)) 64
 row "64 x 8 MiB, empty folder, vs cp -r" echorift cp empty "$large" "<=1.10"
 row "64 x 8 MiB, empty folder, vs tar -x" echorift tar empty "$large" "-"
-# The least any extraction does: cp copies whole files whose pages line up with their copies'
-# pages, where an entry's data lies at any offset of the pack.
+# copy_file_range of each entry's data in one call: cp copies whole files whose pages line up
+# with their copies' pages, where an entry's data lies at any offset of the pack.
 row "64 x 8 MiB, empty folder, vs bare entry copies" echorift kernelcopy empty "$large" "-"
 if [ -n "$qt" ]; then
     row "64 x 8 MiB, Qt windows vs echorift-cli" qt echorift empty "$large" "<=1.30"

@@ -1,5 +1,6 @@
 #include "platform/FileSystem.h"
 
+#include <algorithm>
 #include <atomic>
 #include <cerrno>
 #include <cstdio>
@@ -21,6 +22,53 @@ std::error_code lastSystemError() {
 FileIdentity identityOf(const struct stat& facts) {
     return {static_cast<std::uint64_t>(facts.st_dev), static_cast<std::uint64_t>(facts.st_ino)};
 }
+
+#ifdef __linux__
+/// A pipe between a pack and its outputs. Pages spliced into it are the pack's own, lent rather
+/// than copied, so a copy through it touches the data once, as copy_file_range does; being larger
+/// than the pipe copy_file_range uses inside, it moves a large entry in a sixteenth of the calls.
+class SplicePipe {
+public:
+    SplicePipe() = default;
+    ~SplicePipe() { close(); }
+    SplicePipe(const SplicePipe&) = delete;
+    SplicePipe& operator=(const SplicePipe&) = delete;
+
+    bool isOpen() const { return m_ends[0] >= 0; }
+    void open() {
+        // Non-blocking, so that a mistake in what it is asked to hold fails instead of waiting
+        // for a reader that is this very thread.
+        if (::pipe2(m_ends, O_CLOEXEC | O_NONBLOCK) != 0) {
+            m_ends[0] = m_ends[1] = -1;
+            return;
+        }
+        // Where the system refuses a larger pipe, the one it gave still works.
+        ::fcntl(m_ends[1], F_SETPIPE_SZ, static_cast<int>(PreferredCapacity));
+        const int capacity = ::fcntl(m_ends[1], F_GETPIPE_SZ);
+        if (capacity <= 0) {
+            close();
+            return;
+        }
+        m_capacity = capacity;
+    }
+    void close() {
+        for (int& end : m_ends) {
+            if (end >= 0)
+                ::close(end);
+            end = -1;
+        }
+    }
+    int readEnd() const { return m_ends[0]; }
+    int writeEnd() const { return m_ends[1]; }
+    std::int64_t capacity() const { return m_capacity; }
+
+private:
+    // The most an unprivileged process may ask for by default.
+    static constexpr std::int64_t PreferredCapacity = std::int64_t{1} << 20;
+    int m_ends[2] = {-1, -1};
+    std::int64_t m_capacity = 0;
+};
+#endif
 
 // Positions are kept here and applied by pread, so a seek costs no system call.
 class PosixInputFile final : public InputFile {
@@ -72,12 +120,27 @@ public:
     int descriptor() const { return m_fd; }
     std::int64_t position() const { return m_position; }
     void advance(std::int64_t count) { m_position += count; }
+#ifdef __linux__
+    /// The pipe that carries this file's pages to outputs; null where none can be made.
+    SplicePipe* splicePipe() {
+        if (!m_pipe.isOpen())
+            m_pipe.open();
+        return m_pipe.isOpen() ? &m_pipe : nullptr;
+    }
+    /// Closes the pipe with whatever it still holds; the next copy makes a new one.
+    void dropSplicePipe() {
+        m_pipe.close();
+    }
+#endif
 
 private:
     int m_fd;
     FileIdentity m_identity;
     std::int64_t m_position = 0;
     std::error_code m_error;
+#ifdef __linux__
+    SplicePipe m_pipe;
+#endif
 };
 
 /// Which of the quicker calls the machine has; each is dropped for good once it is refused as
@@ -145,29 +208,61 @@ public:
         return done;
     }
 
+#ifdef __linux__
+    /// Moves `size` bytes from `pipe` to the end of the file; returns how many went before a
+    /// failure, whose reason it keeps.
+    std::int64_t drain(const SplicePipe& pipe, std::int64_t size) {
+        std::int64_t done = 0;
+        while (done < size) {
+            const ssize_t put = ::splice(pipe.readEnd(), nullptr, m_fd, nullptr,
+                                         static_cast<std::size_t>(size - done), 0);
+            if (put < 0 && errno == EINTR)
+                continue;
+            if (put <= 0) {
+                m_error = put < 0 ? lastSystemError()
+                                  : std::make_error_code(std::errc::no_space_on_device);
+                break;
+            }
+            done += put;
+        }
+        return done;
+    }
+#endif
+
     CopyResult copyFrom(InputFile& source, std::int64_t size, std::span<char> buffer) override {
         auto* input = dynamic_cast<PosixInputFile*>(&source);
         if (!m_abilities.fileToFileCopy || input == nullptr)
             return OutputFile::copyFrom(source, size, buffer);
 #ifdef __linux__
-        // Straight from the pack's pages to the output's, never through the buffer.
-        std::int64_t done = 0;
-        while (done < size) {
+        // From the pack's pages through its pipe into the output's, never through the buffer.
+        SplicePipe* pipe = input->splicePipe();
+        if (pipe == nullptr)
+            return OutputFile::copyFrom(source, size, buffer);
+        for (std::int64_t done = 0; done < size;) {
             off64_t from = input->position();
-            const ssize_t put = ::copy_file_range(input->descriptor(), &from, m_fd, nullptr,
-                                                  static_cast<std::size_t>(size - done), 0);
-            if (put < 0 && errno == EINTR)
+            const auto want = static_cast<std::size_t>(std::min(size - done, pipe->capacity()));
+            const ssize_t got =
+                ::splice(input->descriptor(), &from, pipe->writeEnd(), nullptr, want, 0);
+            if (got < 0 && errno == EINTR)
                 continue;
-            if (put < 0 && done == 0 && isUnsupported(errno)) {
+            if (got < 0 && isUnsupported(errno)) {
                 m_abilities.fileToFileCopy = false;
-                return OutputFile::copyFrom(source, size, buffer);
-            }
-            // A failed or empty copy does not say which side failed; reading and writing the
-            // rest through the buffer does.
-            if (put <= 0)
                 return OutputFile::copyFrom(source, size - done, buffer);
-            input->advance(put);
-            done += put;
+            }
+            // The end of the pack or its failure: reading through the buffer tells which.
+            if (got <= 0)
+                return OutputFile::copyFrom(source, size - done, buffer);
+            const std::int64_t drained = drain(*pipe, got);
+            input->advance(drained);
+            done += drained;
+            if (drained < got) {
+                input->dropSplicePipe();
+                if (!isUnsupported(m_error.value()))
+                    return CopyResult::DestinationFailed;
+                m_error.clear();
+                m_abilities.fileToFileCopy = false;
+                return OutputFile::copyFrom(source, size - done, buffer);
+            }
         }
         return CopyResult::Copied;
 #else

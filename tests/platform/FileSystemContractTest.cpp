@@ -73,28 +73,30 @@ struct SystemCode {
 };
 
 /// Fills the disk until a write fails there; the write's reason.
-std::error_code fillingWrite(FileSystem& files, const fs::path& folder) {
+/// Fills `folder`'s disk with one output, by `fill`, and returns the system's reason for the
+/// failure that ends it.
+using Filling = std::function<std::error_code(OutputFile&)>;
+
+std::error_code fillFolder(FileSystem& files, const fs::path& folder, const Filling& fill) {
     Opened<OutputFile> created = files.createOutput(folder);
     if (!created.file)
         return created.error;
-    const std::string piece(4096, 'x');
-    while (created.file->write(piece.data(), piece.size()) == piece.size()) {
-    }
-    return created.file->lastError();
+    return fill(*created.file);
 }
 
 #ifdef _WIN32
 /// A folder on a full disk: the folder ECHORIFT_FULL_FOLDER names, for a machine that has one.
-std::optional<std::error_code> onFullDisk(FileSystem& files, const fs::path&) {
+std::optional<std::error_code> onFullDisk(FileSystem& files, const fs::path&, const Filling& fill) {
     const wchar_t* folder = _wgetenv(L"ECHORIFT_FULL_FOLDER");
     if (folder == nullptr || *folder == L'\0')
         return std::nullopt;
-    return fillingWrite(files, folder);
+    return fillFolder(files, folder, fill);
 }
 #else
 /// In a child of its own, a small tmpfs over `scratch` in a private mount namespace, as root or
 /// as a user where the kernel gives user namespaces; nothing when neither works.
-std::optional<std::error_code> onFullDisk(FileSystem& files, const fs::path& scratch) {
+std::optional<std::error_code> onFullDisk(FileSystem& files, const fs::path& scratch,
+                                          const Filling& fill) {
     constexpr int NoMount = 255;
     fs::create_directory(scratch);
     const pid_t child = ::fork();
@@ -104,7 +106,7 @@ std::optional<std::error_code> onFullDisk(FileSystem& files, const fs::path& scr
         if (::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0 ||
             ::mount("tmpfs", scratch.c_str(), "tmpfs", 0, "size=64k") != 0)
             ::_exit(NoMount);
-        ::_exit(fillingWrite(files, scratch).value());
+        ::_exit(fillFolder(files, scratch, fill).value());
     }
     int status = 0;
     if (child < 0 || ::waitpid(child, &status, 0) != child || !WIFEXITED(status) ||
@@ -221,12 +223,30 @@ TEST_F(FileSystemContract, AReadPastTheEndOrBeforeTheStartFailsWithoutASystemRea
     EXPECT_FALSE(pack->lastError());
 }
 
-TEST_F(FileSystemContract, AFullDiskFailsTheWriteWithNoSpace) {
+// Written or copied from a pack, a file that outgrows its disk fails with the disk's reason.
+TEST_F(FileSystemContract, AFullDiskFailsTheWriteAndTheCopyWithNoSpace) {
+    writeBytes(m_pack, std::string(std::size_t{256} << 10, 'p'));
+    const Filling writing = [](OutputFile& output) {
+        const std::string piece(4096, 'x');
+        while (output.write(piece.data(), piece.size()) == piece.size()) {
+        }
+        return output.lastError();
+    };
+    const Filling copying = [this](OutputFile& output) {
+        const std::unique_ptr<InputFile> pack = m_files.openForReading(m_pack).file;
+        char buffer[4096];
+        if (!pack || output.copyFrom(*pack, std::int64_t{256} << 10, buffer) !=
+                         CopyResult::DestinationFailed)
+            return std::make_error_code(std::errc::invalid_argument);
+        return output.lastError();
+    };
     for (FileSystem* files : {&localFileSystem(), &basicLocalFileSystem()}) {
-        const std::optional<std::error_code> error = onFullDisk(*files, m_dir / "full");
-        if (!error)
-            GTEST_SKIP() << "no disk here can be filled";
-        EXPECT_EQ(*error, (SystemCode{ENOSPC, ERROR_DISK_FULL}.code()));
+        for (const Filling& fill : {writing, copying}) {
+            const std::optional<std::error_code> error = onFullDisk(*files, m_dir / "full", fill);
+            if (!error)
+                GTEST_SKIP() << "no disk here can be filled";
+            EXPECT_EQ(*error, (SystemCode{ENOSPC, ERROR_DISK_FULL}.code()));
+        }
     }
 }
 

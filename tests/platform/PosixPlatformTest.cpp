@@ -104,6 +104,34 @@ TEST_F(PosixFileSystemTest, SameIdentityThroughLinksButNotThroughACopy) {
     EXPECT_EQ(m_files.inspect(m_dir.path()).identity, std::nullopt);
 }
 
+// A copy larger than any pipe, from an offset off the page, lands whole and leaves the pack's
+// position just behind it.
+TEST_F(PosixFileSystemTest, ALargeCopyFromAnyOffsetIsExactAndMovesThePosition) {
+    constexpr std::size_t Offset = 4097 + 12;
+    constexpr std::size_t Size = (std::size_t{5} << 20) / 2 + 333;
+    std::string bytes(Offset + Size + 4, '\0');
+    for (std::size_t i = 0; i < bytes.size(); ++i)
+        bytes[i] = static_cast<char>((i * 2654435761U) >> 13);
+    writeBytes(m_pack, bytes);
+    for (FileSystem* files : {&localFileSystem(), &basicLocalFileSystem()}) {
+        std::unique_ptr<InputFile> pack = files->openForReading(m_pack).file;
+        ASSERT_TRUE(pack);
+        ASSERT_TRUE(pack->seek(Offset));
+        std::unique_ptr<OutputFile> output = files->createOutput(m_dir.path()).file;
+        ASSERT_TRUE(output);
+        ASSERT_EQ(output->write("head", 4), 4U);
+        char buffer[30000];
+        ASSERT_EQ(output->copyFrom(*pack, static_cast<std::int64_t>(Size), buffer),
+                  CopyResult::Copied);
+        ASSERT_EQ(output->placeNew(m_dir / "copy.wav"), Placement::Placed);
+        EXPECT_TRUE(readText(m_dir / "copy.wav") == "head" + bytes.substr(Offset, Size));
+        char next[4];
+        ASSERT_TRUE(pack->readExact(next, sizeof next));
+        EXPECT_EQ(std::string(next, sizeof next), bytes.substr(Offset + Size));
+        fs::remove(m_dir / "copy.wav");
+    }
+}
+
 // Both the file-to-file copy and the copy through the buffer tell which side failed.
 TEST_F(PosixFileSystemTest, ACopyTellsAPackThatEndsFirstFromAnOutputThatCannotTakeIt) {
     for (FileSystem* files : {&localFileSystem(), &basicLocalFileSystem()}) {
