@@ -271,7 +271,7 @@ private:
         }
         if (existing.identity && existing.identity == m_packIdentity)
             return refusalError(Refusal::InUse);
-        if (!m_output->placeOver(outputPath))
+        if (!m_output->placeOver(outputPath, existing))
             return m_output->lastError();
         m_output.reset();
         return std::nullopt;

@@ -549,7 +549,7 @@ std::string PackWriter::place(OutputFile& output, const std::filesystem::path& d
         return name + ": cannot be replaced";
     if (!overPack && isThePack(destination, existing))
         return name + ": the pack itself; it is only replaced when asked to be";
-    if (!output.placeOver(destination))
+    if (!output.placeOver(destination, existing))
         return name + ": cannot be replaced";
     return {};
 }

@@ -35,6 +35,19 @@ public:
     virtual std::error_code lastError() const { return {}; }
 };
 
+/// What lies at exactly one path, the last link not followed.
+enum class PathKind { Missing, RegularFile, ReadOnlyFile, Directory, Link, Other, Unknown };
+
+/// What one look at a path tells.
+struct PathFacts {
+    PathKind kind = PathKind::Unknown;
+    /// For a file or a link, the identity of the file it names, links followed; none when that
+    /// is no file or cannot be told.
+    std::optional<FileIdentity> identity;
+    /// Why the kind is Unknown.
+    std::error_code error;
+};
+
 /// What came of giving a finished output its name.
 enum class Placement {
     Placed,    ///< The file bears the name now.
@@ -65,8 +78,9 @@ public:
     /// Closes the complete file and gives it the name `path`, unless something lies there.
     virtual Placement placeNew(const std::filesystem::path& path) = 0;
     /// Closes the complete file and puts it at `path` in place of the file or link there, in one
-    /// step; false leaves both as they were.
-    virtual bool placeOver(const std::filesystem::path& path) = 0;
+    /// step; false leaves both as they were. `existing` is what `inspect` told of `path` just
+    /// before: a read-only file stays, as Windows keeps it.
+    virtual bool placeOver(const std::filesystem::path& path, const PathFacts& existing) = 0;
     /// Closes an unplaced file and removes its temporary name; false when a name stays.
     virtual bool discard() = 0;
     /// The system's reason for the last write, placing or discard that failed; empty when none
@@ -78,19 +92,6 @@ public:
 template <typename File> struct Opened {
     std::unique_ptr<File> file;
     std::error_code error; ///< Set when there is no file.
-};
-
-/// What lies at exactly one path, the last link not followed.
-enum class PathKind { Missing, RegularFile, ReadOnlyFile, Directory, Link, Other, Unknown };
-
-/// What one look at a path tells.
-struct PathFacts {
-    PathKind kind = PathKind::Unknown;
-    /// For a file or a link, the identity of the file it names, links followed; none when that
-    /// is no file or cannot be told.
-    std::optional<FileIdentity> identity;
-    /// Why the kind is Unknown.
-    std::error_code error;
 };
 
 /// Everything the extraction does to the disk; abstract so tests can fake it and make it fail.

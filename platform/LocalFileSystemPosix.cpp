@@ -285,12 +285,9 @@ public:
         return renameNew(path);
     }
 
-    bool placeOver(const std::filesystem::path& path) override {
+    bool placeOver(const std::filesystem::path& path, const PathFacts& existing) override {
         m_abilities.namesTaken = true;
-        // A read-only file stays, as Windows keeps it.
-        struct stat facts {};
-        if (::lstat(path.c_str(), &facts) == 0 && S_ISREG(facts.st_mode) &&
-            (facts.st_mode & S_IWUSR) == 0) {
+        if (existing.kind == PathKind::ReadOnlyFile) {
             m_error = refusalError(Refusal::ReadOnly);
             return false;
         }

@@ -160,12 +160,10 @@ public:
         return Placement::Failed;
     }
 
-    bool placeOver(const std::filesystem::path& path) override {
+    bool placeOver(const std::filesystem::path& path, const PathFacts& existing) override {
         m_handle.closeHandle();
         // Windows keeps a read-only file; Wine would replace it.
-        const DWORD attributes = GetFileAttributesW(path.c_str());
-        if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_READONLY) != 0 &&
-            (attributes & FILE_ATTRIBUTE_DIRECTORY) == 0) {
+        if (existing.kind == PathKind::ReadOnlyFile) {
             m_error = refusalError(Refusal::ReadOnly);
             return false;
         }

@@ -160,7 +160,7 @@ std::error_code placeOverError(FileSystem& files, const fs::path& folder, const 
     if (!created.file)
         return created.error;
     created.file->write("new", 3);
-    if (created.file->placeOver(path))
+    if (created.file->placeOver(path, files.inspect(path)))
         return {};
     const std::error_code error = created.file->lastError();
     created.file->discard();
@@ -268,7 +268,7 @@ TEST_F(FileSystemContract, AnOutputTakesItsNameOnlyWhenPlacedAndAFailedPlacement
         EXPECT_EQ(readText(dir / "fresh.wav"), "new") << "a taken name is left alone";
         EXPECT_EQ(again.file->placeNew(dir / "gone" / "fresh.wav"), Placement::Failed);
         EXPECT_EQ(again.file->lastError(), (SystemCode{ENOENT, ERROR_PATH_NOT_FOUND}.code()));
-        EXPECT_TRUE(again.file->placeOver(dir / "fresh.wav"));
+        EXPECT_TRUE(again.file->placeOver(dir / "fresh.wav", files->inspect(dir / "fresh.wav")));
         EXPECT_EQ(readText(dir / "fresh.wav"), "two");
 
         Opened<OutputFile> dropped = files->createOutput(dir.path());

@@ -78,7 +78,7 @@ TEST_F(PosixFileSystemTest, AnOutputReplacesALinkNotItsTarget) {
         const std::unique_ptr<OutputFile> output = files->createOutput(dir.path()).file;
         ASSERT_TRUE(output);
         output->write("two", 3);
-        ASSERT_TRUE(output->placeOver(dir / "link.wav"));
+        ASSERT_TRUE(output->placeOver(dir / "link.wav", files->inspect(dir / "link.wav")));
         EXPECT_FALSE(fs::is_symlink(dir / "link.wav"));
         EXPECT_EQ(readText(dir / "link.wav"), "two");
         EXPECT_EQ(readText(dir / "target.wav"), "target");

@@ -58,7 +58,7 @@ TEST_F(WindowsFileSystemTest, OpenPackCanBeReadByOthersButNotReplacedOrDeleted) 
 
     const std::unique_ptr<OutputFile> replacement = outputWith("other");
     EXPECT_EQ(replacement->placeNew(m_pack), Placement::NameTaken);
-    EXPECT_FALSE(replacement->placeOver(m_pack));
+    EXPECT_FALSE(replacement->placeOver(m_pack, m_files.inspect(m_pack)));
     EXPECT_FALSE(DeleteFileW(m_pack.c_str()));
     EXPECT_FALSE(std::ofstream(m_pack, std::ios::binary | std::ios::app).is_open());
     char start[4];
@@ -67,7 +67,8 @@ TEST_F(WindowsFileSystemTest, OpenPackCanBeReadByOthersButNotReplacedOrDeleted) 
 
     pack.reset();
     EXPECT_EQ(readText(m_pack), "pack bytes");
-    EXPECT_TRUE(replacement->placeOver(m_pack)) << "closed, it can be replaced";
+    EXPECT_TRUE(replacement->placeOver(m_pack, m_files.inspect(m_pack)))
+        << "closed, it can be replaced";
     EXPECT_EQ(readText(m_pack), "other");
     EXPECT_TRUE(temporaries().empty());
 }
@@ -81,7 +82,7 @@ TEST_F(WindowsFileSystemTest, PlacingTakesAFreeNameOrReplacesEvenALongerFile) {
     const std::unique_ptr<OutputFile> replacement = outputWith("new");
     EXPECT_EQ(replacement->placeNew(m_dir / "out.wav"), Placement::NameTaken);
     EXPECT_EQ(readText(m_dir / "out.wav"), std::string(5000, 'x'));
-    EXPECT_TRUE(replacement->placeOver(m_dir / "out.wav"));
+    EXPECT_TRUE(replacement->placeOver(m_dir / "out.wav", m_files.inspect(m_dir / "out.wav")));
     EXPECT_EQ(readText(m_dir / "out.wav"), "new");
     EXPECT_TRUE(temporaries().empty());
 }

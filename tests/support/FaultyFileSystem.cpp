@@ -92,12 +92,12 @@ public:
         return placement;
     }
 
-    bool placeOver(const std::filesystem::path& path) override {
+    bool placeOver(const std::filesystem::path& path, const PathFacts& existing) override {
         if (m_owner.failPlace == m_number) {
             m_error = std::make_error_code(std::errc::io_error);
             return false;
         }
-        const bool placed = m_inner->placeOver(path);
+        const bool placed = m_inner->placeOver(path, existing);
         m_error = m_inner->lastError();
         return placed;
     }
