@@ -192,42 +192,11 @@ public:
 
     std::size_t write(const void* data, std::size_t size) override {
         const auto* in = static_cast<const char*>(data);
-        std::size_t done = 0;
-        while (done < size) {
-            const ssize_t put = ::write(m_fd, in + done, size - done);
-            if (put < 0 && errno == EINTR)
-                continue;
-            if (put <= 0) {
-                // A write that puts nothing has a full disk behind it.
-                m_error = put < 0 ? lastSystemError()
-                                  : std::make_error_code(std::errc::no_space_on_device);
-                break;
-            }
-            done += static_cast<std::size_t>(put);
-        }
-        return done;
+        return static_cast<std::size_t>(
+            putAll(static_cast<std::int64_t>(size), [&](std::int64_t done, std::size_t left) {
+                return ::write(m_fd, in + done, left);
+            }));
     }
-
-#ifdef __linux__
-    /// Moves `size` bytes from `pipe` to the end of the file; returns how many went before a
-    /// failure, whose reason it keeps.
-    std::int64_t drain(const SplicePipe& pipe, std::int64_t size) {
-        std::int64_t done = 0;
-        while (done < size) {
-            const ssize_t put = ::splice(pipe.readEnd(), nullptr, m_fd, nullptr,
-                                         static_cast<std::size_t>(size - done), 0);
-            if (put < 0 && errno == EINTR)
-                continue;
-            if (put <= 0) {
-                m_error = put < 0 ? lastSystemError()
-                                  : std::make_error_code(std::errc::no_space_on_device);
-                break;
-            }
-            done += put;
-        }
-        return done;
-    }
-#endif
 
     CopyResult copyFrom(InputFile& source, std::int64_t size, std::span<char> buffer) override {
         auto* input = dynamic_cast<PosixInputFile*>(&source);
@@ -252,7 +221,9 @@ public:
             // The end of the pack or its failure: reading through the buffer tells which.
             if (got <= 0)
                 return OutputFile::copyFrom(source, size - done, buffer);
-            const std::int64_t drained = drain(*pipe, got);
+            const std::int64_t drained = putAll(got, [&](std::int64_t, std::size_t left) {
+                return ::splice(pipe->readEnd(), nullptr, m_fd, nullptr, left, 0);
+            });
             input->advance(drained);
             done += drained;
             if (drained < got) {
@@ -332,6 +303,25 @@ public:
     }
 
 private:
+    /// Calls `put(done, left)` until `size` bytes went into the file; returns how many went before
+    /// a failure, whose reason it keeps.
+    template <typename Put> std::int64_t putAll(std::int64_t size, Put put) {
+        std::int64_t done = 0;
+        while (done < size) {
+            const ssize_t went = put(done, static_cast<std::size_t>(size - done));
+            if (went < 0 && errno == EINTR)
+                continue;
+            if (went <= 0) {
+                // A call that puts nothing has a full disk behind it.
+                m_error = went < 0 ? lastSystemError()
+                                   : std::make_error_code(std::errc::no_space_on_device);
+                break;
+            }
+            done += went;
+        }
+        return done;
+    }
+
     /// Keeps errno as the reason; always false.
     bool noteFailure() {
         m_error = lastSystemError();
