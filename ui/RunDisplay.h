@@ -60,13 +60,40 @@ public:
     void entryProgress(std::int64_t copied, std::int64_t size) override {
         m_display.setEntryProgress(copied, size);
     }
+    bool cancelRequested() const override { return m_cancelRequested; }
 
 protected:
     RunDisplay& display() { return m_display; }
     const RunDisplay& display() const { return m_display; }
 
+    /// Does `run` with the window counted as running, its bar following `fraction`; closing the
+    /// window meanwhile asks for the abort.
+    template <typename Run> auto whileRunning(std::function<double()> fraction, Run run) {
+        m_cancelRequested = false;
+        m_running = true;
+        m_runFraction = std::move(fraction);
+        const Finally done{[this] {
+            m_runFraction = nullptr;
+            m_running = false;
+        }};
+        return run();
+    }
+    bool running() const { return m_running; }
+    void requestCancel() { m_cancelRequested = true; }
+    /// How far the whole run has come, from 0 to 1: what the bar shows.
+    double runFraction() const { return m_runFraction ? m_runFraction() : 0; }
+
 private:
+    /// Calls its function when it goes, also when an exception passes.
+    template <typename Function> struct Finally {
+        Function function;
+        ~Finally() { function(); }
+    };
+
     RunDisplay m_display;
+    std::function<double()> m_runFraction;
+    bool m_cancelRequested = false;
+    bool m_running = false;
 };
 
 } // namespace echorift

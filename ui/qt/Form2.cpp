@@ -86,30 +86,21 @@ Form2::Form2(QWidget* owner, ClockReader clock)
 RunSummary Form2::Main(const ExtractionRequest& request, QWidget* owner, FileSystem& fileSystem,
                        ClockReader clock) {
     Form2 window(owner, std::move(clock));
-    window.m_cancelRequested = false;
     window.show();
     window.activateWindow();
-    window.m_running = true;
     RunTally tally(request, window);
-    window.m_runFraction = [&tally] { return tally.runFraction(); };
-    const RunOutcome outcome = ExtractEntries(request, tally, fileSystem);
-    window.m_runFraction = nullptr;
-    window.m_running = false;
-    return tally.summary(outcome);
+    return tally.summary(
+        window.whileRunning([&tally] { return tally.runFraction(); },
+                            [&] { return ExtractEntries(request, tally, fileSystem); }));
 }
 
 std::string Form2::Save(SaveRun& save, QWidget* owner, ClockReader clock) {
     Form2 window(owner, std::move(clock));
     window.setWindowTitle(toQString(texts::SavingTitle));
-    window.m_cancelRequested = false;
     window.show();
     window.activateWindow();
-    window.m_running = true;
-    window.m_runFraction = [&save] { return save.fraction(); };
-    std::string failure = save.run(window);
-    window.m_runFraction = nullptr;
-    window.m_running = false;
-    return failure;
+    return window.whileRunning([&save] { return save.fraction(); },
+                               [&] { return save.run(window); });
 }
 
 void Form2::Form_Load() {
@@ -120,7 +111,7 @@ void Form2::Form_Load() {
 }
 
 void Form2::Command1_Click() {
-    m_cancelRequested = true;
+    requestCancel();
     // The run stops only after the entry in hand; show at once that the request was heard.
     m_Command1->setEnabled(false);
     m_Command1->setText(toQString(texts::AbortingButton));
@@ -157,12 +148,8 @@ void Form2::showLabels() {
     if (display().percentChanged())
         m_Label2->setText(QString::fromStdString(display().percent()));
     // The whole run, so that the bar and the percentage move together.
-    m_runBar->setValue(static_cast<int>(m_runFraction ? m_runFraction() * RunSteps : 0));
+    m_runBar->setValue(static_cast<int>(runFraction() * RunSteps));
     display().shown();
-}
-
-bool Form2::cancelRequested() const {
-    return m_cancelRequested;
 }
 
 void Form2::showError(const std::string& message) {
@@ -181,9 +168,9 @@ void Form2::showFileError(const std::string& message, const std::string& file,
 
 void Form2::closeEvent(QCloseEvent* event) {
     // The run needs its window until it returns: closing it is asking for the abort.
-    if (m_running) {
+    if (running()) {
         event->ignore();
-        if (!m_cancelRequested)
+        if (!cancelRequested())
             Command1_Click();
     } else {
         event->accept();

@@ -40,7 +40,6 @@ public:
                             ClockReader clock = RunClock::now);
 
     void pumpEvents() override;
-    bool cancelRequested() const override;
     void showError(const std::string& message) override;
     void showFileError(const std::string& message, const std::string& file,
                        const std::error_code& error) override;
@@ -61,10 +60,6 @@ private:
     QLabel* m_Label1;
     QLabel* m_Label2;
     QProgressBar* m_runBar;
-    /// How far the whole run has come, from 0 to 1: what the bar shows.
-    std::function<double()> m_runFraction;
-    bool m_cancelRequested = false;
-    bool m_running = false;
     ClockReader m_clock;
 };
 

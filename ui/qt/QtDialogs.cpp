@@ -47,6 +47,22 @@ QString chosenPath(QFileDialog& dialog) {
     return QDir::toNativeSeparators(dialog.selectedFiles().value(0));
 }
 
+/// A file dialog with `filters`, the first chosen, set up further by `setUp`; the path chosen,
+/// or nothing.
+template <typename SetUp>
+QString chosenFile(QWidget* owner, const std::u16string& title, const std::u16string& start,
+                   const std::vector<FileFilter>& filters, SetUp setUp) {
+    // Qt reads each choice's patterns from the parentheses of its description.
+    QStringList choices;
+    for (const FileFilter& filter : filters)
+        choices.append(toQString(filter.description));
+    QFileDialog dialog(owner, toQString(title), toQString(start),
+                       choices.join(QStringLiteral(";;")));
+    setUp(dialog);
+    dialog.selectNameFilter(choices.value(0));
+    return chosenPath(dialog);
+}
+
 /// The system's dialogs, as Qt offers them (native ones where the platform has them).
 class QtDialogs final : public Dialogs {
 public:
@@ -93,29 +109,20 @@ public:
     }
 
     QString chooseOpenFile(QWidget* owner, const OpenFileRequest& request) override {
-        // Qt reads each choice's patterns from the parentheses of its description.
-        QStringList filters;
-        for (const FileFilter& filter : request.filters)
-            filters.append(toQString(filter.description));
-        QFileDialog dialog(owner, toQString(request.title), toQString(request.initialDirectory),
-                           filters.join(QStringLiteral(";;")));
-        dialog.setFileMode(QFileDialog::ExistingFile);
-        dialog.setAcceptMode(QFileDialog::AcceptOpen);
-        dialog.selectNameFilter(filters.value(0));
-        return chosenPath(dialog);
+        return chosenFile(owner, request.title, request.initialDirectory, request.filters,
+                          [](QFileDialog& dialog) {
+                              dialog.setFileMode(QFileDialog::ExistingFile);
+                              dialog.setAcceptMode(QFileDialog::AcceptOpen);
+                          });
     }
 
     QString chooseSaveFile(QWidget* owner, const SaveFileRequest& request) override {
-        QStringList filters;
-        for (const FileFilter& filter : request.filters)
-            filters.append(toQString(filter.description));
-        QFileDialog dialog(owner, toQString(request.title), toQString(request.initialPath),
-                           filters.join(QStringLiteral(";;")));
-        dialog.setFileMode(QFileDialog::AnyFile);
-        dialog.setAcceptMode(QFileDialog::AcceptSave);
-        dialog.setDefaultSuffix(toQString(request.defaultExtension));
-        dialog.selectNameFilter(filters.value(0));
-        return chosenPath(dialog);
+        return chosenFile(owner, request.title, request.initialPath, request.filters,
+                          [&request](QFileDialog& dialog) {
+                              dialog.setFileMode(QFileDialog::AnyFile);
+                              dialog.setAcceptMode(QFileDialog::AcceptSave);
+                              dialog.setDefaultSuffix(toQString(request.defaultExtension));
+                          });
     }
 
     QString chooseFolder(QWidget* owner, const QString& title) override {

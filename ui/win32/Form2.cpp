@@ -56,32 +56,25 @@ Form2::~Form2() {
 RunSummary Form2::Main(const ExtractionRequest& request, HWND owner, FileSystem& fileSystem,
                        ClockReader clock) {
     Form2 window(owner, std::move(clock));
-    window.m_cancelRequested = false;
-    ShowWindow(window.m_window, SW_SHOW);
-    SetForegroundWindow(window.m_window);
-    SetFocus(window.m_Command1);
-    window.m_running = true;
+    window.showForRun();
     RunTally tally(request, window);
-    window.m_runFraction = [&tally] { return tally.runFraction(); };
-    const RunOutcome outcome = ExtractEntries(request, tally, fileSystem);
-    window.m_runFraction = nullptr;
-    window.m_running = false;
-    return tally.summary(outcome);
+    return tally.summary(
+        window.whileRunning([&tally] { return tally.runFraction(); },
+                            [&] { return ExtractEntries(request, tally, fileSystem); }));
 }
 
 std::string Form2::Save(SaveRun& save, HWND owner, ClockReader clock) {
     Form2 window(owner, std::move(clock));
     SetWindowTextW(window.m_window, toWide(texts::SavingTitle).c_str());
-    window.m_cancelRequested = false;
-    ShowWindow(window.m_window, SW_SHOW);
-    SetForegroundWindow(window.m_window);
-    SetFocus(window.m_Command1);
-    window.m_running = true;
-    window.m_runFraction = [&save] { return save.fraction(); };
-    std::string failure = save.run(window);
-    window.m_runFraction = nullptr;
-    window.m_running = false;
-    return failure;
+    window.showForRun();
+    return window.whileRunning([&save] { return save.fraction(); },
+                               [&] { return save.run(window); });
+}
+
+void Form2::showForRun() {
+    ShowWindow(m_window, SW_SHOW);
+    SetForegroundWindow(m_window);
+    SetFocus(m_Command1);
 }
 
 void Form2::applyDpi(UINT dpi) {
@@ -120,7 +113,7 @@ void Form2::Form_Load() {
 }
 
 void Form2::Command1_Click() {
-    m_cancelRequested = true;
+    requestCancel();
     // The run stops only after the entry in hand; show at once that the request was heard.
     EnableWindow(m_Command1, FALSE);
     SetWindowTextW(m_Command1, toWide(texts::AbortingButton).c_str());
@@ -162,10 +155,6 @@ void Form2::showRunStep(int step) {
     SendMessageW(m_runBar, PBM_SETPOS, static_cast<WPARAM>(step), 0);
 }
 
-bool Form2::cancelRequested() const {
-    return m_cancelRequested;
-}
-
 void Form2::showError(const std::string& message) {
     // Behind the message, the entry that failed.
     showRunState();
@@ -191,11 +180,11 @@ LRESULT Form2::handleMessage(HWND window, UINT message, WPARAM wParam, LPARAM lP
         return 0;
     case WM_SYSCOMMAND:
         // The run needs its window until it returns; Alt+F4 must not take it away.
-        if ((wParam & 0xFFF0) == SC_CLOSE && m_running)
+        if ((wParam & 0xFFF0) == SC_CLOSE && running())
             return 0;
         break;
     case WM_CLOSE:
-        if (m_running)
+        if (running())
             return 0;
         break;
     case WM_DPICHANGED: {

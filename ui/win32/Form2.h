@@ -37,7 +37,6 @@ public:
     static std::string Save(SaveRun& save, HWND owner = nullptr, ClockReader clock = RunClock::now);
 
     void pumpEvents() override;
-    bool cancelRequested() const override;
     void showError(const std::string& message) override;
     void showFileError(const std::string& message, const std::string& file,
                        const std::error_code& error) override;
@@ -53,12 +52,12 @@ private:
     Form2(HWND owner, ClockReader clock);
     ~Form2() override;
     void applyDpi(UINT dpi);
+    /// Shows the window in front, its abort button focused.
+    void showForRun();
     /// Puts the run's latest texts and the bar's position into the window.
     void showRunState();
     void showEntryLine();
     void showRunStep(int step);
-    /// How far the whole run has come, from 0 to 1.
-    double runFraction() const { return m_runFraction ? m_runFraction() : 0; }
     void Form_Load();
     void Command1_Click();
 
@@ -73,10 +72,6 @@ private:
     int m_runStep = 0;
     FontHandle m_entryFont;
     FontHandle m_font;
-    /// How far the whole run has come, from 0 to 1: what the bar shows.
-    std::function<double()> m_runFraction;
-    bool m_cancelRequested = false;
-    bool m_running = false;
 };
 
 } // namespace echorift

@@ -34,6 +34,31 @@ std::wstring filterList(const std::vector<FileFilter>& filters) {
     return list;
 }
 
+/// A file dialog with `filters`, the first chosen, and `proposed` in its name field, set up
+/// further and shown by `show`; the path chosen, or nothing.
+template <typename Show>
+std::wstring chosenFile(HWND owner, const std::u16string& title, const std::u16string& proposed,
+                        const std::vector<FileFilter>& filters, Show show) {
+    const std::wstring filter = filterList(filters);
+    const std::wstring heading = toWide(title);
+    std::wstring file(PathRoom, L'\0');
+    const std::wstring name = toWide(proposed);
+    file.replace(0, std::min<std::size_t>(name.size(), PathRoom - 1), name);
+
+    OPENFILENAMEW record{};
+    record.lStructSize = sizeof record;
+    record.hwndOwner = owner;
+    record.hInstance = GetModuleHandleW(nullptr);
+    record.lpstrFilter = filter.c_str();
+    record.nFilterIndex = 1;
+    record.lpstrFile = file.data();
+    record.nMaxFile = PathRoom;
+    record.lpstrTitle = heading.c_str();
+    if (!show(record))
+        return {};
+    return beforeFirstNul(file);
+}
+
 } // namespace
 
 MessageAnswer Win32Dialogs::showMessage(HWND owner, MessageKind kind, std::wstring_view text,
@@ -54,50 +79,23 @@ MessageAnswer Win32Dialogs::showMessage(HWND owner, MessageKind kind, std::wstri
 }
 
 std::wstring Win32Dialogs::chooseOpenFile(HWND owner, const OpenFileRequest& request) {
-    const std::wstring filter = filterList(request.filters);
-    const std::wstring title = toWide(request.title);
     const std::wstring initialDirectory = toWide(request.initialDirectory);
-    std::wstring file(PathRoom, L'\0');
-
-    OPENFILENAMEW record{};
-    record.lStructSize = sizeof record;
-    record.hwndOwner = owner;
-    record.hInstance = GetModuleHandleW(nullptr);
-    record.lpstrFilter = filter.c_str();
-    record.nFilterIndex = 1;
-    record.lpstrFile = file.data();
-    record.nMaxFile = PathRoom;
-    record.lpstrInitialDir = initialDirectory.c_str();
-    record.lpstrTitle = title.c_str();
-    record.Flags = OFN_EXPLORER | OFN_FILEMUSTEXIST | OFN_PATHMUSTEXIST | OFN_HIDEREADONLY;
-    if (!GetOpenFileNameW(&record))
-        return {};
-    return beforeFirstNul(file);
+    return chosenFile(owner, request.title, {}, request.filters, [&](OPENFILENAMEW& record) {
+        record.lpstrInitialDir = initialDirectory.c_str();
+        record.Flags = OFN_EXPLORER | OFN_FILEMUSTEXIST | OFN_PATHMUSTEXIST | OFN_HIDEREADONLY;
+        return GetOpenFileNameW(&record);
+    });
 }
 
 std::wstring Win32Dialogs::chooseSaveFile(HWND owner, const SaveFileRequest& request) {
-    const std::wstring filter = filterList(request.filters);
-    const std::wstring title = toWide(request.title);
     const std::wstring extension = toWide(request.defaultExtension);
-    std::wstring file(PathRoom, L'\0');
-    const std::wstring proposed = toWide(request.initialPath);
-    file.replace(0, std::min<std::size_t>(proposed.size(), PathRoom - 1), proposed);
-
-    OPENFILENAMEW record{};
-    record.lStructSize = sizeof record;
-    record.hwndOwner = owner;
-    record.hInstance = GetModuleHandleW(nullptr);
-    record.lpstrFilter = filter.c_str();
-    record.nFilterIndex = 1;
-    record.lpstrFile = file.data();
-    record.nMaxFile = PathRoom;
-    record.lpstrTitle = title.c_str();
-    record.lpstrDefExt = extension.c_str();
-    record.Flags =
-        OFN_EXPLORER | OFN_PATHMUSTEXIST | OFN_HIDEREADONLY | OFN_OVERWRITEPROMPT | OFN_NOCHANGEDIR;
-    if (!GetSaveFileNameW(&record))
-        return {};
-    return beforeFirstNul(file);
+    return chosenFile(owner, request.title, request.initialPath, request.filters,
+                      [&](OPENFILENAMEW& record) {
+                          record.lpstrDefExt = extension.c_str();
+                          record.Flags = OFN_EXPLORER | OFN_PATHMUSTEXIST | OFN_HIDEREADONLY |
+                                         OFN_OVERWRITEPROMPT | OFN_NOCHANGEDIR;
+                          return GetSaveFileNameW(&record);
+                      });
 }
 
 std::wstring Win32Dialogs::chooseFolder(HWND owner, std::wstring_view title) {
