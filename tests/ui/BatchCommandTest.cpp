@@ -1,16 +1,15 @@
 #include "ui/BatchCommand.h"
 #include "platform/Utf8Path.h"
 #include "support/FaultyFileSystem.h"
+#include "support/HeldReads.h"
 #include "support/PackBuilder.h"
 #include "support/TempDir.h"
 
 #include <gtest/gtest.h>
 
 #include <atomic>
-#include <condition_variable>
 #include <filesystem>
 #include <fstream>
-#include <mutex>
 #include <ostream>
 #include <set>
 #include <string>
@@ -217,28 +216,13 @@ TEST(BatchCommandAbort, FinishesTheEntryInHandAndStartsNoOtherPack) {
     window.folder = files.out.u16string();
 
     // The first read of an entry's data waits until the abort was given.
-    std::mutex mutex;
-    std::condition_variable changed;
-    bool inHand = false;
-    bool aborted = false;
     test::FaultyFileSystem fileSystem;
-    fileSystem.onRead = [&](std::size_t size) {
-        if (size != 100)
-            return;
-        std::unique_lock lock(mutex);
-        inHand = true;
-        changed.notify_all();
-        changed.wait(lock, [&] { return aborted; });
-    };
+    test::HeldReads entryReads(fileSystem, 100);
     BatchCommand command(window, fileSystem, 1);
     command.start(0);
-    {
-        std::unique_lock lock(mutex);
-        changed.wait(lock, [&] { return inHand; });
-        command.abort();
-        aborted = true;
-        changed.notify_all();
-    }
+    entryReads.waitForOne();
+    command.abort();
+    entryReads.release();
     command.finish();
 
     EXPECT_EQ(window.states, (std::vector<std::u16string>{u"中止 1 個", u"待機中"}));

@@ -1,6 +1,7 @@
 #include "ui/qt/frmBatch.h"
 #include "ScriptedDialogs.h"
 #include "support/FaultyFileSystem.h"
+#include "support/HeldReads.h"
 #include "support/PackBuilder.h"
 #include "support/TempDir.h"
 #include "ui/qt/Form1.h"
@@ -15,9 +16,7 @@
 #include <QTreeWidget>
 #include <QUrl>
 
-#include <condition_variable>
 #include <filesystem>
-#include <mutex>
 #include <optional>
 
 using namespace echorift;
@@ -124,37 +123,19 @@ private slots:
     void abortFinishesTheEntriesInHand() {
         ScriptedDialogs dialogs;
         // Every first read of an entry's data waits until the abort was given.
-        std::mutex mutex;
-        std::condition_variable changed;
-        bool inHand = false;
-        bool aborted = false;
         test::FaultyFileSystem fileSystem;
-        fileSystem.onRead = [&](std::size_t size) {
-            if (size != 100)
-                return;
-            std::unique_lock lock(mutex);
-            inHand = true;
-            changed.notify_all();
-            changed.wait(lock, [&] { return aborted; });
-        };
+        test::HeldReads entryReads(fileSystem, 100);
         frmBatch window({pack("a.fpk"), pack("b.fpk"), pack("c.fpk"), pack("d.fpk"), pack("e.fpk")},
                         pack("out"), nullptr, fileSystem);
         auto* abort = control<QPushButton>(window, "cmdAbort");
         control<QPushButton>(window, "cmdExtract")->click();
-        {
-            std::unique_lock lock(mutex);
-            changed.wait(lock, [&] { return inHand; });
-        }
+        entryReads.waitForOne();
         abort->click();
         QCOMPARE(abort->text(), QStringLiteral("中断中..."));
         QVERIFY(!abort->isEnabled());
         // Esc waits for the batch.
         QTest::keyClick(&window, Qt::Key_Escape);
-        {
-            const std::lock_guard lock(mutex);
-            aborted = true;
-        }
-        changed.notify_all();
+        entryReads.release();
 
         QTRY_VERIFY_WITH_TIMEOUT(control<QPushButton>(window, "cmdExtract")->isEnabled(), 20000);
         const QStringList states = column(window, 1);

@@ -1,6 +1,7 @@
 #include "ui/win32/frmBatch.h"
 #include "Win32TestSupport.h"
 #include "support/FaultyFileSystem.h"
+#include "support/HeldReads.h"
 #include "support/PackBuilder.h"
 #include "support/TempDir.h"
 #include "ui/win32/Form1.h"
@@ -11,9 +12,7 @@
 #include <commctrl.h>
 
 #include <chrono>
-#include <condition_variable>
 #include <functional>
-#include <mutex>
 #include <string>
 #include <vector>
 
@@ -134,38 +133,20 @@ TEST(frmBatchRun, AbortFinishesTheEntriesInHandAndEscWaitsForIt) {
     BatchFiles files;
     ScriptedDialogs dialogs;
     // Every first read of an entry's data waits until the abort was given.
-    std::mutex mutex;
-    std::condition_variable changed;
-    bool inHand = false;
-    bool aborted = false;
     test::FaultyFileSystem fileSystem;
-    fileSystem.onRead = [&](std::size_t size) {
-        if (size != 100)
-            return;
-        std::unique_lock lock(mutex);
-        inHand = true;
-        changed.notify_all();
-        changed.wait(lock, [&] { return aborted; });
-    };
+    test::HeldReads entryReads(fileSystem, 100);
     ShownBatch batch({files.path(L"a.fpk"), files.path(L"b.fpk"), files.path(L"c.fpk"),
                       files.path(L"d.fpk"), files.path(L"e.fpk")},
                      files.path(L"out"), fileSystem);
     batch.click(frmBatch::cmdExtract);
-    {
-        std::unique_lock lock(mutex);
-        changed.wait(lock, [&] { return inHand; });
-    }
+    entryReads.waitForOne();
     batch.click(frmBatch::cmdAbort);
     EXPECT_EQ(windowText(batch.control(frmBatch::cmdAbort)), L"中断中...");
     EXPECT_FALSE(batch.enabled(frmBatch::cmdAbort));
     SendMessageW(batch.window.window(), WM_COMMAND, IDCANCEL, 0);
     SendMessageW(batch.window.window(), WM_CLOSE, 0, 0);
     ASSERT_TRUE(IsWindow(batch.window.window()));
-    {
-        const std::lock_guard lock(mutex);
-        aborted = true;
-    }
-    changed.notify_all();
+    entryReads.release();
 
     batch.pumpUntil([&] { return batch.enabled(frmBatch::cmdExtract); });
     const std::vector<std::wstring> states = batch.column(1);
