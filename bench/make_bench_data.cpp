@@ -1,6 +1,7 @@
 // Writes the benchmark's inputs into a folder: pack.fpk with `count` RIFF entries of
 // `size` bytes each, and files/, the same entries as the files extraction makes of them. Also
-// writes a pack of shared records, and copies a pack's entries in the least calls (Linux).
+// writes a pack of shared records, and copies or replaces a pack's entries in the least calls
+// (Linux).
 
 #include "pack/PackFormat.h"
 
@@ -75,9 +76,8 @@ int writeSharedEntryPack(const char* path, long count) {
 }
 
 #ifdef __linux__
-/// Each entry's file made, its prefix written and its data copied by copy_file_range in one call,
-/// for comparison with the run's own copy. Files are named by their record's index.
-int copyEntries(const char* packPath, const std::filesystem::path& folder) {
+/// Calls `handle(pack, index, entry)` for each record of the pack, in order; false once it does.
+template <typename Handle> int forEachEntry(const char* packPath, Handle handle) {
     const int pack = ::open(packPath, O_RDONLY | O_CLOEXEC);
     unsigned char count32[4];
     if (pack < 0 || ::pread(pack, count32, 4, 0) != 4) {
@@ -93,25 +93,65 @@ int copyEntries(const char* packPath, const std::filesystem::path& folder) {
     for (std::int32_t i = 0; i < count; ++i) {
         unsigned char bytes[echorift::DirectoryRecordSize];
         std::copy_n(records.begin() + 24 * i, 24, bytes);
-        const echorift::PackDirectoryEntry entry = echorift::parseDirectoryEntry(bytes);
-        const std::string name = (folder / std::to_string(i + 1)).string();
-        const int out = ::open(name.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
-        const auto prefix = echorift::outputPrefix(entry.size);
-        bool ok = out >= 0 && ::write(out, prefix.data(), prefix.size()) == 8;
-        loff_t from = entry.offset + 8;
-        for (std::int64_t left = entry.size - 8; ok && left > 0;) {
-            const ssize_t put =
-                ::copy_file_range(pack, &from, out, nullptr, static_cast<std::size_t>(left), 0);
-            ok = put > 0;
-            left -= put;
-        }
-        if (out < 0 || ::close(out) != 0 || !ok) {
-            std::fprintf(stderr, "make-bench-data: cannot copy entry %d\n", i + 1);
+        if (!handle(pack, i, echorift::parseDirectoryEntry(bytes))) {
+            std::fprintf(stderr, "make-bench-data: entry %d failed\n", i + 1);
             return 1;
         }
     }
     ::close(pack);
     return 0;
+}
+
+/// Each entry's file made, its prefix written and its data copied by copy_file_range in one call,
+/// for comparison with the run's own copy. Files are named by their record's index.
+int copyEntries(const char* packPath, const std::filesystem::path& folder) {
+    return forEachEntry(
+        packPath, [&](int pack, std::int32_t index, const echorift::PackDirectoryEntry& entry) {
+            const std::string name = (folder / std::to_string(index + 1)).string();
+            const int out = ::open(name.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+            const auto prefix = echorift::outputPrefix(entry.size);
+            bool ok = out >= 0 && ::write(out, prefix.data(), prefix.size()) == 8;
+            loff_t from = entry.offset + 8;
+            for (std::int64_t left = entry.size - 8; ok && left > 0;) {
+                const ssize_t put =
+                    ::copy_file_range(pack, &from, out, nullptr, static_cast<std::size_t>(left), 0);
+                ok = put > 0;
+                left -= put;
+            }
+            return out >= 0 && ::close(out) == 0 && ok;
+        });
+}
+
+/// The least a replacement that keeps the old file until the new one is whole does: each entry
+/// (small enough to read in one piece) written under a temporary name, swapped with the file of
+/// its name and the old file deleted, every call relative to the folder. No file is checked
+/// first, as the run checks that no folder or read-only file is replaced.
+int replaceEntries(const char* packPath, const std::filesystem::path& folder) {
+    const int directory = ::open(folder.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC);
+    if (directory < 0) {
+        std::fprintf(stderr, "make-bench-data: cannot open the folder\n");
+        return 1;
+    }
+    std::vector<char> data;
+    const int result = forEachEntry(packPath, [&](int pack, std::int32_t,
+                                                  const echorift::PackDirectoryEntry& entry) {
+        data.resize(static_cast<std::size_t>(entry.size));
+        const auto prefix = echorift::outputPrefix(entry.size);
+        if (::pread(pack, data.data(), data.size(), entry.offset) != entry.size)
+            return false;
+        std::copy(prefix.begin(), prefix.end(), data.begin());
+        const char* temporary = ".replacing.tmp";
+        const int out =
+            ::openat(directory, temporary, O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+        if (out < 0 || ::write(out, data.data(), data.size()) != entry.size || ::close(out) != 0)
+            return false;
+        const std::string name = echorift::nameBytes(entry);
+        if (::renameat2(directory, temporary, directory, name.c_str(), RENAME_EXCHANGE) == 0)
+            return ::unlinkat(directory, temporary, 0) == 0;
+        return ::renameat2(directory, temporary, directory, name.c_str(), RENAME_NOREPLACE) == 0;
+    });
+    ::close(directory);
+    return result;
 }
 #endif
 
@@ -123,11 +163,14 @@ int main(int argc, char** argv) {
 #ifdef __linux__
     if (argc == 4 && std::string(argv[1]) == "--copy-entries")
         return copyEntries(argv[2], argv[3]);
+    if (argc == 4 && std::string(argv[1]) == "--replace-entries")
+        return replaceEntries(argv[2], argv[3]);
 #endif
     if (argc != 4) {
         std::fprintf(stderr, "usage: make-bench-data FOLDER ENTRY_SIZE ENTRY_COUNT\n"
                              "       make-bench-data --shared-entry PACK RECORD_COUNT\n"
-                             "       make-bench-data --copy-entries PACK FOLDER (Linux)\n");
+                             "       make-bench-data --copy-entries PACK FOLDER (Linux)\n"
+                             "       make-bench-data --replace-entries PACK FOLDER (Linux)\n");
         return 2;
     }
     const std::filesystem::path folder = argv[1];

@@ -107,6 +107,7 @@ command_of() { # tool data-folder
     replace) echo "$cli replace $2/pack.fpk --put 32=$2/replacement.wav -o $out/new.fpk" ;;
     cppack) echo "cp $2/pack.fpk $out/pack.fpk" ;;
     kernelcopy) echo "$maker --copy-entries $2/pack.fpk $out" ;;
+    bareswap) echo "$maker --replace-entries $2/pack.fpk $out" ;;
     esac
 }
 
@@ -175,6 +176,9 @@ make_data "$small" 2048 20000
 row "20000 x 2 KiB, empty folder, vs tar -x" echorift tar empty "$small" "<=1.00"
 row "20000 x 2 KiB, over written-back files, vs tar" echorift tar over "$small" "<=1.00"
 row "20000 x 2 KiB, over the run just before, vs tar" echorift tar just "$small" "<=1.00"
+# tar deletes each old file before it writes the new one; the run keeps it until the new one is
+# whole. The least calls that do so, with no look at what is replaced:
+row "20000 x 2 KiB, over the run just before, vs bare swaps" echorift bareswap just "$small" "-"
 if [ -n "$qt" ]; then
     row "20000 x 2 KiB, Qt windows vs echorift-cli" qt echorift empty "$small" "<=1.30"
 fi
