@@ -58,5 +58,21 @@ if [ "${2:-}" = --gtest_list_tests ] && [ $# -eq 2 ]; then
     "$wine" "$@" || status=$?
     [ "$status" -ne 0 ] || exit 0
     echo "wine-emulator.sh: listing the tests of $1 ended with status $status; asking again" >&2
+    exec "$wine" "$@"
 fi
-exec "$wine" "$@"
+
+# A test prints before anything can fail; one that ends in failure without a word on the
+# standard output never started, which a loaded machine sometimes makes Wine do. It is started
+# once more. What it prints reaches the caller when it ends.
+case "${2:-}" in --gtest_filter=*) ;; *) exec "$wine" "$@" ;; esac
+out=$(mktemp "${TMPDIR:-/tmp}/echorift-wine-out.XXXXXX")
+trap 'rm -f "$out"' EXIT
+status=0
+"$wine" "$@" >"$out" || status=$?
+if [ "$status" -ne 0 ] && [ ! -s "$out" ]; then
+    echo "wine-emulator.sh: $1 ended with status $status before printing anything; starting it again" >&2
+    status=0
+    "$wine" "$@" >"$out" || status=$?
+fi
+cat "$out"
+exit "$status"
