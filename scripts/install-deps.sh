@@ -21,7 +21,7 @@ for group in "$@"; do
         # windows are on the screen.
         deb) packages+=(xdg-utils x11-utils) ;;
         # The Qt windows are pictured under a window manager and driven by xdotool.
-        screenshots) packages+=(imagemagick python3 openbox xdotool) ;;
+        screenshots) packages+=(imagemagick python3 openbox xdotool strace) ;;
         *) echo "install-deps: unknown group '$group'" >&2; exit 2 ;;
     esac
 done

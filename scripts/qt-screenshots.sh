@@ -46,7 +46,7 @@ trap finish EXIT
 # many large entries to watch a run, one of text only, and a truncated one.
 deep=$work
 while [ ${#deep} -lt 250 ]; do deep=$deep/とても深いフォルダの名前; done
-mkdir -p "$deep" "$work/出力"
+mkdir -p "$deep" "$work/output"
 python3 - "$work" "$deep" <<'PY'
 import os, struct, sys
 work, deep = sys.argv[1], sys.argv[2]
@@ -91,7 +91,8 @@ window() {
             { echo "$id"; return; }
         sleep 0.1
     done
-    echo "qt-screenshots: no window '$1'" >&2
+    import -window root "$shots/no-window.png"
+    echo "qt-screenshots: no window '$1'; the screen then: $shots/no-window.png" >&2
     return 1
 }
 gone() {
@@ -127,14 +128,37 @@ main=fpk音声WAV取り出しツール
 # Replaces the text of the focused field.
 type_text() { keys ctrl+a BackSpace; xdotool type --delay 5 "$1"; }
 
-# Starts the program on pack $1 with the output folder typed in, and gives it the focus.
+# Ends the program and waits until it is gone, also when it runs under strace and is no child of
+# this shell, so that the next one does not hand its pack to this one.
+stop_program() {
+    [ -n "$program_pid" ] || return 0
+    kill "$program_pid" 2>/dev/null || true
+    wait "$program_pid" 2>/dev/null || true
+    while kill -0 "$program_pid" 2>/dev/null; do sleep 0.1; done
+    program_pid=
+}
+# Starts the program on pack $1 with the output folder typed in, and gives it the focus. With
+# `slow`, each copy call of the program (splice) waits 20 ms once done, so that a run of the
+# large pack lasts long enough to be pictured.
 start() {
-    [ -n "$program_pid" ] && { kill "$program_pid"; wait "$program_pid" 2>/dev/null || true; }
-    "$program" "$1" &
-    program_pid=$!
+    stop_program
+    if [ "${2:-}" = slow ]; then
+        strace -f --seccomp-bpf -qq -o /dev/null -e trace=splice \
+               -e inject=splice:delay_exit=20000 "$program" "$1" &
+        local tracer=$!
+        program_pid=
+        for _ in $(seq 100); do
+            program_pid=$(pgrep -P "$tracer" | head -1) && [ -n "$program_pid" ] && break
+            sleep 0.1
+        done
+    else
+        "$program" "$1" &
+        program_pid=$!
+    fi
     xdotool windowactivate --sync "$(window "$main")"
     keys Tab Tab
-    type_text "$work/出力"
+    # ASCII: xdotool's Japanese keystrokes are sometimes lost.
+    type_text "$work/output"
     keys shift+Tab shift+Tab
 }
 # Presses 取り出し実行 from the keyboard and confirms.
@@ -157,7 +181,7 @@ gone 取り出し中
 shot 03-main-status-finished "$main" 1
 
 # After an abort; the bar and the percentage move together.
-start "$work/大きなパック.fpk"
+start "$work/大きなパック.fpk" slow
 extract
 window 取り出し中 >/dev/null
 sleep 0.3
@@ -186,8 +210,7 @@ keys Return
 shot 11-contents-directory-cut-list 内容一覧
 keys Escape
 gone 内容一覧
-kill "$program_pid"
-wait "$program_pid" 2>/dev/null || true
+stop_program
 
 # At QT_SCALE_FACTOR=2 on this 1280 × 800 screen, the contents window fits the screen.
 QT_SCALE_FACTOR=2 "$program" "$long_pack" &
@@ -197,12 +220,10 @@ keys alt+f l
 window 内容一覧 >/dev/null
 whole_screen 12-contents-scale-2 1
 keys Escape
-kill "$program_pid"
-wait "$program_pid" 2>/dev/null || true
-program_pid=
+stop_program
 
 # The progress window of a run from the contents window, in front of it.
-start "$work/大きなパック.fpk"
+start "$work/大きなパック.fpk" slow
 keys alt+f l
 xdotool windowactivate --sync "$(window 内容一覧)"
 sleep 0.5
@@ -245,7 +266,7 @@ mkdir -p "$batch"
 cp "$long_pack" "$batch/1_小さなパック.fpk"
 cp "$work/切れたパック.fpk" "$batch/2_切れたパック.fpk"
 for name in 3_効果音A 4_効果音B 5_効果音C; do ln "$work/大きなパック.fpk" "$batch/$name.fpk"; done
-start "$work/大きなパック.fpk"
+start "$work/大きなパック.fpk" slow
 keys alt+f b
 xdotool windowactivate --sync "$(window まとめて取り出す)"
 # フォルダを追加... with the folder typed into the chooser.
@@ -308,7 +329,7 @@ keys Escape
 gone 内容一覧
 
 # Saving a large pack: the progress window in front of the editor; its abort leaves nothing.
-start "$work/大きなパック.fpk"
+start "$work/大きなパック.fpk" slow
 keys alt+f l
 xdotool windowactivate --sync "$(window 内容一覧)"
 sleep 0.5
@@ -334,7 +355,5 @@ shot 26-editor-discard-question Echorift
 keys Return
 gone 内容一覧
 
-kill "$program_pid"
-wait "$program_pid" 2>/dev/null || true
-program_pid=
+stop_program
 echo "qt-screenshots: $(ls "$shots" | wc -l) pictures in $shots"
