@@ -135,6 +135,13 @@ held_shot() {
     shot "$1" "$2" 0
     kill -CONT "$program_pid"
 }
+# Clicks the progress window's abort button while the program is held: the click waits in its
+# queue and is taken in within a screen picture, before even a quick run can end.
+held_abort() {
+    kill -STOP "$program_pid"
+    drive abort
+    kill -CONT "$program_pid"
+}
 # Shows a message of the main window's extract button, saves it, and answers it.
 message() {
     local name=$1 answer=$2
@@ -206,10 +213,7 @@ drive wait '#32770'
 drive press '#32770' OK
 drive wait EchoriftForm2
 held_shot 08a-progress-large-entry EchoriftForm2 0.1
-# The click waits in the queue of the held program, which takes it in within a screen picture.
-kill -STOP "$program_pid"
-drive abort
-kill -CONT "$program_pid"
+held_abort
 held_shot 08b-progress-aborting EchoriftForm2 0.05
 drive wait EchoriftForm2 gone
 sleep 4
@@ -412,7 +416,7 @@ sleep 1
 drive filename "$(windows_path "$work/大きな音声の編集.fpk")"
 drive wait EchoriftForm2
 held_shot 15l-editor-save-progress EchoriftContents 0.1
-drive abort
+held_abort
 drive wait EchoriftForm2 gone
 sleep 2
 shot 15m-editor-after-abort EchoriftContents
