@@ -72,10 +72,7 @@ protected:
         m_cancelRequested = false;
         m_running = true;
         m_runFraction = std::move(fraction);
-        const Finally done{[this] {
-            m_runFraction = nullptr;
-            m_running = false;
-        }};
+        const RunningEnd end{*this};
         return run();
     }
     bool running() const { return m_running; }
@@ -84,10 +81,13 @@ protected:
     double runFraction() const { return m_runFraction ? m_runFraction() : 0; }
 
 private:
-    /// Calls its function when it goes, also when an exception passes.
-    template <typename Function> struct Finally {
-        Function function;
-        ~Finally() { function(); }
+    /// Ends the window's running when it goes, also when an exception passes.
+    struct RunningEnd {
+        DisplayedRunWindow& window;
+        ~RunningEnd() {
+            window.m_runFraction = nullptr;
+            window.m_running = false;
+        }
     };
 
     RunDisplay m_display;
