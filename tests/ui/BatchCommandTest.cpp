@@ -2,6 +2,7 @@
 #include "platform/Utf8Path.h"
 #include "support/FaultyFileSystem.h"
 #include "support/HeldReads.h"
+#include "support/MessageEvent.h"
 #include "support/PackBuilder.h"
 #include "support/TempDir.h"
 
@@ -39,24 +40,10 @@ public:
     std::u16string outputFolder() const override { return folder; }
     std::u16string defaultOutputFolder() const override { return u"default"; }
     MessageAnswer showMessage(MessageKind kind, std::u16string_view text) override {
-        switch (kind) {
-        case MessageKind::Error:
-            events.push_back(u"Error: " + std::u16string(text));
-            return MessageAnswer::Ok;
-        case MessageKind::Information:
-            events.push_back(u"Information: " + std::u16string(text));
-            return MessageAnswer::Ok;
-        case MessageKind::Warning:
-            events.push_back(u"Warning: " + std::u16string(text));
-            return MessageAnswer::Ok;
-        case MessageKind::Confirm:
-            events.push_back(u"Confirm: " + std::u16string(text));
-            return confirmAnswer;
-        case MessageKind::Question:
-            events.push_back(u"Question: " + std::u16string(text));
-            return makeFolderAnswer;
-        }
-        return MessageAnswer::Cancel;
+        events.push_back(test::messageEvent(kind, text));
+        return kind == MessageKind::Confirm    ? confirmAnswer
+               : kind == MessageKind::Question ? makeFolderAnswer
+                                               : MessageAnswer::Ok;
     }
     void focusOutputFolder() override { events.push_back(u"focus folder"); }
     void focusPack(std::optional<std::size_t> row) override {

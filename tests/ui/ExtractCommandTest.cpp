@@ -1,6 +1,7 @@
 #include "ui/ExtractCommand.h"
 #include "platform/SystemReason.h"
 #include "platform/Utf8Path.h"
+#include "support/MessageEvent.h"
 #include "support/TempDir.h"
 #include "ui/OutputFolder.h"
 
@@ -80,23 +81,10 @@ public:
     std::u16string outputFolder() const override { return Text2; }
     std::u16string defaultOutputFolder() const override { return ownFolder; }
     MessageAnswer showMessage(MessageKind kind, std::u16string_view text) override {
-        switch (kind) {
-        case MessageKind::Error:
-            events.push_back(u"Error: " + std::u16string(text));
-            return MessageAnswer::Ok;
-        case MessageKind::Information:
-            events.push_back(u"Information: " + std::u16string(text));
-            return MessageAnswer::Ok;
-        case MessageKind::Confirm:
-            events.push_back(u"Confirm: " + std::u16string(text));
-            return answer;
-        case MessageKind::Question:
-            events.push_back(u"Question: " + std::u16string(text));
-            return makeFolderAnswer;
-        case MessageKind::Warning:
-            break;
-        }
-        return MessageAnswer::Cancel;
+        events.push_back(test::messageEvent(kind, text));
+        return kind == MessageKind::Confirm    ? answer
+               : kind == MessageKind::Question ? makeFolderAnswer
+                                               : MessageAnswer::Ok;
     }
     void focusPackPath() override { events.push_back(u"focus Text1"); }
     void focusOutputFolder() override { events.push_back(u"focus Text2"); }

@@ -365,6 +365,13 @@ std::filesystem::path replacementFile(const ContentsPacks& packs) {
     return file;
 }
 
+/// Marks the first row for replacement by `replacementFile`, chosen through 置き換え....
+void replaceFirstRow(const ShownContents& c, ScriptedDialogs& dialogs, const ContentsPacks& packs) {
+    c.select({0});
+    dialogs.chosenFiles.push_back(replacementFile(packs).wstring());
+    c.click(frmContents::cmdReplace);
+}
+
 bool saveAsEnabled(const ShownContents& c) {
     const HMENU file = GetSubMenu(GetMenu(c.window.window()), 0);
     return (GetMenuState(file, frmContents::mnuSaveAs, MF_BYCOMMAND) & MF_GRAYED) == 0;
@@ -445,9 +452,7 @@ TEST(frmContentsEditor, SaveAsRunsInTheProgressWindowThenShowsTheSavedPack) {
     ScriptedDialogs dialogs;
     test::FaultyFileSystem files;
     ShownContents c(packs.sounds, files);
-    c.select({0});
-    dialogs.chosenFiles.push_back(replacementFile(packs).wstring());
-    c.click(frmContents::cmdReplace);
+    replaceFirstRow(c, dialogs, packs);
     const std::filesystem::path saved = packs.folder / u8"編集済み.fpk";
     dialogs.chosenSaveFiles.push_back(saved.wstring());
     std::wstring progressTitle;
@@ -478,9 +483,7 @@ TEST(frmContentsEditor, AnAbortedSaveLeavesNoFileAndKeepsTheMarks) {
     ScriptedDialogs dialogs;
     test::FaultyFileSystem files;
     ShownContents c(packs.sounds, files);
-    c.select({0});
-    dialogs.chosenFiles.push_back(replacementFile(packs).wstring());
-    c.click(frmContents::cmdReplace);
+    replaceFirstRow(c, dialogs, packs);
     dialogs.chosenSaveFiles.push_back((packs.folder / "edited.fpk").wstring());
     const std::set<std::string> namesBefore = test::fileNamesIn(packs.folder.path());
     files.onRead = [&](std::size_t) {
@@ -500,9 +503,7 @@ TEST(frmContentsEditor, ClosingWithMarksAsksWhetherToDiscardThem) {
     ContentsPacks packs;
     ScriptedDialogs dialogs;
     ShownContents c(packs.sounds);
-    c.select({0});
-    dialogs.chosenFiles.push_back(replacementFile(packs).wstring());
-    c.click(frmContents::cmdReplace);
+    replaceFirstRow(c, dialogs, packs);
     dialogs.answers = {MessageAnswer::Cancel, MessageAnswer::Ok};
 
     SendMessageW(c.window.window(), WM_CLOSE, 0, 0);
