@@ -13,6 +13,7 @@
 #include <algorithm>
 #include <chrono>
 #include <filesystem>
+#include <map>
 #include <set>
 #include <system_error>
 #include <utility>
@@ -151,6 +152,13 @@ void BatchCommand::start(std::int32_t nSkip) {
         return;
 
     m_packs = findPacks(toUtf8(rows), toUtf8(*OutDir), false).packs;
+    std::map<std::string, std::size_t> packByPath;
+    for (std::size_t index = 0; index < m_packs.size(); ++index)
+        packByPath.emplace(m_packs[index].path, index);
+    m_packOfRow.assign(rows.size(), std::nullopt);
+    for (std::size_t row = 0; row < rows.size(); ++row)
+        if (const auto found = packByPath.find(toUtf8(rows[row])); found != packByPath.end())
+            m_packOfRow[row] = found->second;
     m_settings = BatchSettings{.nSkip = nSkip, .entries = {}, .jobs = m_jobs};
     m_progress = std::make_unique<BatchProgress>(m_packs.size(), false);
     m_cancel = false;
@@ -196,16 +204,11 @@ void BatchCommand::update() {
     if (ended && m_worker.joinable())
         m_worker.join();
     const std::vector<PackStatus> statuses = m_progress->statuses();
-    // A row whose pack the search did not take again (the same file twice) stays waiting.
-    const std::vector<std::u16string> rows = m_window.packPaths();
-    std::vector<std::u16string> states(rows.size(), packRowState({}));
-    for (std::size_t row = 0; row < rows.size(); ++row) {
-        const std::string path = toUtf8(rows[row]);
-        const auto pack = std::find_if(m_packs.begin(), m_packs.end(),
-                                       [&](const BatchPack& each) { return each.path == path; });
-        if (pack != m_packs.end())
-            states[row] = packRowState(statuses[static_cast<std::size_t>(pack - m_packs.begin())]);
-    }
+    // A row without a pack of its own stays waiting.
+    std::vector<std::u16string> states(m_packOfRow.size(), packRowState({}));
+    for (std::size_t row = 0; row < m_packOfRow.size(); ++row)
+        if (m_packOfRow[row])
+            states[row] = packRowState(statuses[*m_packOfRow[row]]);
     m_window.showProgress(states, batchFraction(statuses));
     if (!ended)
         return;

@@ -84,6 +84,9 @@ private:
     unsigned m_jobs;
     bool m_running = false;
     std::vector<BatchPack> m_packs;
+    /// For each row of the window, its pack in `m_packs`; none for a row whose pack the search
+    /// did not take again (the same file twice).
+    std::vector<std::optional<std::size_t>> m_packOfRow;
     BatchSettings m_settings;
     std::unique_ptr<BatchProgress> m_progress;
     BatchControl m_control;
