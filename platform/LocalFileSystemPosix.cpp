@@ -1,11 +1,11 @@
 #include "platform/FileSystem.h"
+#include "platform/TemporaryName.h"
 
 #include <algorithm>
 #include <atomic>
 #include <cerrno>
 #include <cstdio>
 #include <optional>
-#include <random>
 #include <string>
 
 #include <fcntl.h>
@@ -161,14 +161,6 @@ struct Abilities {
 bool isUnsupported(int error) {
     return error == EINVAL || error == ENOSYS || error == EOPNOTSUPP || error == ENOTSUP ||
            error == EXDEV || error == EPERM;
-}
-
-std::string temporaryName() {
-    thread_local std::mt19937_64 generator{std::random_device{}()};
-    char text[40];
-    std::snprintf(text, sizeof text, ".echorift-%016llx.tmp",
-                  static_cast<unsigned long long>(generator()));
-    return text;
 }
 
 /// True unless nothing at all lies at `path`.
@@ -364,7 +356,7 @@ private:
     /// Gives a file without a name a fresh temporary one.
     bool nameTemporary() {
         for (int attempt = 0; attempt < 100; ++attempt) {
-            std::filesystem::path path = m_folder / temporaryName();
+            std::filesystem::path path = m_folder / temporaryName(attempt > 0);
             if (link(path)) {
                 m_temporary = std::move(path);
                 return true;
@@ -471,7 +463,7 @@ public:
         }
 #endif
         for (int attempt = 0; attempt < 100; ++attempt) {
-            std::filesystem::path path = folder / temporaryName();
+            std::filesystem::path path = folder / temporaryName(attempt > 0);
             const int fd =
                 ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0666);
             if (fd >= 0)

@@ -1,10 +1,8 @@
 #include "platform/FileSystem.h"
+#include "platform/TemporaryName.h"
 
 #include <algorithm>
-#include <cstdio>
-#include <iterator>
 #include <optional>
-#include <random>
 #include <string>
 
 #define WIN32_LEAN_AND_MEAN
@@ -107,12 +105,10 @@ private:
     std::error_code m_error;
 };
 
-std::wstring temporaryName() {
-    static std::mt19937_64 generator{std::random_device{}()};
-    wchar_t text[40];
-    std::swprintf(text, std::size(text), L".echorift-%016llx.tmp",
-                  static_cast<unsigned long long>(generator()));
-    return text;
+/// The temporary name as wide characters; it is ASCII.
+std::wstring wideTemporaryName(bool fresh) {
+    const std::string name = temporaryName(fresh);
+    return {name.begin(), name.end()};
 }
 
 // The output is written under a temporary name and closed before it is renamed: Windows renames
@@ -212,7 +208,7 @@ public:
 
     Opened<OutputFile> createOutput(const std::filesystem::path& folder) override {
         for (int attempt = 0; attempt < 100; ++attempt) {
-            std::filesystem::path path = folder / temporaryName();
+            std::filesystem::path path = folder / wideTemporaryName(attempt > 0);
             const HANDLE handle = CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
                                               FILE_ATTRIBUTE_NORMAL, nullptr);
             if (handle != INVALID_HANDLE_VALUE)

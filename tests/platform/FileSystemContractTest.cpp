@@ -281,6 +281,30 @@ TEST_F(FileSystemContract, AnOutputTakesItsNameOnlyWhenPlacedAndAFailedPlacement
     }
 }
 
+TEST_F(FileSystemContract, OutputsInHandAtOnceKeepApartAndLeaveNoTemporaryBehind) {
+    for (FileSystem* files : {&localFileSystem(), &basicLocalFileSystem()}) {
+        test::TempDir dir;
+        writeBytes(dir / "a.wav", "old a");
+        writeBytes(dir / "b.wav", "old b");
+        // Placing over a file frees the temporary name that the next outputs are offered.
+        Opened<OutputFile> first = files->createOutput(dir.path());
+        ASSERT_TRUE(first.file);
+        first.file->write("1", 1);
+        ASSERT_TRUE(first.file->placeOver(dir / "a.wav", files->inspect(dir / "a.wav")));
+
+        Opened<OutputFile> second = files->createOutput(dir.path());
+        Opened<OutputFile> third = files->createOutput(dir.path());
+        ASSERT_TRUE(second.file && third.file);
+        second.file->write("2", 1);
+        third.file->write("3", 1);
+        ASSERT_TRUE(third.file->placeOver(dir / "b.wav", files->inspect(dir / "b.wav")));
+        ASSERT_TRUE(second.file->placeOver(dir / "a.wav", files->inspect(dir / "a.wav")));
+        EXPECT_EQ(readText(dir / "a.wav"), "2");
+        EXPECT_EQ(readText(dir / "b.wav"), "3");
+        EXPECT_EQ(test::fileNamesIn(dir.path()), (std::set<std::string>{"a.wav", "b.wav"}));
+    }
+}
+
 TEST_F(FileSystemContract, RefusalsReadAsTheSystemsOwn) {
     EXPECT_EQ(refusalError(Refusal::ReadOnly), (SystemCode{EACCES, ERROR_ACCESS_DENIED}.code()));
     EXPECT_EQ(refusalError(Refusal::InUse), (SystemCode{EBUSY, ERROR_SHARING_VIOLATION}.code()));
