@@ -10,6 +10,7 @@
 #include <filesystem>
 #include <memory>
 #include <optional>
+#include <span>
 #include <string>
 #include <system_error>
 #include <utility>
@@ -67,7 +68,7 @@ public:
             } else {
                 m_window.setEntryLine(takenUpLine(index, name.utf8));
                 m_window.setPercent(percentText(index, *entryCount));
-                switch (readEntryData(walk, step.record)) {
+                switch (readEntryData(walk, step)) {
                 case EntryData::Unreadable:
                     return fail(packFailure());
                 case EntryData::NotWav:
@@ -124,21 +125,22 @@ private:
     }
 
     /// Tells what the entry's data is. An entry that fits in one chunk is read whole, prefix
-    /// included, with one read; of a larger one only the prefix is read.
-    EntryData readEntryData(DirectoryWalk& walk, const PackDirectoryEntry& entry) {
-        m_entryInHand = false;
-        m_chunk.resize(WaveHeaderPrefixSize + CopyChunkSize);
-        const std::optional<EntryData> whole = walk.readWholeEntry(
-            entry, {reinterpret_cast<unsigned char*>(m_chunk.data()), m_chunk.size()});
+    /// included, with those that follow it in the pack; of a larger one only the prefix is read.
+    EntryData readEntryData(DirectoryWalk& walk, const DirectoryStep& step) {
+        m_entryInHand = {};
+        const std::optional<WholeEntry> whole =
+            walk.readWholeEntry(step, WaveHeaderPrefixSize + CopyChunkSize);
         if (!whole)
-            return walk.readEntryData(entry);
-        m_entryInHand = *whole == EntryData::Riff;
-        return *whole;
+            return walk.readEntryData(step.record);
+        if (whole->data == EntryData::Riff)
+            m_entryInHand = whole->bytes;
+        return whole->data;
     }
 
-    /// Writes one RIFF entry out and puts it in place; the pack stands just behind its prefix, or
-    /// behind the whole entry when it is in hand. Returns the failure, if any; none also when a
-    /// stop came first, which leaves the output unplaced for the end of the run to drop.
+    /// Writes one RIFF entry out and puts it in place, from the entry in hand or, when only its
+    /// prefix was read, from the pack, which stands just behind the prefix. Returns the failure, if
+    /// any; none also when a stop came first, which leaves the output unplaced for the end of the
+    /// run to drop.
     std::optional<Failure> writeOutput(const PackDirectoryEntry& entry, const DisplayName& name) {
         const std::string output = m_request.OutDir +
                                    static_cast<char>(std::filesystem::path::preferred_separator) +
@@ -152,8 +154,8 @@ private:
         if (!created.file)
             return Failure{OutputOpenFailedMessage, output, created.error};
         m_output = std::move(created.file);
-        std::optional<Failure> failure =
-            m_entryInHand ? writeWholeEntry(entry, output) : copyEntryInSteps(entry, output);
+        std::optional<Failure> failure = !m_entryInHand.empty() ? writeWholeEntry(entry, output)
+                                                                : copyEntryInSteps(entry, output);
         if (failure || m_stopped)
             return failure;
         if (std::optional<std::error_code> error = placeOutput(outputPath))
@@ -165,12 +167,12 @@ private:
     std::optional<Failure> writeWholeEntry(const PackDirectoryEntry& entry,
                                            const std::string& output) {
         const auto prefix = outputPrefix(entry.size);
-        std::copy(prefix.begin(), prefix.end(), m_chunk.begin());
         const std::int64_t owed = dataSize(entry);
         if (owed > 0 && !pumpWithinEntryWhenDue())
             return std::nullopt;
         const auto size = static_cast<std::size_t>(entry.size);
-        const std::size_t written = m_output->write(m_chunk.data(), size);
+        const std::size_t written =
+            m_output->writePrefixed(prefix, m_entryInHand.subspan(WaveHeaderPrefixSize));
         // The prefix's part of the write is still the opening phase.
         if (written < WaveHeaderPrefixSize)
             return outputFailure(OutputOpenFailedMessage, output);
@@ -190,6 +192,7 @@ private:
             return outputFailure(OutputOpenFailedMessage, output);
         const std::int64_t owed = dataSize(entry);
         const auto chunkSize = static_cast<std::int64_t>(CopyChunkSize);
+        m_chunk.resize(CopyChunkSize);
         for (std::int64_t copied = 0; copied < owed;) {
             if (!pumpWithinEntryWhenDue())
                 return std::nullopt;
@@ -309,7 +312,8 @@ private:
     std::int64_t m_chunksPerStep = 1;
     RunClock::time_point m_lastPump;
     bool m_stopped = false;
-    bool m_entryInHand = false;
+    /// The entry read whole, prefix included; empty when only its prefix was read.
+    std::span<const unsigned char> m_entryInHand;
     bool m_lastNameTaken = false;
 };
 

@@ -326,6 +326,19 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         if (entry->size <= 0)
             return 0;
 
+        // Small enough that inputs of a few hundred bytes hold entries on both sides of it.
+        constexpr std::size_t WholeLimit = 200;
+        const auto whole = reader.readWholeEntry(index, *entry, WholeLimit);
+        const std::int64_t end = std::int64_t{entry->offset} + entry->size;
+        const bool wholeInside = entry->offset >= 0 && end <= static_cast<std::int64_t>(size) &&
+                                 static_cast<std::size_t>(entry->size) <= WholeLimit;
+        expect(whole.has_value() == wholeInside,
+               "whole entry read outside the pack, or not inside");
+        if (whole)
+            expect(whole->size() == static_cast<std::size_t>(entry->size) &&
+                       std::memcmp(whole->data(), data + entry->offset, whole->size()) == 0,
+                   "whole entry differs from the data");
+
         const std::optional<echorift::WaveHeaderPrefix> prefix = reader.readPrefix(*entry);
         const bool prefixInside =
             entry->offset >= 0 &&

@@ -43,16 +43,18 @@ EntryData DirectoryWalk::readEntryData(const PackDirectoryEntry& entry) {
     return prefix->isRiff() ? EntryData::Riff : EntryData::NotWav;
 }
 
-std::optional<EntryData> DirectoryWalk::readWholeEntry(const PackDirectoryEntry& entry,
-                                                       std::span<unsigned char> room) {
-    if (entry.size < static_cast<std::int32_t>(WaveHeaderPrefixSize))
-        return EntryData::NotWav;
-    const auto size = static_cast<std::size_t>(entry.size);
-    if (size > room.size() || !m_reader.readEntryStart(entry, room.first(size)))
+std::optional<WholeEntry> DirectoryWalk::readWholeEntry(const DirectoryStep& step,
+                                                        std::size_t limit) {
+    if (step.record.size < static_cast<std::int32_t>(WaveHeaderPrefixSize))
+        return WholeEntry{};
+    const std::optional<std::span<const unsigned char>> bytes =
+        m_reader.readWholeEntry(step.index, step.record, limit);
+    if (!bytes)
         return std::nullopt;
-    unsigned char bytes[WaveHeaderPrefixSize];
-    std::copy_n(room.begin(), WaveHeaderPrefixSize, bytes);
-    return parseWaveHeaderPrefix(bytes).isRiff() ? EntryData::Riff : EntryData::NotWav;
+    unsigned char prefix[WaveHeaderPrefixSize];
+    std::copy_n(bytes->begin(), WaveHeaderPrefixSize, prefix);
+    return WholeEntry{parseWaveHeaderPrefix(prefix).isRiff() ? EntryData::Riff : EntryData::NotWav,
+                      *bytes};
 }
 
 } // namespace echorift

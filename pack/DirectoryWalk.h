@@ -17,6 +17,14 @@ enum class EntryData {
     Unreadable, ///< The prefix lies outside the pack.
 };
 
+/// An entry read whole.
+struct WholeEntry {
+    EntryData data = EntryData::NotWav; ///< Riff or NotWav.
+    /// The entry's bytes, prefix included, until the walk reads again; none when it is too short
+    /// to hold a prefix.
+    std::span<const unsigned char> bytes;
+};
+
 /// One step of the walk through the directory.
 struct DirectoryStep {
     enum class Kind {
@@ -42,10 +50,10 @@ public:
     DirectoryStep next();
     /// Reads the entry's prefix to tell whether its data is a RIFF file.
     EntryData readEntryData(const PackDirectoryEntry& entry);
-    /// Reads the whole entry, prefix included, into the front of `room` in one read, where it
-    /// fits there and lies inside the pack; nothing otherwise, and then `readEntryData` tells.
-    std::optional<EntryData> readWholeEntry(const PackDirectoryEntry& entry,
-                                            std::span<unsigned char> room);
+    /// Reads the whole entry of `step`, prefix included, where it is no longer than `limit` and
+    /// lies inside the pack; nothing otherwise, and then `readEntryData` tells. Entries that
+    /// follow on in the pack are read ahead with it.
+    std::optional<WholeEntry> readWholeEntry(const DirectoryStep& step, std::size_t limit);
 
 private:
     PackReader m_reader;

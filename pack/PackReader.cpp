@@ -19,6 +19,10 @@ std::optional<PackDirectoryEntry> PackReader::readDirectoryEntry(std::int32_t in
     const auto held = static_cast<std::int64_t>(m_block.size() / DirectoryRecordSize);
     if ((index < m_blockFirst || index >= m_blockFirst + held) && !readBlock(index))
         return std::nullopt;
+    return recordInBlock(index);
+}
+
+PackDirectoryEntry PackReader::recordInBlock(std::int64_t index) const {
     unsigned char bytes[DirectoryRecordSize];
     std::memcpy(bytes,
                 m_block.data() +
@@ -55,8 +59,48 @@ std::optional<WaveHeaderPrefix> PackReader::readPrefix(const PackDirectoryEntry&
     return parseWaveHeaderPrefix(bytes);
 }
 
-bool PackReader::readEntryStart(const PackDirectoryEntry& entry, std::span<unsigned char> bytes) {
-    return m_file.seek(entry.offset) && m_file.readExact(bytes.data(), bytes.size());
+std::optional<std::span<const unsigned char>>
+PackReader::readWholeEntry(std::int32_t index, const PackDirectoryEntry& entry, std::size_t limit) {
+    if (entry.size <= 0 || static_cast<std::size_t>(entry.size) > limit)
+        return std::nullopt;
+    const std::int64_t end = std::int64_t{entry.offset} + entry.size;
+    const bool held = entry.offset >= m_dataStart &&
+                      end <= m_dataStart + static_cast<std::int64_t>(m_data.size());
+    if (!held) {
+        const std::int64_t aheadEnd = readAheadEnd(index, entry, limit);
+        // Where the data behind cannot be read, the entry alone may still be.
+        if (!readData(entry.offset, aheadEnd) && (aheadEnd == end || !readData(entry.offset, end)))
+            return std::nullopt;
+    }
+    return std::span<const unsigned char>(m_data).subspan(
+        static_cast<std::size_t>(entry.offset - m_dataStart), static_cast<std::size_t>(entry.size));
+}
+
+std::int64_t PackReader::readAheadEnd(std::int32_t index, const PackDirectoryEntry& entry,
+                                      std::size_t limit) const {
+    const std::int64_t start = entry.offset;
+    const std::int64_t furthest = start + static_cast<std::int64_t>(limit);
+    std::int64_t end = start + entry.size;
+    const auto held = static_cast<std::int64_t>(m_block.size() / DirectoryRecordSize);
+    for (std::int64_t next = std::int64_t{index} + 1;
+         next >= m_blockFirst && next < m_blockFirst + held; ++next) {
+        const PackDirectoryEntry record = recordInBlock(next);
+        const std::int64_t recordEnd = std::int64_t{record.offset} + record.size;
+        if (record.size <= 0 || record.offset < start || record.offset > end ||
+            recordEnd > furthest)
+            break;
+        end = std::max(end, recordEnd);
+    }
+    return end;
+}
+
+bool PackReader::readData(std::int64_t start, std::int64_t end) {
+    m_data.resize(static_cast<std::size_t>(end - start));
+    m_dataStart = start;
+    if (m_file.seek(start) && m_file.readExact(m_data.data(), m_data.size()))
+        return true;
+    m_data.clear();
+    return false;
 }
 
 } // namespace echorift

@@ -71,6 +71,10 @@ public:
     virtual ~OutputFile() = default;
     /// Writes `size` bytes; returns how many of them were written before a failure.
     virtual std::size_t write(const void* data, std::size_t size) = 0;
+    /// Writes `prefix`, then `data`: in one call where the system takes both at once. Returns how
+    /// many bytes of the two were written before a failure.
+    virtual std::size_t writePrefixed(std::span<const unsigned char> prefix,
+                                      std::span<const unsigned char> data);
     /// Appends the next `size` bytes of `source`, whose position moves past them, and tells which
     /// side failed, if one did. `buffer` is room to copy through, a piece at a time, where the
     /// platform cannot copy from file to file.

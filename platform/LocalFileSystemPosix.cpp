@@ -10,6 +10,7 @@
 
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <sys/uio.h>
 #include <unistd.h>
 
 namespace echorift {
@@ -188,6 +189,24 @@ public:
             putAll(static_cast<std::int64_t>(size), [&](std::int64_t done, std::size_t left) {
                 return ::write(m_fd, in + done, left);
             }));
+    }
+
+    std::size_t writePrefixed(std::span<const unsigned char> prefix,
+                              std::span<const unsigned char> data) override {
+        const auto total = static_cast<std::int64_t>(prefix.size() + data.size());
+        return static_cast<std::size_t>(putAll(total, [&](std::int64_t done, std::size_t) {
+            // Whatever of the two is still to go, gathered in one call.
+            const auto skip = static_cast<std::size_t>(done);
+            const std::size_t prefixSkip = std::min(skip, prefix.size());
+            const std::span<const unsigned char> parts[] = {prefix.subspan(prefixSkip),
+                                                            data.subspan(skip - prefixSkip)};
+            iovec pieces[2];
+            int count = 0;
+            for (const std::span<const unsigned char> part : parts)
+                if (!part.empty())
+                    pieces[count++] = {const_cast<unsigned char*>(part.data()), part.size()};
+            return ::writev(m_fd, pieces, count);
+        }));
     }
 
     CopyResult copyFrom(InputFile& source, std::int64_t size, std::span<char> buffer) override {

@@ -1,10 +1,12 @@
 #include "pack/PackReader.h"
+#include "support/MemoryInputFile.h"
 #include "support/PackBuilder.h"
 #include "support/TempDir.h"
 
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <span>
 
 namespace echorift {
 namespace {
@@ -85,6 +87,83 @@ TEST_F(PackReaderTest, ReadsPastTheEndOrBeforeTheStartGiveNothing) {
     EXPECT_EQ(nameBytes(*readAhead.readDirectoryEntry(1)), "one.wav");
     EXPECT_FALSE(readAhead.readDirectoryEntry(2));
 }
+
+/// Records under test, each at a distance from the start of the data, ahead of the records of
+/// three 100-byte entries that make up all of it.
+struct WholeEntryCase {
+    const char* name;
+    std::vector<std::pair<std::int32_t, std::int32_t>> records; ///< distance, size
+    std::size_t limit;
+    int reads; ///< Reads of the pack that the whole entries take, all told.
+};
+
+void PrintTo(const WholeEntryCase& value, std::ostream* out) {
+    *out << value.name;
+}
+
+/// Counts the reads of a pack held in memory.
+class CountedReads final : public InputFile {
+public:
+    explicit CountedReads(std::span<const unsigned char> bytes) : m_inner(bytes) {}
+    bool readExact(void* buffer, std::size_t size) override {
+        ++reads;
+        return m_inner.readExact(buffer, size);
+    }
+    bool seek(std::int64_t position) override { return m_inner.seek(position); }
+
+    int reads = 0;
+
+private:
+    test::MemoryInputFile m_inner;
+};
+
+class WholeEntries : public ::testing::TestWithParam<WholeEntryCase> {};
+
+TEST_P(WholeEntries, AreExactAndThoseFollowingOnInThePackCostNoReadOfTheirOwn) {
+    const WholeEntryCase& param = GetParam();
+    const auto records = static_cast<std::int32_t>(param.records.size());
+    const std::int32_t dataStart = 4 + 24 * (records + 3);
+    PackBuilder pack;
+    for (const auto& [distance, size] : param.records)
+        pack.addRecord("r", dataStart + distance, size);
+    for (std::uint32_t seed = 1; seed <= 3; ++seed)
+        pack.add("d", test::riffData(100, seed));
+    const std::vector<unsigned char> bytes = pack.bytes();
+    ASSERT_EQ(bytes.size(), static_cast<std::size_t>(dataStart + 300));
+    CountedReads file(bytes);
+    PackReader reader(file);
+    ASSERT_EQ(reader.readEntryCount(), records + 3);
+    ASSERT_TRUE(reader.readDirectoryEntry(1));
+    file.reads = 0;
+
+    for (std::int32_t index = 1; index <= records; ++index) {
+        const PackDirectoryEntry entry = *reader.readDirectoryEntry(index);
+        const auto whole = reader.readWholeEntry(index, entry, param.limit);
+        const auto end = static_cast<std::size_t>(entry.offset + entry.size);
+        const bool readable =
+            end <= bytes.size() && static_cast<std::size_t>(entry.size) <= param.limit;
+        ASSERT_EQ(whole.has_value(), readable) << "record " << index;
+        if (whole) {
+            EXPECT_TRUE(std::equal(whole->begin(), whole->end(), bytes.begin() + entry.offset,
+                                   bytes.begin() + static_cast<std::ptrdiff_t>(end)))
+                << "record " << index;
+        }
+    }
+    EXPECT_EQ(file.reads, param.reads);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Layouts, WholeEntries,
+    ::testing::Values(
+        WholeEntryCase{"InOrder", {{0, 100}, {100, 100}, {200, 100}}, 30008, 1},
+        WholeEntryCase{"AsFarAsTheLimit", {{0, 100}, {100, 100}, {200, 100}}, 250, 2},
+        WholeEntryCase{"Backwards", {{200, 100}, {100, 100}, {0, 100}}, 30008, 3},
+        WholeEntryCase{"SharedAndOverlapping", {{0, 100}, {0, 100}, {50, 100}}, 30008, 1},
+        WholeEntryCase{"AGapEndsTheReadAhead", {{0, 50}, {100, 100}}, 30008, 2},
+        // The read that would take in the record behind fails; the entry alone still reads.
+        WholeEntryCase{"ARecordBehindRunsPastTheEnd", {{100, 100}, {150, 200}}, 30008, 3},
+        WholeEntryCase{"LongerThanTheLimit", {{0, 100}}, 99, 0}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 struct NameCase {
     const char* name;

@@ -1,7 +1,9 @@
 #include "support/FaultyFileSystem.h"
 
 #include <algorithm>
+#include <span>
 #include <utility>
+#include <vector>
 
 namespace echorift::test {
 namespace {
@@ -74,6 +76,14 @@ public:
         if (written < allowed)
             m_error = m_inner->lastError();
         return written;
+    }
+
+    // Joined in one write, so that a short write set for a call meets prefix and data alike.
+    std::size_t writePrefixed(std::span<const unsigned char> prefix,
+                              std::span<const unsigned char> data) override {
+        std::vector<unsigned char> joined(prefix.begin(), prefix.end());
+        joined.insert(joined.end(), data.begin(), data.end());
+        return write(joined.data(), joined.size());
     }
 
     Placement placeNew(const std::filesystem::path& path) override {

@@ -8,13 +8,14 @@
 
 namespace echorift::test {
 
-/// Holds every read of `size` bytes through `fileSystem` (an entry's data, in the tests that use
-/// it) until `release`, so that a test can abort a batch while entries are surely in hand.
+/// Holds every read of `size` bytes or more through `fileSystem` (an entry's data, alone or with
+/// the entries read ahead with it, in the tests that use it) until `release`, so that a test can
+/// abort a batch while entries are surely in hand.
 class HeldReads {
 public:
     HeldReads(FaultyFileSystem& fileSystem, std::size_t size) {
         fileSystem.onRead = [this, size](std::size_t read) {
-            if (read != size)
+            if (read < size)
                 return;
             std::unique_lock lock(m_mutex);
             m_held = true;
