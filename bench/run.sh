@@ -69,7 +69,7 @@ out=$work/out
 # The output folder before a timed run: empty, or holding the files of an earlier run.
 prepare() { # state data-folder
     rm -rf "$out" && mkdir "$out"
-    if [ "$1" != empty ]; then tar -xf "$2/files.tar" -C "$out"; fi
+    case $1 in empty | first) ;; *) tar -xf "$2/files.tar" -C "$out" ;; esac
 }
 
 # Runs one program, appends its seconds to $work/times.<tool> and its peak memory in KiB to
@@ -113,14 +113,15 @@ command_of() { # tool data-folder
 
 # One timed run of `tool` into an output folder in `state`:
 #   empty, over (the files of an earlier run, written back), just (this tool's own run just
-#   before, not yet written back).
+#   before, over such files, not yet written back), first (this tool's own run just before, into
+#   an empty folder).
 run_once() { # tool state data-folder
     local command
     command=$(command_of "$1" "$3")
     prepare "$2" "$3"
     sync
     # shellcheck disable=SC2086
-    if [ "$2" = just ]; then $command >/dev/null 2>&1; fi
+    case $2 in just | first) $command >/dev/null 2>&1 ;; esac
     # shellcheck disable=SC2086
     timed "$1" $command
 }
@@ -179,6 +180,9 @@ row "20000 x 2 KiB, over the run just before, vs tar" echorift tar just "$small"
 # tar deletes each old file before it writes the new one; the run keeps it until the new one is
 # whole. The least calls that do so, with no look at what is replaced:
 row "20000 x 2 KiB, over the run just before, vs bare swaps" echorift bareswap just "$small" "-"
+# The same, where the run before went into an empty folder, as a second run after a first does:
+# what a run that replaced written-back files leaves the file system to finish stays out of it.
+row "20000 x 2 KiB, over a first run just before, vs tar" echorift tar first "$small" "-"
 if [ -n "$qt" ]; then
     row "20000 x 2 KiB, Qt windows vs echorift-cli" qt echorift empty "$small" "<=1.30"
 fi
