@@ -101,22 +101,6 @@ void PrintTo(const WholeEntryCase& value, std::ostream* out) {
     *out << value.name;
 }
 
-/// Counts the reads of a pack held in memory.
-class CountedReads final : public InputFile {
-public:
-    explicit CountedReads(std::span<const unsigned char> bytes) : m_inner(bytes) {}
-    bool readExact(void* buffer, std::size_t size) override {
-        ++reads;
-        return m_inner.readExact(buffer, size);
-    }
-    bool seek(std::int64_t position) override { return m_inner.seek(position); }
-
-    int reads = 0;
-
-private:
-    test::MemoryInputFile m_inner;
-};
-
 class WholeEntries : public ::testing::TestWithParam<WholeEntryCase> {};
 
 TEST_P(WholeEntries, AreExactAndThoseFollowingOnInThePackCostNoReadOfTheirOwn) {
@@ -130,7 +114,8 @@ TEST_P(WholeEntries, AreExactAndThoseFollowingOnInThePackCostNoReadOfTheirOwn) {
         pack.add("d", test::riffData(100, seed));
     const std::vector<unsigned char> bytes = pack.bytes();
     ASSERT_EQ(bytes.size(), static_cast<std::size_t>(dataStart + 300));
-    CountedReads file(bytes);
+    test::MemoryInputFile memory(bytes);
+    test::CountingFile file(memory);
     PackReader reader(file);
     ASSERT_EQ(reader.readEntryCount(), records + 3);
     ASSERT_TRUE(reader.readDirectoryEntry(1));

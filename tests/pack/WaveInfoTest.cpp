@@ -263,28 +263,13 @@ TEST(WaveInfo, TellsWhereTheSoundStartsInThePack) {
     EXPECT_EQ(info.dataBytes, 8);
 }
 
-/// Counts the reads that reach the pack.
-class CountingFile final : public InputFile {
-public:
-    explicit CountingFile(InputFile& file) : m_file(file) {}
-    bool readExact(void* buffer, std::size_t size) override {
-        ++reads;
-        return m_file.readExact(buffer, size);
-    }
-    bool seek(std::int64_t position) override { return m_file.seek(position); }
-    int reads = 0;
-
-private:
-    InputFile& m_file;
-};
-
 TEST(WaveInfo, ThousandsOfChunksBeforeTheFormatAreReadToTheEndInBlocks) {
     std::vector<WaveChunk> chunks(5000, WaveChunk{"junk", 0, {}});
     chunks.push_back(format(WavePcm, 1, 8000, 8));
     chunks.push_back(data(800, 800));
     const Bytes entry = riff(chunks);
     test::MemoryInputFile memory(entry);
-    CountingFile file(memory);
+    test::CountingFile file(memory);
     PackDirectoryEntry record;
     record.size = static_cast<std::int32_t>(entry.size());
     const WaveInfo info = inspectWave(file, record);

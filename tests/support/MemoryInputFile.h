@@ -24,4 +24,19 @@ private:
     std::int64_t m_position = 0;
 };
 
+/// Counts the reads that reach another file.
+class CountingFile final : public InputFile {
+public:
+    explicit CountingFile(InputFile& file) : m_file(file) {}
+    bool readExact(void* buffer, std::size_t size) override {
+        ++reads;
+        return m_file.readExact(buffer, size);
+    }
+    bool seek(std::int64_t position) override { return m_file.seek(position); }
+    int reads = 0;
+
+private:
+    InputFile& m_file;
+};
+
 } // namespace echorift::test
