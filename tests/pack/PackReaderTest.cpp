@@ -6,7 +6,8 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
-#include <span>
+#include <utility>
+#include <vector>
 
 namespace echorift {
 namespace {
