@@ -1,7 +1,7 @@
 // Times the contents window's reading of a pack: every record and every RIFF entry's header.
 // Usage: contents-bench PACK [REPEATS]   prints the best time in seconds and the row count.
 #include "platform/Utf8Path.h"
-#include "ui/PackContents.h"
+#include "ui/contents/PackContents.h"
 
 #include <algorithm>
 #include <chrono>

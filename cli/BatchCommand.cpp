@@ -4,10 +4,10 @@
 #include "cli/ExtractCommand.h"
 #include "cli/ListCommand.h"
 #include "cli/TerminalText.h"
+#include "extract/EntryLineFit.h"
 #include "extract/RunMessages.h"
 #include "platform/SystemReason.h"
 #include "platform/Utf8Path.h"
-#include "ui/EntryLineFit.h"
 
 #include <algorithm>
 #include <cstdio>

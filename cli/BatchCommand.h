@@ -2,7 +2,7 @@
 
 #include "cli/ConsoleProgress.h"
 #include "extract/BatchRun.h"
-#include "ui/RunDisplay.h"
+#include "extract/RunDisplay.h"
 
 #include <chrono>
 #include <functional>

@@ -1,7 +1,7 @@
 #pragma once
 
+#include "extract/RunDisplay.h"
 #include "extract/RunWindow.h"
-#include "ui/RunDisplay.h"
 
 #include <chrono>
 #include <cstdint>

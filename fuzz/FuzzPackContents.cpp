@@ -8,9 +8,9 @@
 #include "pack/WaveInfo.h"
 #include "platform/Utf8Path.h"
 #include "support/TempDir.h"
-#include "ui/EntrySound.h"
-#include "ui/EntrySoundReader.h"
-#include "ui/PackContents.h"
+#include "ui/contents/PackContents.h"
+#include "ui/playback/EntrySound.h"
+#include "ui/playback/EntrySoundReader.h"
 
 #include <nlohmann/json.hpp>
 

@@ -5,8 +5,8 @@
 // The input is read both as bytes and as UTF-16 (little-endian pairs).
 #include "cli/ExtractCommand.h"
 #include "platform/DecimalText.h"
-#include "ui/CommandLineText.h"
-#include "ui/FieldText.h"
+#include "ui/command/CommandLineText.h"
+#include "ui/command/FieldText.h"
 
 #include <cstdint>
 #include <cstdio>

@@ -1,9 +1,9 @@
 #include "ui/qt/ContentsModel.h"
 
-#include "ui/DigitGrouping.h"
-#include "ui/EntrySound.h"
-#include "ui/WindowTexts.h"
+#include "ui/playback/EntrySound.h"
 #include "ui/qt/QtText.h"
+#include "ui/text/DigitGrouping.h"
+#include "ui/text/WindowTexts.h"
 
 #include <unordered_map>
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "ui/PackContents.h"
-#include "ui/PackEdits.h"
+#include "ui/contents/PackContents.h"
+#include "ui/editor/PackEdits.h"
 
 #include <QAbstractTableModel>
 

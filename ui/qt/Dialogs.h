@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ui/DialogRequests.h"
+#include "ui/seam/DialogRequests.h"
 
 #include <QString>
 

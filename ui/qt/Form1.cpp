@@ -1,12 +1,11 @@
 #include "ui/qt/Form1.h"
 
 #include "resources/ProgramResources.h"
-#include "ui/ExtractCommand.h"
-#include "ui/FieldText.h"
-#include "ui/FolderToOpen.h"
-#include "ui/Form1Layout.h"
-#include "ui/FullWidthDigits.h"
-#include "ui/WindowTexts.h"
+#include "ui/command/ExtractCommand.h"
+#include "ui/command/FieldText.h"
+#include "ui/command/FolderToOpen.h"
+#include "ui/command/FullWidthDigits.h"
+#include "ui/layout/Form1Layout.h"
 #include "ui/qt/Dialogs.h"
 #include "ui/qt/EnterClicks.h"
 #include "ui/qt/Form2.h"
@@ -17,6 +16,7 @@
 #include "ui/qt/frmAbout.h"
 #include "ui/qt/frmBatch.h"
 #include "ui/qt/frmContents.h"
+#include "ui/text/WindowTexts.h"
 
 #include <QApplication>
 #include <QCheckBox>

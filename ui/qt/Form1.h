@@ -1,7 +1,7 @@
 #pragma once
 
 #include "extract/ExtractionRequest.h"
-#include "ui/RunTally.h"
+#include "ui/run/RunTally.h"
 
 #include <QMainWindow>
 #include <QStringList>

@@ -1,12 +1,12 @@
 #include "ui/qt/Form2.h"
 
+#include "extract/EntryLineFit.h"
 #include "extract/ExtractEntries.h"
-#include "ui/EntryLineFit.h"
-#include "ui/FailureDetail.h"
-#include "ui/WindowTexts.h"
 #include "ui/qt/Dialogs.h"
 #include "ui/qt/QtText.h"
 #include "ui/qt/ScreenCentring.h"
+#include "ui/text/FailureDetail.h"
+#include "ui/text/WindowTexts.h"
 
 #include <QCloseEvent>
 #include <QCoreApplication>

@@ -1,11 +1,11 @@
 #pragma once
 
 #include "extract/ExtractionRequest.h"
+#include "extract/RunDisplay.h"
 #include "extract/RunWindow.h"
 #include "platform/FileSystem.h"
-#include "ui/RunDisplay.h"
-#include "ui/RunTally.h"
-#include "ui/SaveRun.h"
+#include "ui/editor/SaveRun.h"
+#include "ui/run/RunTally.h"
 
 #include <QDialog>
 

@@ -1,6 +1,6 @@
 #include "ui/qt/ProcessInfo.h"
 
-#include "ui/DefaultOutputFolder.h"
+#include "ui/command/DefaultOutputFolder.h"
 #include "ui/qt/QtText.h"
 
 #include <QCoreApplication>

@@ -1,8 +1,8 @@
 #include "ui/qt/Dialogs.h"
 
-#include "ui/Seam.h"
-#include "ui/WindowTexts.h"
 #include "ui/qt/QtText.h"
+#include "ui/seam/Seam.h"
+#include "ui/text/WindowTexts.h"
 
 #include <QDesktopServices>
 #include <QDir>

@@ -1,7 +1,7 @@
 #include "ui/qt/SoundOutputs.h"
 
-#include "ui/EntrySoundReader.h"
-#include "ui/Seam.h"
+#include "ui/playback/EntrySoundReader.h"
+#include "ui/seam/Seam.h"
 
 #include <QAudioFormat>
 #include <QAudioSink>

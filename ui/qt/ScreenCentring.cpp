@@ -1,6 +1,6 @@
 #include "ui/qt/ScreenCentring.h"
 
-#include "ui/Centring.h"
+#include "ui/layout/Centring.h"
 
 #include <QEvent>
 #include <QGuiApplication>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ui/EntrySound.h"
+#include "ui/playback/EntrySound.h"
 
 namespace echorift {
 

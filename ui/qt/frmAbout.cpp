@@ -1,11 +1,11 @@
 #include "ui/qt/frmAbout.h"
 
 #include "resources/ProgramResources.h"
-#include "ui/AboutContent.h"
-#include "ui/WindowTexts.h"
+#include "ui/about/AboutContent.h"
 #include "ui/qt/Dialogs.h"
 #include "ui/qt/QtText.h"
 #include "ui/qt/ScreenCentring.h"
+#include "ui/text/WindowTexts.h"
 
 #include <QColor>
 #include <QFont>

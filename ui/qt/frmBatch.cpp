@@ -1,14 +1,14 @@
 #include "ui/qt/frmBatch.h"
 
-#include "ui/ExtractCommand.h"
-#include "ui/FieldText.h"
-#include "ui/WindowTexts.h"
+#include "ui/command/ExtractCommand.h"
+#include "ui/command/FieldText.h"
 #include "ui/qt/Dialogs.h"
 #include "ui/qt/EnterClicks.h"
 #include "ui/qt/Module1.h"
 #include "ui/qt/ProcessInfo.h"
 #include "ui/qt/QtText.h"
 #include "ui/qt/ScreenCentring.h"
+#include "ui/text/WindowTexts.h"
 
 #include <QCheckBox>
 #include <QCloseEvent>

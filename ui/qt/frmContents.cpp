@@ -1,9 +1,8 @@
 #include "ui/qt/frmContents.h"
 
-#include "ui/EditCommands.h"
-#include "ui/EntrySound.h"
-#include "ui/PackContents.h"
-#include "ui/WindowTexts.h"
+#include "ui/contents/PackContents.h"
+#include "ui/editor/EditCommands.h"
+#include "ui/playback/EntrySound.h"
 #include "ui/qt/ContentsModel.h"
 #include "ui/qt/Dialogs.h"
 #include "ui/qt/EnterClicks.h"
@@ -11,6 +10,7 @@
 #include "ui/qt/QtText.h"
 #include "ui/qt/ScreenCentring.h"
 #include "ui/qt/SoundOutputs.h"
+#include "ui/text/WindowTexts.h"
 
 #include <QDir>
 #include <QDropEvent>

@@ -1,9 +1,9 @@
 #pragma once
 
 #include "extract/EntrySelection.h"
-#include "ui/EditorWindow.h"
-#include "ui/EntrySound.h"
-#include "ui/PackEdits.h"
+#include "ui/editor/EditorWindow.h"
+#include "ui/editor/PackEdits.h"
+#include "ui/playback/EntrySound.h"
 
 #include <QDialog>
 

@@ -1,6 +1,6 @@
 #include "ui/win32/Dialogs.h"
 
-#include "ui/Seam.h"
+#include "ui/seam/Seam.h"
 #include "ui/win32/Win32Dialogs.h"
 
 namespace echorift {

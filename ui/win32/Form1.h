@@ -2,7 +2,7 @@
 
 #include "extract/EntrySelection.h"
 #include "extract/ExtractionRequest.h"
-#include "ui/RunTally.h"
+#include "ui/run/RunTally.h"
 #include "ui/win32/IconButton.h"
 #include "ui/win32/WindowFonts.h"
 

@@ -1,9 +1,9 @@
 #include "ui/win32/Form2.h"
 
+#include "extract/EntryLineFit.h"
 #include "extract/ExtractEntries.h"
-#include "ui/EntryLineFit.h"
-#include "ui/FailureDetail.h"
-#include "ui/WindowTexts.h"
+#include "ui/text/FailureDetail.h"
+#include "ui/text/WindowTexts.h"
 #include "ui/win32/Dialogs.h"
 #include "ui/win32/WideText.h"
 #include "ui/win32/WindowHelpers.h"

@@ -1,7 +1,7 @@
 #include "ui/win32/ProcessInfo.h"
 
-#include "ui/CommandLineText.h"
-#include "ui/DefaultOutputFolder.h"
+#include "ui/command/CommandLineText.h"
+#include "ui/command/DefaultOutputFolder.h"
 #include "ui/win32/WideText.h"
 
 #include <windows.h>

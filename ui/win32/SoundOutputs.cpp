@@ -1,6 +1,6 @@
 #include "ui/win32/SoundOutputs.h"
 
-#include "ui/Seam.h"
+#include "ui/seam/Seam.h"
 #include "ui/win32/WaveSoundOutput.h"
 
 namespace echorift {

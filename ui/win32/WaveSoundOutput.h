@@ -1,8 +1,8 @@
 #pragma once
 
 #include "platform/FileSystem.h"
-#include "ui/EntrySound.h"
-#include "ui/EntrySoundReader.h"
+#include "ui/playback/EntrySound.h"
+#include "ui/playback/EntrySoundReader.h"
 
 #include <array>
 #include <memory>

@@ -1,6 +1,6 @@
 #include "ui/win32/Win32Dialogs.h"
 
-#include "ui/WindowTexts.h"
+#include "ui/text/WindowTexts.h"
 #include "ui/win32/WideText.h"
 
 #include <commdlg.h>

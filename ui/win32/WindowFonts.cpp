@@ -1,6 +1,6 @@
 #include "ui/win32/WindowFonts.h"
 
-#include "ui/WindowTexts.h"
+#include "ui/text/WindowTexts.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,6 +1,6 @@
 #include "ui/win32/WindowHelpers.h"
 
-#include "ui/Centring.h"
+#include "ui/layout/Centring.h"
 #include "ui/win32/ResourceIds.h"
 
 namespace echorift {

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ui/PixelBox.h"
+#include "ui/layout/PixelBox.h"
 
 #include <string>
 #include <vector>

@@ -1,7 +1,7 @@
 #include "ui/win32/frmAbout.h"
 
-#include "ui/AboutContent.h"
-#include "ui/WindowTexts.h"
+#include "ui/about/AboutContent.h"
+#include "ui/text/WindowTexts.h"
 #include "ui/win32/Dialogs.h"
 #include "ui/win32/ResourceIds.h"
 #include "ui/win32/WideText.h"

@@ -1,9 +1,9 @@
 #include "ui/win32/frmBatch.h"
 
-#include "ui/BatchRows.h"
-#include "ui/ExtractCommand.h"
-#include "ui/FieldText.h"
-#include "ui/WindowTexts.h"
+#include "ui/batch/BatchRows.h"
+#include "ui/command/ExtractCommand.h"
+#include "ui/command/FieldText.h"
+#include "ui/text/WindowTexts.h"
 #include "ui/win32/Dialogs.h"
 #include "ui/win32/Module1.h"
 #include "ui/win32/ProcessInfo.h"

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "platform/FileSystem.h"
-#include "ui/BatchCommand.h"
+#include "ui/batch/BatchCommand.h"
 #include "ui/win32/WindowFonts.h"
 
 #include <optional>

@@ -1,9 +1,9 @@
 #include "ui/win32/frmContents.h"
 
-#include "ui/DigitGrouping.h"
-#include "ui/EditCommands.h"
-#include "ui/EntrySound.h"
-#include "ui/WindowTexts.h"
+#include "ui/editor/EditCommands.h"
+#include "ui/playback/EntrySound.h"
+#include "ui/text/DigitGrouping.h"
+#include "ui/text/WindowTexts.h"
 #include "ui/win32/Dialogs.h"
 #include "ui/win32/Form2.h"
 #include "ui/win32/SoundOutputs.h"

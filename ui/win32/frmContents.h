@@ -1,10 +1,10 @@
 #pragma once
 
 #include "extract/EntrySelection.h"
-#include "ui/EditorWindow.h"
-#include "ui/EntrySound.h"
-#include "ui/PackContents.h"
-#include "ui/PackEdits.h"
+#include "ui/contents/PackContents.h"
+#include "ui/editor/EditorWindow.h"
+#include "ui/editor/PackEdits.h"
+#include "ui/playback/EntrySound.h"
 #include "ui/win32/WindowFonts.h"
 
 #include <functional>

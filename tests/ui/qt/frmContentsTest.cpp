@@ -5,7 +5,7 @@
 #include "support/RecordingSoundOutput.h"
 #include "support/TempDir.h"
 #include "support/WaveBuilder.h"
-#include "ui/EntrySound.h"
+#include "ui/playback/EntrySound.h"
 #include "ui/qt/SoundOutputs.h"
 
 #include <QApplication>

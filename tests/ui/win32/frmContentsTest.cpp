@@ -7,7 +7,7 @@
 #include "support/RecordingSoundOutput.h"
 #include "support/TempDir.h"
 #include "support/WaveBuilder.h"
-#include "ui/EntrySound.h"
+#include "ui/playback/EntrySound.h"
 #include "ui/win32/Form1.h"
 #include "ui/win32/Form2.h"
 #include "ui/win32/SoundOutputs.h"

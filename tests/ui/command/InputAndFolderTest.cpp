@@ -1,0 +1,79 @@
+#include "ui/command/DefaultOutputFolder.h"
+#include "ui/command/FieldText.h"
+#include "ui/command/FolderToOpen.h"
+#include "ui/command/FullWidthDigits.h"
+
+#include <gtest/gtest.h>
+
+#include <set>
+#include <string>
+
+namespace echorift {
+namespace {
+
+TEST(FullWidthDigits, BecomeAsciiDigitsAndNothingElseChanges) {
+    EXPECT_EQ(withAsciiDigits(u"０１２３４５６７８９"), u"0123456789");
+    EXPECT_EQ(withAsciiDigits(u"１2３"), u"123");
+    // Full-width signs, points and letters are no digits; the field's filter sees them as now.
+    EXPECT_EQ(withAsciiDigits(u"－．ａ／："), u"－．ａ／：");
+    EXPECT_EQ(withAsciiDigits(u""), u"");
+}
+
+TEST(FullWidthDigits, TypedCountConvertsLikeAsciiOne) {
+    EXPECT_EQ(skipCountFromText(withAsciiDigits(u"１２")), std::optional<std::int16_t>(12));
+    EXPECT_EQ(skipCountFromText(withAsciiDigits(u"-３.５")), std::optional<std::int16_t>(-4));
+}
+
+TEST(DefaultOutputFolder, HomeWhenTheProgramsFolderCannotBeWritten) {
+    EXPECT_EQ(defaultOutputFolder(u"/opt/echorift", true, u"/home/yuki"), u"/opt/echorift");
+    EXPECT_EQ(defaultOutputFolder(u"/usr/bin", false, u"/home/yuki"), u"/home/yuki");
+    EXPECT_EQ(defaultOutputFolder(u"C:\\Program Files\\Echorift", false, u"C:\\Users\\ゆき"),
+              u"C:\\Users\\ゆき");
+    // Without a home folder the program's own is still the best guess.
+    EXPECT_EQ(defaultOutputFolder(u"/usr/bin", false, u""), u"/usr/bin");
+}
+
+struct OpenCase {
+    const char* name;
+    std::u16string text;
+    SeparatorRules rules;
+    std::u16string asked;
+};
+
+void PrintTo(const OpenCase& value, std::ostream* out) {
+    *out << value.name;
+}
+
+class FolderToOpenCase : public ::testing::TestWithParam<OpenCase> {};
+
+TEST_P(FolderToOpenCase, IsTheRunsFolderAsTheShellWantsIt) {
+    const OpenCase& c = GetParam();
+    std::u16string seen;
+    const auto exists = [&](const std::u16string& folder) {
+        seen = folder;
+        return true;
+    };
+    EXPECT_EQ(folderToOpen(c.text, u"/home/yuki", exists, c.rules), c.asked);
+    EXPECT_EQ(seen, c.asked);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    OutputFolder, FolderToOpenCase,
+    ::testing::Values(
+        OpenCase{"Typed", u" /home/yuki/out/ ", SeparatorRules::Posix, u"/home/yuki/out"},
+        OpenCase{"EmptyIsTheDefault", u"  ", SeparatorRules::Posix, u"/home/yuki"},
+        OpenCase{"PosixRoot", u"/", SeparatorRules::Posix, u"/"},
+        OpenCase{"WindowsDrive", u"D:\\", SeparatorRules::Windows, u"D:\\"},
+        OpenCase{"WindowsFolder", u"D:\\音声\\", SeparatorRules::Windows, u"D:\\音声"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(FolderToOpen, NothingWhileTheFolderIsMissing) {
+    const std::set<std::u16string> existing{u"/home/yuki/out"};
+    const auto exists = [&](const std::u16string& folder) { return existing.count(folder) > 0; };
+    EXPECT_EQ(folderToOpen(u"/home/yuki/new", u"/home/yuki", exists), std::nullopt);
+    EXPECT_EQ(folderToOpen(u"/home/yuki/out", u"/home/yuki", exists),
+              std::optional<std::u16string>(u"/home/yuki/out"));
+}
+
+} // namespace
+} // namespace echorift

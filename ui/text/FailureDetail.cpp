@@ -1,0 +1,15 @@
+#include "ui/text/FailureDetail.h"
+
+#include "platform/SystemReason.h"
+#include "platform/Utf8Path.h"
+
+namespace echorift {
+
+std::u16string failureDetail(std::u16string_view file, const std::error_code& error) {
+    std::u16string detail(file);
+    if (error)
+        detail += u"\n(" + pathFromUtf8(reasonText(error)).u16string() + u")";
+    return detail;
+}
+
+} // namespace echorift
