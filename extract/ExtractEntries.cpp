@@ -63,7 +63,10 @@ public:
             const std::int32_t index = step.index;
             const DisplayName name = displayName(step.record);
 
-            if (index <= m_request.nSkip || !m_request.entries.chooses(index, name.utf8)) {
+            const bool takenUp =
+                index > m_request.nSkip && m_request.entries.chooses(index, name.utf8);
+            m_window.entryStarted(index, takenUp);
+            if (!takenUp) {
                 m_window.setEntryLine(skippedLine(index, name.utf8));
             } else {
                 m_window.setEntryLine(takenUpLine(index, name.utf8));
@@ -72,6 +75,7 @@ public:
                 case EntryData::Unreadable:
                     return fail(packFailure());
                 case EntryData::NotWav:
+                    m_window.entryNotWav();
                     m_window.setEntryLine(notWavLine(index, name.utf8));
                     break;
                 case EntryData::Riff:
@@ -83,6 +87,7 @@ public:
                     break;
                 }
             }
+            m_window.entryFinished();
 
             if (!pump())
                 return finish(RunOutcome::Stopped);

@@ -20,8 +20,18 @@ public:
     virtual ~RunWindow() = default;
     /// The pack is open and holds `entryCount` directory records (0 or less: none).
     virtual void runStarted(std::int32_t entryCount) { static_cast<void>(entryCount); }
+    /// Entry `index` (from 1) is in hand; `takenUp` when the run reads its data, false when the
+    /// skip count or the choice passes it over.
+    virtual void entryStarted(std::int32_t index, bool takenUp) {
+        static_cast<void>(index);
+        static_cast<void>(takenUp);
+    }
+    /// The entry in hand holds no RIFF data: nothing is written for it.
+    virtual void entryNotWav() {}
     /// An output of `size` bytes is in place under its name.
     virtual void outputWritten(std::int64_t size) { static_cast<void>(size); }
+    /// The entry in hand is handled to its end; the pump that follows may still end the run.
+    virtual void entryFinished() {}
     /// The entry line: which entry is in hand and what became of it.
     virtual void setEntryLine(const std::string& text) = 0;
     /// The percentage reached, as "33.3%".

@@ -16,7 +16,6 @@ std::u16string fromUtf8(const std::string& text) {
 } // namespace
 
 std::u16string runStatusText(const RunSummary& summary) {
-    // Appended piece by piece: a chain of + after a literal trips a false warning of GCC 12.
     std::u16string text;
     switch (summary.outcome) {
     case RunOutcome::Finished:
@@ -48,9 +47,7 @@ std::u16string thrownStatusText(const std::string& message) {
 }
 
 RunSummary RunTally::summary(RunOutcome outcome) const {
-    return {
-        outcome,  m_written, m_notWav, m_entries - (m_inEntry ? 1 : 0), m_inEntry ? m_entries : 0,
-        m_failure};
+    return {outcome, m_written, m_notWav, m_lastEntry, m_entryInHand, m_failure};
 }
 
 double RunTally::runFraction() const {
@@ -71,32 +68,30 @@ void RunTally::runStarted(std::int32_t entryCount) {
     m_shown.runStarted(entryCount);
 }
 
-void RunTally::setEntryLine(const std::string& text) {
-    if (m_inEntry && m_entryTakenUp) {
-        m_entryNotWav = true;
-    } else {
-        ++m_entries;
-        m_inEntry = true;
-        m_entryTakenUp = false;
-        m_entryNotWav = false;
-        m_entryFraction = 0;
-    }
-    m_shown.setEntryLine(text);
+void RunTally::entryStarted(std::int32_t index, bool takenUp) {
+    m_entryInHand = index;
+    m_entryTakenUp = takenUp;
+    m_entryFraction = 0;
+    m_shown.entryStarted(index, takenUp);
 }
 
-void RunTally::setPercent(const std::string& text) {
-    m_entryTakenUp = true;
-    m_shown.setPercent(text);
+void RunTally::entryNotWav() {
+    ++m_notWav;
+    m_shown.entryNotWav();
 }
 
-void RunTally::pumpEvents() {
-    if (m_inEntry && m_entryTakenUp) {
+void RunTally::outputWritten(std::int64_t size) {
+    ++m_written;
+    m_shown.outputWritten(size);
+}
+
+void RunTally::entryFinished() {
+    if (m_entryTakenUp)
         ++m_takenUp;
-        ++(m_entryNotWav ? m_notWav : m_written);
-    }
-    m_inEntry = false;
+    m_lastEntry = m_entryInHand;
+    m_entryInHand = 0;
     m_entryTakenUp = false;
-    m_shown.pumpEvents();
+    m_shown.entryFinished();
 }
 
 void RunTally::showError(const std::string& message) {

@@ -25,8 +25,7 @@ std::u16string runStatusText(const RunSummary& summary);
 std::u16string thrownStatusText(const std::string& message);
 
 /// Stands between a run and the window that shows it: passes every call on and counts what the
-/// run did, telling the entries apart by the order of its calls (an entry's line, then its
-/// percentage when taken up, a second line when it is no WAV, then the pump that ends it).
+/// run did from its events (an entry started, found no WAV, written, finished).
 class RunTally final : public RunWindow {
 public:
     /// `request` is the run's; `shown` is the window the run is shown in.
@@ -41,9 +40,13 @@ public:
     double runFraction() const;
 
     void runStarted(std::int32_t entryCount) override;
-    void setEntryLine(const std::string& text) override;
-    void setPercent(const std::string& text) override;
-    void pumpEvents() override;
+    void entryStarted(std::int32_t index, bool takenUp) override;
+    void entryNotWav() override;
+    void outputWritten(std::int64_t size) override;
+    void entryFinished() override;
+    void setEntryLine(const std::string& text) override { m_shown.setEntryLine(text); }
+    void setPercent(const std::string& text) override { m_shown.setPercent(text); }
+    void pumpEvents() override { m_shown.pumpEvents(); }
     void pumpEventsWithinEntry() override { m_shown.pumpEventsWithinEntry(); }
     bool cancelRequested() const override { return m_shown.cancelRequested(); }
     bool stopRequested() const override { return m_shown.stopRequested(); }
@@ -57,13 +60,12 @@ private:
     const ExtractionRequest& m_request;
     RunWindow& m_shown;
     std::int32_t m_takeUpCount = 0;
-    std::int32_t m_entries = 0;
     std::int32_t m_takenUp = 0;
     std::int32_t m_written = 0;
     std::int32_t m_notWav = 0;
-    bool m_inEntry = false;
+    std::int32_t m_lastEntry = 0;
+    std::int32_t m_entryInHand = 0;
     bool m_entryTakenUp = false;
-    bool m_entryNotWav = false;
     double m_entryFraction = 0;
     std::string m_failure;
 };

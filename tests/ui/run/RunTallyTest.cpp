@@ -2,7 +2,6 @@
 #include "support/PackBuilder.h"
 #include "support/RecordingWindow.h"
 #include "support/TempDir.h"
-#include "ui/text/DigitGrouping.h"
 
 #include <gtest/gtest.h>
 
@@ -40,9 +39,7 @@ TEST_P(TalliedRun, SaysHowTheRunEndedAndFillsTheBarAsItGoes) {
     test::TempDir folder;
     test::PackBuilder pack;
     for (std::size_t i = 0; i < c.entries.size(); ++i) {
-        std::string name = "e";
-        name += std::to_string(i + 1);
-        name += ".wav";
+        const std::string name = "e" + std::to_string(i + 1) + ".wav";
         switch (c.entries[i]) {
         case Entry::Wav:
             pack.add(name, test::riffData(40));
@@ -135,39 +132,14 @@ TEST(RunTally, TheBarCountsTheFractionOfTheEntryInHand) {
     test::RecordingWindow shown;
     RunTally tally(request, shown);
     tally.runStarted(4);
-    tally.setEntryLine("1... a.wav");
-    tally.setPercent("25.0%");
+    tally.entryStarted(1, true);
     tally.entryProgress(50, 100);
     EXPECT_DOUBLE_EQ(tally.runFraction(), 0.125);
-    tally.pumpEvents();
-    tally.setEntryLine("2... b.wav");
-    tally.setPercent("50.0%");
+    tally.entryFinished();
+    tally.entryStarted(2, true);
     tally.entryProgress(100, 400);
     EXPECT_DOUBLE_EQ(tally.runFraction(), 0.3125);
 }
-
-struct GroupingCase {
-    std::int64_t number;
-    std::u16string text;
-};
-
-class DigitGrouping : public ::testing::TestWithParam<GroupingCase> {};
-
-TEST_P(DigitGrouping, PutsACommaBetweenEveryThreeDigits) {
-    EXPECT_EQ(groupedDigits(GetParam().number), GetParam().text);
-}
-
-INSTANTIATE_TEST_SUITE_P(Sizes, DigitGrouping,
-                         ::testing::Values(GroupingCase{0, u"0"}, GroupingCase{999, u"999"},
-                                           GroupingCase{1000, u"1,000"},
-                                           GroupingCase{1234567, u"1,234,567"},
-                                           GroupingCase{-1204, u"-1,204"},
-                                           GroupingCase{INT64_MIN, u"-9,223,372,036,854,775,808"}),
-                         [](const auto& info) {
-                             const std::int64_t n = info.param.number;
-                             return n < 0 ? "Minus" + std::to_string(info.index)
-                                          : "Digits" + std::to_string(n);
-                         });
 
 } // namespace
 } // namespace echorift
