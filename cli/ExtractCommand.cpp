@@ -2,11 +2,8 @@
 
 #include "cli/CommandLine.h"
 #include "cli/TerminalText.h"
-#include "extract/ChoiceTally.h"
-#include "extract/ExtractEntries.h"
+#include "extract/ExtractPack.h"
 #include "extract/RunMessages.h"
-#include "platform/FolderMaking.h"
-#include "platform/Utf8Path.h"
 
 namespace echorift {
 
@@ -42,38 +39,33 @@ int statusOf(RunOutcome outcome, const ConsoleProgress& progress) {
 } // namespace
 
 int runExtract(const ExtractionRequest& request, ConsoleProgress& progress, std::ostream& err) {
+    // A missing output folder is made, as unzip -d does.
+    const PackExtraction extraction =
+        extractPack(request, progress, localFileSystem(), FolderCleanup::UnlessEveryChoiceHit);
     // A choice that matches nothing is most likely a typo: say so, as tar -x does for members
     // not found, and fail.
-    const ChoiceTally tally = tallyChoices(request);
-    const auto tellChoicesChoosingNothing = [&tally, &err] {
-        for (const std::string& choice : tally.choosingNothing)
+    const auto tellChoicesChoosingNothing = [&extraction, &err] {
+        for (const std::string& choice : extraction.tally.choosingNothing)
             err << "echorift-cli: --entry " << choice << ": " << NoEntryChosenMessage << '\n';
     };
-    if (!tally.anyEntryChosen) {
+    if (!extraction.tally.anyEntryChosen) {
         tellChoicesChoosingNothing();
         err << "echorift-cli: " << NothingWrittenMessage << '\n';
         return ExitFailure;
     }
-
-    // A missing output folder is made, as unzip -d does; one made for a run that then wrote
-    // nothing is taken away again.
-    const MadeFolders folders = makeFolders(pathFromUtf8(request.OutDir));
-    if (folders.error) {
-        removeEmptyFolders(folders.made);
-        err << failureLine(utf8FromPath(folders.failedFolder), OutputFolderNotMadeMessage,
-                           folders.error);
+    if (extraction.folderError) {
+        err << failureLine(extraction.failedFolder, OutputFolderNotMadeMessage,
+                           extraction.folderError);
         return ExitFailure;
     }
-    const RunOutcome outcome = ExtractEntries(request, progress);
+    const RunOutcome outcome = *extraction.outcome;
     if (outcome != RunOutcome::Stopped)
         progress.finish();
     int status = statusOf(outcome, progress);
-    if (status == ExitSuccess && !tally.choosingNothing.empty()) {
+    if (status == ExitSuccess && !extraction.tally.choosingNothing.empty()) {
         tellChoicesChoosingNothing();
         status = ExitFailure;
     }
-    if (status != ExitSuccess)
-        removeEmptyFolders(folders.made);
     return status;
 }
 

@@ -1,10 +1,7 @@
 #include "extract/BatchRun.h"
 
-#include "extract/ChoiceTally.h"
-#include "extract/ExtractEntries.h"
+#include "extract/ExtractPack.h"
 #include "extract/RunMessages.h"
-#include "platform/FolderMaking.h"
-#include "platform/Utf8Path.h"
 
 #include <algorithm>
 #include <condition_variable>
@@ -192,39 +189,20 @@ private:
     }
 
     PackState extractPack(std::size_t pack, const ExtractionRequest& request) {
-        const ChoiceTally tally = tallyChoices(request, m_fileSystem);
-        m_progress.update(pack, [&](PackStatus& status) {
-            status.choicesChoosingNothing = tally.choosingNothing;
-            status.anyEntryChosen = tally.anyEntryChosen;
-        });
-        if (!tally.anyEntryChosen)
-            return PackState::Finished;
-
-        MadeFolders folders;
-        {
-            // Folders are made and taken away one pack at a time, so that no pack takes away a
-            // folder that another has just found in place.
-            const std::lock_guard lock(m_folderMutex);
-            folders = makeFolders(pathFromUtf8(request.OutDir));
-            if (folders.error)
-                removeEmptyFolders(folders.made);
-        }
-        if (folders.error) {
-            m_progress.update(pack, [&](PackStatus& status) {
-                status.message = OutputFolderNotMadeMessage;
-                status.file = utf8FromPath(folders.failedFolder);
-                status.error = folders.error;
-            });
-            return PackState::Failed;
-        }
-
         PackWindow window(pack, m_progress, m_control);
-        const PackState state = stateOf(ExtractEntries(request, window, m_fileSystem));
-        if (state != PackState::Finished) {
-            const std::lock_guard lock(m_folderMutex);
-            removeEmptyFolders(folders.made);
-        }
-        return state;
+        const PackExtraction extraction = echorift::extractPack(request, window, m_fileSystem);
+        m_progress.update(pack, [&](PackStatus& status) {
+            status.choicesChoosingNothing = extraction.tally.choosingNothing;
+            status.anyEntryChosen = extraction.tally.anyEntryChosen;
+            if (extraction.folderError) {
+                status.message = OutputFolderNotMadeMessage;
+                status.file = extraction.failedFolder;
+                status.error = extraction.folderError;
+            }
+        });
+        if (extraction.folderError)
+            return PackState::Failed;
+        return extraction.outcome ? stateOf(*extraction.outcome) : PackState::Finished;
     }
 
     const std::vector<BatchPack>& m_packs;
@@ -237,7 +215,6 @@ private:
     std::size_t m_next = 0;
     std::size_t m_packsEnded = 0;
     std::size_t m_workersEnded = 0;
-    std::mutex m_folderMutex;
 };
 
 } // namespace
