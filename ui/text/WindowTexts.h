@@ -2,7 +2,8 @@
 
 #include <string_view>
 
-/// Every text the windows show, the same in each front end.
+/// The windows' fixed texts (titles, menus, labels, buttons and messages), the same in each front
+/// end; texts made from a run's figures are made beside the logic that makes them.
 namespace echorift::texts {
 
 inline constexpr std::u16string_view MessageTitle = u"Echorift";

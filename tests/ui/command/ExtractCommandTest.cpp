@@ -19,11 +19,6 @@
 #include <utility>
 #include <vector>
 
-// GCC 12 takes the copies of the cases' strings that it inlines for reads of uninitialised memory.
-#if defined(__GNUC__) && !defined(__clang__)
-#pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
-#endif
-
 namespace echorift {
 namespace {
 
