@@ -260,7 +260,8 @@ std::optional<double> WaveInfo::durationSeconds() const {
     if (isPcmOrFloat()) {
         if (blockAlign == 0 || sampleRate == 0)
             return std::nullopt;
-        return static_cast<double>(*dataBytes / blockAlign) / sampleRate;
+        const std::int64_t wholeFrames = *dataBytes / blockAlign;
+        return static_cast<double>(wholeFrames) / sampleRate;
     }
     if (factSamples && sampleRate != 0)
         return static_cast<double>(*factSamples) / sampleRate;
