@@ -61,10 +61,11 @@ if [ "${2:-}" = --gtest_list_tests ] && [ $# -eq 2 ]; then
     exec "$wine" "$@"
 fi
 
-# A test prints before anything can fail; one that ends in failure without a word on the
-# standard output never started, which a loaded machine sometimes makes Wine do. It is started
-# once more. What it prints reaches the caller when it ends.
-case "${2:-}" in --gtest_filter=*) ;; *) exec "$wine" "$@" ;; esac
+# A test program (run whole, or one case of it) prints before anything can fail; one that ends
+# in failure without a word on the standard output never started, which a loaded machine
+# sometimes makes Wine do. It is started once more. What it prints reaches the caller when it
+# ends.
+case "$#:${2:-}" in 1:|*:--gtest_filter=*) ;; *) exec "$wine" "$@" ;; esac
 out=$(mktemp "${TMPDIR:-/tmp}/echorift-wine-out.XXXXXX")
 trap 'rm -f "$out"' EXIT
 status=0
