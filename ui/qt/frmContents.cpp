@@ -1,8 +1,6 @@
 #include "ui/qt/frmContents.h"
 
-#include "ui/contents/PackContents.h"
 #include "ui/editor/EditCommands.h"
-#include "ui/playback/EntrySound.h"
 #include "ui/qt/ContentsModel.h"
 #include "ui/qt/Dialogs.h"
 #include "ui/qt/EnterClicks.h"
@@ -25,22 +23,24 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
-#include <vector>
 
 namespace echorift {
 
-frmContents::frmContents(const QString& packPath, ExtractChosen extract, QWidget* parent)
-    : QDialog(parent), m_extract(std::move(extract)), m_lstEntries(new QTableView(this)),
-      m_cmdPlay(new QPushButton(toQString(texts::PlayButton))),
+frmContents::frmContents(const QString& packPath, ExtractChosen extract, QWidget* parent,
+                         FileSystem& fileSystem)
+    : QDialog(parent), m_extract(std::move(extract)), m_contents(*this, soundOutput(), fileSystem),
+      m_lstEntries(new QTableView(this)), m_cmdPlay(new QPushButton(toQString(texts::PlayButton))),
       m_cmdStop(new QPushButton(toQString(texts::StopButton))),
       m_cmdReplace(new QPushButton(toQString(texts::ReplaceButton))),
       m_cmdUndo(new QPushButton(toQString(texts::UndoButton))),
-      m_cmdExtract(new QPushButton(toQString(texts::ExtractSelectedButton))), m_mnuSaveAs(nullptr),
-      m_playback(soundOutput(), [this] { showPlayback(); }) {
+      m_cmdExtract(new QPushButton(toQString(texts::ExtractSelectedButton))), m_mnuSaveAs(nullptr) {
     setObjectName(QStringLiteral("frmContents"));
     resize(640, 420);
+    const std::u16string failure = m_contents.read(toU16(packPath));
+    if (!failure.empty())
+        dialogs().showMessage(parent, MessageKind::Error, toQString(failure));
 
-    m_model = new ContentsModel({}, this);
+    m_model = new ContentsModel(m_contents, this);
     m_lstEntries->setObjectName(QStringLiteral("lstEntries"));
     m_lstEntries->setModel(m_model);
     m_lstEntries->setSelectionBehavior(QAbstractItemView::SelectRows);
@@ -58,9 +58,6 @@ frmContents::frmContents(const QString& packPath, ExtractChosen extract, QWidget
     m_lstEntries->verticalHeader()->setDefaultSectionSize(fontMetrics().height() + 4);
     // The name takes what room is left; no column runs past the window's edge.
     m_lstEntries->horizontalHeader()->setSectionResizeMode(1, QHeaderView::Stretch);
-    loadPack(packPath);
-    if (!m_lastFailure.isEmpty())
-        dialogs().showMessage(parent, MessageKind::Error, m_lastFailure);
 
     auto* menuBar = new QMenuBar(this);
     QMenu* file = menuBar->addMenu(toQString(texts::FileMenu));
@@ -92,76 +89,70 @@ frmContents::frmContents(const QString& packPath, ExtractChosen extract, QWidget
     layout->addWidget(m_lstEntries);
     layout->addLayout(buttons);
 
+    m_contents.show();
     ScreenCentring::centre(*this);
 
-    connect(m_cmdPlay, &QPushButton::clicked, this, &frmContents::cmdPlay_Click);
-    connect(m_cmdStop, &QPushButton::clicked, this, &frmContents::cmdStop_Click);
+    connect(m_cmdPlay, &QPushButton::clicked, this, [this] { m_contents.playSelected(); });
+    connect(m_cmdStop, &QPushButton::clicked, this, [this] { m_contents.stop(); });
     connect(m_cmdReplace, &QPushButton::clicked, this, &frmContents::cmdReplace_Click);
     connect(m_cmdUndo, &QPushButton::clicked, this, &frmContents::cmdUndo_Click);
-    connect(m_cmdExtract, &QPushButton::clicked, this, &frmContents::cmdExtract_Click);
+    connect(m_cmdExtract, &QPushButton::clicked, this, [this] { m_contents.extractSelected(); });
     connect(m_mnuSaveAs, &QAction::triggered, this, &frmContents::mnuSaveAs_Click);
     connect(m_lstEntries->selectionModel(), &QItemSelectionModel::selectionChanged, this,
-            &frmContents::updateButtons);
-    connect(m_lstEntries, &QTableView::doubleClicked, this, &frmContents::cmdPlay_Click);
-    updateButtons();
-    showPlayback();
-}
-
-void frmContents::loadPack(const QString& packPath) {
-    m_playback.stop();
-    m_packPath = packPath;
-    PackContents contents = readPackContents(toU16(packPath));
-    setWindowTitle(toQString(contentsTitle(toU16(packPath), contents.partial)));
-    m_hasContents = contents.failure.empty() || !contents.rows.empty();
-    m_lastFailure = toQString(contents.failure);
-    // Measuring 20,000 rows' contents would cost more than the listing itself: the numbers get
-    // fixed widths, the format column its few distinct texts.
-    const int digit = fontMetrics().horizontalAdvance(QLatin1Char('0'));
-    int widestFormat = fontMetrics().horizontalAdvance(QStringLiteral("PCM 44100Hz 16bit 2ch"));
-    for (const std::u16string& format : distinctFormatTexts(contents.rows))
-        widestFormat = std::max(widestFormat, fontMetrics().horizontalAdvance(toQString(format)));
-    m_edits = std::make_unique<PackEdits>(toU16(packPath));
-    m_model->setEdits(m_edits.get());
-    m_model->setRows(std::move(contents.rows));
-    m_lstEntries->sortByColumn(m_lstEntries->horizontalHeader()->sortIndicatorSection(),
-                               m_lstEntries->horizontalHeader()->sortIndicatorOrder());
-    m_lstEntries->setColumnWidth(0, 7 * digit);
-    m_lstEntries->setColumnWidth(2, 14 * digit);
-    m_lstEntries->setColumnWidth(3, widestFormat + 2 * digit);
+            [this] { m_contents.selectionChanged(); });
+    connect(m_lstEntries, &QTableView::doubleClicked, this, [this] { m_contents.playSelected(); });
 }
 
 frmContents::~frmContents() = default;
 
-void frmContents::done(int result) {
-    if (!mayDiscardMarks(*this, *m_edits))
-        return;
-    m_playback.stop();
-    showPlayback();
-    QDialog::done(result);
-}
-
-void frmContents::showPlayback() {
-    m_model->setPlayingEntry(m_playback.playingEntry());
-    m_cmdStop->setEnabled(m_playback.playingEntry().has_value());
-}
-
-std::vector<int> frmContents::selectedRows() const {
-    std::vector<int> rows;
+std::vector<std::size_t> frmContents::selectedRows() const {
+    std::vector<std::size_t> rows;
     for (const QModelIndex& index : m_lstEntries->selectionModel()->selectedRows())
-        rows.push_back(index.row());
+        rows.push_back(static_cast<std::size_t>(index.row()));
     return rows;
 }
 
-void frmContents::updateButtons() {
-    const std::vector<int> rows = selectedRows();
-    const bool one = rows.size() == 1;
-    m_cmdPlay->setEnabled(one && m_edits->shownRow(m_model->row(rows.front())).riff);
-    m_cmdReplace->setEnabled(one);
-    m_cmdUndo->setEnabled(std::any_of(rows.begin(), rows.end(), [this](int row) {
-        return m_edits->markOf(m_model->row(row).index) != nullptr;
-    }));
-    m_cmdExtract->setEnabled(!rows.empty());
-    m_mnuSaveAs->setEnabled(!m_edits->empty());
+void frmContents::showRows(std::u16string_view title, std::size_t) {
+    setWindowTitle(toQString(title));
+    m_model->rowsReplaced();
+    // Each column measured by its samples; the name takes what room is left, the length keeps
+    // the header's width.
+    const int digit = fontMetrics().horizontalAdvance(QLatin1Char('0'));
+    for (const ContentsColumn column :
+         {ContentsColumn::Index, ContentsColumn::Size, ContentsColumn::Format}) {
+        int width = 0;
+        for (const std::u16string& sample : m_contents.widthSamples(column))
+            width = std::max(width, fontMetrics().horizontalAdvance(toQString(sample)));
+        m_lstEntries->setColumnWidth(static_cast<int>(column), width + 2 * digit);
+    }
+}
+
+void frmContents::showCells() {
+    m_model->cellsChanged();
+}
+
+void frmContents::enableCommands(const EnabledCommands& enabled) {
+    m_cmdPlay->setEnabled(enabled.play);
+    m_cmdStop->setEnabled(enabled.stop);
+    m_cmdReplace->setEnabled(enabled.replace);
+    m_cmdUndo->setEnabled(enabled.undo);
+    m_cmdExtract->setEnabled(enabled.extract);
+    m_mnuSaveAs->setEnabled(enabled.saveAs);
+}
+
+void frmContents::showFailure(std::u16string_view message) {
+    dialogs().showMessage(this, MessageKind::Error, toQString(message));
+}
+
+void frmContents::extractEntries(const EntrySelection& entries) {
+    m_extract(entries);
+}
+
+void frmContents::done(int result) {
+    if (!mayDiscardMarks(*this, m_contents.edits()))
+        return;
+    m_contents.stop();
+    QDialog::done(result);
 }
 
 bool frmContents::eventFilter(QObject* watched, QEvent* event) {
@@ -175,7 +166,7 @@ bool frmContents::eventFilter(QObject* watched, QEvent* event) {
     case Qt::Key_Return:
     case Qt::Key_Enter:
         if (m_lstEntries->currentIndex().isValid())
-            playRow(m_lstEntries->currentIndex().row());
+            m_contents.playRow(static_cast<std::size_t>(m_lstEntries->currentIndex().row()));
         return true;
     case Qt::Key_Home:
     case Qt::Key_End:
@@ -191,54 +182,21 @@ bool frmContents::eventFilter(QObject* watched, QEvent* event) {
     return QDialog::eventFilter(watched, event);
 }
 
-void frmContents::cmdPlay_Click() {
-    const QModelIndexList rows = m_lstEntries->selectionModel()->selectedRows();
-    if (rows.size() == 1)
-        playRow(rows.front().row());
-}
-
-void frmContents::playRow(int row) {
-    const ContentsRow& listed = m_model->row(row);
-    const std::u16string failure =
-        m_playback.play(m_edits->soundSource(listed), m_edits->shownRow(listed));
-    showPlayback();
-    if (!failure.empty())
-        dialogs().showMessage(this, MessageKind::Error, toQString(failure));
-}
-
-void frmContents::cmdStop_Click() {
-    m_playback.stop();
-    showPlayback();
-}
-
-void frmContents::cmdExtract_Click() {
-    const QModelIndexList rows = m_lstEntries->selectionModel()->selectedRows();
-    if (rows.isEmpty())
-        return;
-    EntrySelection chosen;
-    for (const QModelIndex& index : rows)
-        chosen.addIndex(m_model->row(index.row()).index);
-    m_playback.stop();
-    showPlayback();
-    m_extract(chosen);
-}
-
 void frmContents::cmdReplace_Click() {
-    const std::vector<int> rows = selectedRows();
+    const std::vector<std::size_t> rows = selectedRows();
     if (rows.size() == 1)
-        replaceEntry(*this, *m_edits, m_model->row(rows.front()));
+        replaceEntry(*this, m_contents.edits(), m_contents.row(rows.front()));
 }
 
 void frmContents::cmdUndo_Click() {
-    for (const int row : selectedRows())
-        m_edits->unmark(m_model->row(row).index);
+    for (const std::size_t row : selectedRows())
+        m_contents.edits().unmark(m_contents.row(row).index);
     showMarks();
 }
 
 void frmContents::mnuSaveAs_Click() {
-    m_playback.stop();
-    showPlayback();
-    saveEdits(*this, *m_edits);
+    m_contents.stop();
+    saveEdits(*this, m_contents.edits());
 }
 
 bool frmContents::dropOnList(QEvent* event) {
@@ -254,7 +212,8 @@ bool frmContents::dropOnList(QEvent* event) {
     }
     drop.acceptProposedAction();
     if (type == QEvent::Drop)
-        replaceEntry(*this, *m_edits, m_model->row(index.row()),
+        replaceEntry(*this, m_contents.edits(),
+                     m_contents.row(static_cast<std::size_t>(index.row())),
                      toU16(QDir::toNativeSeparators(urls.front().toLocalFile())));
     return true;
 }
@@ -281,19 +240,11 @@ std::string frmContents::runSave(SaveRun& save) {
 }
 
 void frmContents::showMarks() {
-    // What plays may no longer be what the row holds.
-    m_playback.stop();
-    showPlayback();
-    m_model->marksChanged();
-    updateButtons();
+    m_contents.marksChanged();
 }
 
 void frmContents::openPack(const std::u16string& path) {
-    loadPack(toQString(path));
-    if (!m_lastFailure.isEmpty())
-        dialogs().showMessage(this, MessageKind::Error, m_lastFailure);
-    updateButtons();
-    showPlayback();
+    m_contents.openPack(path);
 }
 
 } // namespace echorift

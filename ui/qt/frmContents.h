@@ -1,14 +1,14 @@
 #pragma once
 
 #include "extract/EntrySelection.h"
+#include "platform/FileSystem.h"
+#include "ui/contents/ContentsCommand.h"
+#include "ui/contents/ContentsWindow.h"
 #include "ui/editor/EditorWindow.h"
-#include "ui/editor/PackEdits.h"
-#include "ui/playback/EntrySound.h"
 
 #include <QDialog>
 
 #include <functional>
-#include <memory>
 #include <vector>
 
 class QAction;
@@ -21,8 +21,9 @@ class ContentsModel;
 
 /// The contents window: every entry of a pack with its format and duration, a player for the
 /// selected entry, extraction of the selected entries, and the pack's editor: entries marked to
-/// be replaced by files, saved as a new pack.
-class frmContents final : public QDialog, public EditorWindow {
+/// be replaced by files, saved as a new pack. What it does is ContentsCommand's and the editor's
+/// (ui/editor/); the window passes its events on and shows what comes back.
+class frmContents final : public QDialog, public ContentsWindow, public EditorWindow {
     Q_OBJECT
     Q_DISABLE_COPY_MOVE(frmContents)
 
@@ -30,12 +31,21 @@ public:
     /// Extracts the chosen entries as the main window's extract button would.
     using ExtractChosen = std::function<void(const EntrySelection&)>;
 
-    /// Reads the pack at `packPath`; a pack that cannot be read shows the run's message first.
-    frmContents(const QString& packPath, ExtractChosen extract, QWidget* parent = nullptr);
+    /// Reads the pack at `packPath` through `fileSystem`; a pack that cannot be read shows the
+    /// run's message over `parent` first.
+    frmContents(const QString& packPath, ExtractChosen extract, QWidget* parent = nullptr,
+                FileSystem& fileSystem = localFileSystem());
     ~frmContents() override;
 
     /// False when the pack could not be read at all: there is nothing to show.
-    bool hasContents() const { return m_hasContents; }
+    bool hasContents() const { return m_contents.hasContents(); }
+
+    std::vector<std::size_t> selectedRows() const override;
+    void showRows(std::u16string_view title, std::size_t rowCount) override;
+    void showCells() override;
+    void enableCommands(const EnabledCommands& enabled) override;
+    void showFailure(std::u16string_view message) override;
+    void extractEntries(const EntrySelection& entries) override;
 
     MessageAnswer showMessage(MessageKind kind, std::u16string_view text,
                               std::u16string_view detail) override;
@@ -50,29 +60,15 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    /// Reads the pack at `packPath` into the list, without marks.
-    void loadPack(const QString& packPath);
-    void cmdPlay_Click();
-    /// Plays the entry in `row` of the list as it is sorted.
-    void playRow(int row);
-    void cmdStop_Click();
-    void cmdExtract_Click();
     void cmdReplace_Click();
     void cmdUndo_Click();
     void mnuSaveAs_Click();
     /// A WAV file dropped on the list: the row under it is to be replaced by it.
     bool dropOnList(QEvent* event);
-    std::vector<int> selectedRows() const;
-    void updateButtons();
-    /// Shows what plays: the marked row and the stop button.
-    void showPlayback();
 
-    QString m_packPath;
     ExtractChosen m_extract;
+    ContentsCommand m_contents;
     ContentsModel* m_model = nullptr;
-    std::unique_ptr<PackEdits> m_edits;
-    bool m_hasContents = false;
-    QString m_lastFailure;     ///< why the pack shown could not be read whole, with its path
     QTableView* m_lstEntries;  ///< the pack's entries
     QPushButton* m_cmdPlay;    ///< plays the selected entry
     QPushButton* m_cmdStop;    ///< stops playing
@@ -80,7 +76,6 @@ private:
     QPushButton* m_cmdUndo;    ///< takes the selected entries' marks away
     QPushButton* m_cmdExtract; ///< extracts the selected entries
     QAction* m_mnuSaveAs;      ///< saves the pack with its replacements
-    Playback m_playback;
 };
 
 } // namespace echorift

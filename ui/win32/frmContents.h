@@ -1,29 +1,27 @@
 #pragma once
 
 #include "extract/EntrySelection.h"
-#include "ui/contents/PackContents.h"
+#include "ui/contents/ContentsCommand.h"
+#include "ui/contents/ContentsWindow.h"
 #include "ui/editor/EditorWindow.h"
-#include "ui/editor/PackEdits.h"
-#include "ui/playback/EntrySound.h"
+#include "ui/win32/ContentsList.h"
 #include "ui/win32/WindowFonts.h"
 
 #include <functional>
-#include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include <windows.h>
 
-#include <commctrl.h>
-#include <shellapi.h>
-
 namespace echorift {
 
 /// The contents window: every entry of a pack with its format and duration, a player for the
 /// selected entry, extraction of the selected entries, and the pack's editor: entries marked to
-/// be replaced by files, saved as a new pack.
-class frmContents final : public EditorWindow {
+/// be replaced by files, saved as a new pack. What it does is ContentsCommand's and the editor's
+/// (ui/editor/); the window passes its events on and shows what comes back.
+class frmContents final : public ContentsWindow, public EditorWindow {
 public:
     /// Extracts the chosen entries as the main window's extract button would; its messages show
     /// over the window given.
@@ -51,7 +49,7 @@ public:
     frmContents& operator=(const frmContents&) = delete;
 
     /// False when the pack could not be read at all: there is nothing to show.
-    bool hasContents() const { return m_hasContents; }
+    bool hasContents() const { return m_contents.hasContents(); }
     HWND window() const { return m_window; }
 
     /// Shows the window over its owner, which takes no input meanwhile, and returns once it has
@@ -60,6 +58,13 @@ public:
 
     /// The window procedure's work for this window.
     LRESULT handleMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+
+    std::vector<std::size_t> selectedRows() const override;
+    void showRows(std::u16string_view title, std::size_t rowCount) override;
+    void showCells() override;
+    void enableCommands(const EnabledCommands& enabled) override;
+    void showFailure(std::u16string_view message) override;
+    void extractEntries(const EntrySelection& entries) override;
 
     MessageAnswer showMessage(MessageKind kind, std::u16string_view text,
                               std::u16string_view detail) override;
@@ -70,36 +75,17 @@ public:
     void openPack(const std::u16string& path) override;
 
 private:
-    /// Reads the pack at `packPath` into the rows, without marks; its failure, or empty.
-    std::u16string loadPack(std::wstring_view packPath);
-    static LRESULT CALLBACK listProcedure(HWND list, UINT message, WPARAM wParam, LPARAM lParam,
-                                          UINT_PTR id, DWORD_PTR self);
-    /// A file dropped on the list: the row under it is to be replaced by it.
-    void dropOnList(HDROP drop);
-    /// Shows the rows loaded last, with the pack's name in the title.
-    void showContents();
     void createControls();
-    void sizeColumns();
     void applyDpi(UINT dpi);
     int buttonWidth(HWND button) const;
-    int fixedColumnsWidth() const;
-    int nameColumnMinimum() const;
     int minimumClientWidth() const;
     void layOut();
-    void onNotify(const NMHDR& header, LRESULT& result);
-    void fillItem(LVITEMW& item);
-    void sortBy(ContentsColumn column);
-    void showSortMark();
-    std::vector<std::size_t> selectedRows() const;
-    void updateButtons();
-    void cmdPlay_Click();
-    /// Plays the entry in `row` of the list as it is sorted.
-    void playRow(std::size_t row);
+    void onNotify(const NMHDR& header);
+    void onCommand(int id);
+    /// Enter: presses the focused button, or plays the list's focused row.
     void enterPressed();
-    void cmdStop_Click();
-    /// Shows what plays: the marked row and the stop button.
-    void showPlayback();
-    void cmdExtract_Click();
+    /// A file dropped on the list: the row under it is to be replaced by it.
+    void dropOnList(std::size_t row, const std::wstring& file);
     void cmdReplace_Click();
     void cmdUndo_Click();
     void mnuSaveAs_Click();
@@ -108,20 +94,10 @@ private:
     void unload();
 
     HWND m_owner;
-    std::wstring m_packPath;
     ExtractChosen m_extract;
-    FileSystem& m_fileSystem;
-    std::vector<ContentsRow> m_rows;
-    std::unique_ptr<PackEdits> m_edits;
-    std::vector<std::u16string> m_formatTexts; ///< every format the rows show, each once
-    std::wstring m_cellText;
-    Playback m_playback;
-    bool m_hasContents = false;
-    bool m_partial = false; ///< the rows are those before the directory broke off
-    ContentsColumn m_sortColumn = ContentsColumn::Index;
-    bool m_ascending = true;
+    ContentsCommand m_contents;
     HWND m_window = nullptr;
-    HWND m_lstEntries = nullptr;
+    std::optional<ContentsList> m_lstEntries;
     HWND m_cmdPlay = nullptr;
     HWND m_cmdStop = nullptr;
     HWND m_cmdExtract = nullptr;

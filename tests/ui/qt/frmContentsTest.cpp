@@ -1,6 +1,6 @@
 #include "ui/qt/frmContents.h"
 #include "ScriptedDialogs.h"
-#include "platform/SystemReason.h"
+#include "support/FaultyFileSystem.h"
 #include "support/PackBuilder.h"
 #include "support/RecordingSoundOutput.h"
 #include "support/TempDir.h"
@@ -9,8 +9,8 @@
 #include "ui/qt/SoundOutputs.h"
 
 #include <QApplication>
+#include <QFontMetrics>
 #include <QHeaderView>
-#include <QLocale>
 #include <QMimeData>
 #include <QPushButton>
 #include <QTableView>
@@ -19,8 +19,8 @@
 #include <QUrl>
 
 #include <filesystem>
+#include <new>
 #include <optional>
-#include <system_error>
 #include <vector>
 
 using namespace echorift;
@@ -36,7 +36,8 @@ private slots:
     }
     void cleanup() { m_dir.reset(); }
 
-    void listsEntriesAndSortsByAnyColumn() {
+    void listsEntriesAndSortsThem() {
+        // The texts and the order are ContentsCommand's (tests/ui/contents/).
         ScriptedDialogs dialogs;
         frmContents window(packFile(), [](const EntrySelection&) {});
         QVERIFY(window.hasContents());
@@ -49,16 +50,22 @@ private slots:
         QCOMPARE(headers, QStringList({QStringLiteral("番号"), QStringLiteral("名前"),
                                        QStringLiteral("サイズ"), QStringLiteral("形式"),
                                        QStringLiteral("長さ")}));
-        QCOMPARE(model->index(0, 1).data().toString(), QStringLiteral("b.wav"));
-        QCOMPARE(model->index(0, 3).data().toString(), QStringLiteral("PCM 8000Hz 16bit 1ch"));
-        QCOMPARE(model->index(0, 4).data().toString(), QStringLiteral("0:01.0"));
-        QCOMPARE(model->index(2, 3).data().toString(), QStringLiteral("WAVではありません"));
+        QStringList first;
+        for (int column = 0; column < model->columnCount(); ++column)
+            first << model->index(0, column).data().toString();
+        QCOMPARE(first, QStringList(
+                            {QStringLiteral("1"), QStringLiteral("b.wav"), QStringLiteral("16,044"),
+                             QStringLiteral("PCM 8000Hz 16bit 1ch"), QStringLiteral("0:01.0")}));
+        QCOMPARE(model->index(0, 2).data(Qt::TextAlignmentRole).value<Qt::Alignment>(),
+                 Qt::AlignVCenter | Qt::AlignRight);
+        QCOMPARE(model->index(0, 1).data(Qt::TextAlignmentRole).value<Qt::Alignment>(),
+                 Qt::AlignVCenter | Qt::AlignLeft);
 
         list->sortByColumn(1, Qt::AscendingOrder);
         QCOMPARE(model->index(0, 1).data().toString(), QStringLiteral("a.wav"));
         QCOMPARE(model->index(0, 0).data().toInt(), 2);
-        list->sortByColumn(4, Qt::DescendingOrder);
-        QCOMPARE(model->index(0, 1).data().toString(), QStringLiteral("b.wav"));
+        list->sortByColumn(1, Qt::DescendingOrder);
+        QCOMPARE(model->index(0, 1).data().toString(), QStringLiteral("c.txt"));
         QVERIFY(dialogs.messages.isEmpty());
     }
 
@@ -89,14 +96,18 @@ private slots:
         QCOMPARE(model->index(0, 1).data().toString(), QStringLiteral("b.wav"));
         QVERIFY(!button(window, "cmdStop")->isEnabled());
 
+        // Which entry plays, and which says why not, is ContentsCommand's (tests/ui/contents/).
         list->selectRow(1);
         button(window, "cmdPlay")->click();
         QCOMPARE(sound.played.size(), 2u);
         QCOMPARE(dialogs.messages.size(), 1);
         QCOMPARE(dialogs.messages[0].text, QStringLiteral("この形式は再生できません。"));
+        QCOMPARE(dialogs.messages[0].owner, static_cast<QWidget*>(&window));
 
         list->selectRow(2);
         QVERIFY2(!button(window, "cmdPlay")->isEnabled(), "no sound in a text entry");
+        list->selectAll();
+        QVERIFY(!button(window, "cmdPlay")->isEnabled());
     }
 
     void extractsTheSelectedEntriesSortedOrNot() {
@@ -118,21 +129,6 @@ private slots:
         QVERIFY(chosen->chooses(1, "b.wav"));
         QVERIFY(!chosen->chooses(2, "a.wav"));
         QVERIFY(chosen->chooses(3, "c.txt"));
-    }
-
-    void aSoundThatWillNotStartSaysWhy() {
-        ScriptedDialogs dialogs;
-        test::RecordingSoundOutput sound(setSoundOutput);
-        sound.starts = false;
-        sound.reason = u"出力装置がありません";
-        frmContents window(packFile(), [](const EntrySelection&) {});
-        view(window)->selectRow(0);
-        button(window, "cmdPlay")->click();
-        QCOMPARE(dialogs.messages.size(), 1);
-        QCOMPARE(dialogs.messages[0].text,
-                 QStringLiteral("音声を再生できません。\n(出力装置がありません)"));
-        QVERIFY(!button(window, "cmdStop")->isEnabled());
-        QCOMPARE(view(window)->model()->index(0, 1).data().toString(), QStringLiteral("b.wav"));
     }
 
     void theKeyboardMovesBetweenControlsAndWithinTheList() {
@@ -174,7 +170,9 @@ private slots:
         QVERIFY(!button(window, "cmdStop")->isEnabled());
     }
 
-    void sizesAreGroupedAndTheFormatColumnFitsItsTexts() {
+    void theColumnsAreSizedToTheirSamples() {
+        // The samples are ContentsCommand's (tests/ui/contents/): the numbers' widest and every
+        // format text the rows show.
         ScriptedDialogs dialogs;
         const std::vector<unsigned char> wide =
             test::riffOf({test::extensibleFormatChunk(WavePcm), test::dataChunk(1234567, 1234567)});
@@ -183,25 +181,30 @@ private slots:
         pack.writeTo(packPath());
         frmContents window(packFile(), [](const EntrySelection&) {});
         QTableView* list = view(window);
-        QCOMPARE(list->model()->index(0, 2).data().toString(),
-                 QLocale(QLocale::English).toString(static_cast<qlonglong>(wide.size())));
+        const QFontMetrics metrics = list->fontMetrics();
         const QString format = list->model()->index(0, 3).data().toString();
         QCOMPARE(format, QStringLiteral("PCM (extensible) 48000Hz 24bit 2ch"));
-        QVERIFY(list->columnWidth(3) > list->fontMetrics().horizontalAdvance(format));
+        QVERIFY(list->columnWidth(3) > metrics.horizontalAdvance(format));
+        QVERIFY(list->columnWidth(2) > metrics.horizontalAdvance(QStringLiteral("0,000,000,000")));
+        QVERIFY(list->columnWidth(0) > metrics.horizontalAdvance(QStringLiteral("00000")));
     }
 
-    void aPackThatCannotBeReadSaysSo() {
+    void aPackThatCannotBeReadSaysSoOverTheParent() {
+        // Which pack says what is ContentsCommand's (tests/ui/contents/); the window reads
+        // through the file system it is given, here one whose memory runs out, as it could on a
+        // huge pack.
         ScriptedDialogs dialogs;
-        const QString missing = packFile() + QStringLiteral(".missing");
-        frmContents window(missing, [](const EntrySelection&) {});
+        test::FaultyFileSystem outOfMemory;
+        outOfMemory.onRead = [](std::size_t) { throw std::bad_alloc(); };
+        QWidget parent;
+        frmContents window(
+            packFile(), [](const EntrySelection&) {}, &parent, outOfMemory);
         QVERIFY(!window.hasContents());
         QCOMPARE(dialogs.messages.size(), 1);
+        QCOMPARE(dialogs.messages[0].owner, &parent);
+        QCOMPARE(dialogs.messages[0].kind, MessageKind::Error);
         QCOMPARE(dialogs.messages[0].text,
-                 QStringLiteral("ファイルがオープンできません。\n") + missing +
-                     QStringLiteral("\n(") +
-                     QString::fromStdString(
-                         reasonText(std::make_error_code(std::errc::no_such_file_or_directory))) +
-                     QStringLiteral(")"));
+                 QStringLiteral("メモリが不足しています。\n") + packFile());
     }
 
     void aCutDirectoryGivesAPartialListThatSaysSo() {

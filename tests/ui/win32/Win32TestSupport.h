@@ -7,12 +7,14 @@
 #include <deque>
 #include <filesystem>
 #include <functional>
+#include <initializer_list>
 #include <ostream>
 #include <string>
 #include <vector>
 
 #include <windows.h>
 
+#include <commctrl.h>
 #include <shellapi.h>
 #include <shlobj.h>
 
@@ -105,6 +107,43 @@ inline bool pumpMessages() {
         DispatchMessageW(&message);
     }
     return quit;
+}
+
+/// The text of the cell at `row` and `column` of the list view `list`, however long.
+inline std::wstring listCell(HWND list, int row, int column = 0) {
+    std::wstring text(256, L'\0');
+    for (;;) {
+        LVITEMW item{};
+        item.iSubItem = column;
+        item.pszText = text.data();
+        item.cchTextMax = static_cast<int>(text.size());
+        const auto length = static_cast<std::size_t>(
+            SendMessageW(list, LVM_GETITEMTEXTW, row, reinterpret_cast<LPARAM>(&item)));
+        if (length + 1 < text.size()) {
+            text.resize(length);
+            return text;
+        }
+        text.resize(text.size() * 2);
+    }
+}
+
+/// The texts of every row of the list view `list` in `column`, from the top.
+inline std::vector<std::wstring> listColumn(HWND list, int column = 0) {
+    std::vector<std::wstring> texts;
+    const auto rows = static_cast<int>(SendMessageW(list, LVM_GETITEMCOUNT, 0, 0));
+    for (int row = 0; row < rows; ++row)
+        texts.push_back(listCell(list, row, column));
+    return texts;
+}
+
+/// Selects `rows` of the list view `list`, and no other.
+inline void selectListRows(HWND list, std::initializer_list<int> rows) {
+    LVITEMW state{};
+    state.stateMask = LVIS_SELECTED;
+    SendMessageW(list, LVM_SETITEMSTATE, static_cast<WPARAM>(-1), reinterpret_cast<LPARAM>(&state));
+    state.state = LVIS_SELECTED;
+    for (const int row : rows)
+        SendMessageW(list, LVM_SETITEMSTATE, row, reinterpret_cast<LPARAM>(&state));
 }
 
 /// A shell drop of `paths` at `point` of the client area, as Explorer hands it over: a DROPFILES

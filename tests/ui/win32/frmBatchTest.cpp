@@ -48,18 +48,7 @@ struct ShownBatch {
     void click(int id) const { SendMessageW(control(id), BM_CLICK, 0, 0); }
     bool enabled(int id) const { return IsWindowEnabled(control(id)) != FALSE; }
     std::vector<std::wstring> column(int index) const {
-        const HWND list = control(frmBatch::lstPacks);
-        std::vector<std::wstring> texts;
-        for (int row = 0; row < SendMessageW(list, LVM_GETITEMCOUNT, 0, 0); ++row) {
-            wchar_t text[512] = {};
-            LVITEMW item{};
-            item.iSubItem = index;
-            item.pszText = text;
-            item.cchTextMax = 512;
-            SendMessageW(list, LVM_GETITEMTEXTW, row, reinterpret_cast<LPARAM>(&item));
-            texts.emplace_back(text);
-        }
-        return texts;
+        return test::listColumn(control(frmBatch::lstPacks), index);
     }
     /// Handles the window's messages as they come until `done` holds.
     void pumpUntil(const std::function<bool()>& done) const {
@@ -86,12 +75,7 @@ TEST(frmBatchRows, AddedByButtonsFolderAndDropRemovedBySelection) {
                                    files.path(L"d.fpk"), files.path(L"e.fpk")}));
 
     EXPECT_FALSE(batch.enabled(frmBatch::cmdRemove));
-    LVITEMW state{};
-    state.state = LVIS_SELECTED;
-    state.stateMask = LVIS_SELECTED;
-    for (const int row : {1, 3})
-        SendMessageW(batch.control(frmBatch::lstPacks), LVM_SETITEMSTATE, row,
-                     reinterpret_cast<LPARAM>(&state));
+    test::selectListRows(batch.control(frmBatch::lstPacks), {1, 3});
     EXPECT_TRUE(batch.enabled(frmBatch::cmdRemove));
     batch.click(frmBatch::cmdRemove);
     EXPECT_EQ(batch.column(0),
@@ -188,15 +172,7 @@ TEST(frmBatchOpening, SeveralPacksDroppedOnThePackBoxOpenItWithThem) {
         },
         [&] {
             const HWND batch = test::findThreadWindow(frmBatch::ClassName);
-            const HWND list = GetDlgItem(batch, frmBatch::lstPacks);
-            for (int row = 0; row < SendMessageW(list, LVM_GETITEMCOUNT, 0, 0); ++row) {
-                wchar_t text[512] = {};
-                LVITEMW item{};
-                item.pszText = text;
-                item.cchTextMax = 512;
-                SendMessageW(list, LVM_GETITEMTEXTW, row, reinterpret_cast<LPARAM>(&item));
-                listed.emplace_back(text);
-            }
+            listed = test::listColumn(GetDlgItem(batch, frmBatch::lstPacks));
             EXPECT_FALSE(IsWindowEnabled(form.window()));
             SendMessageW(batch, WM_CLOSE, 0, 0);
         },

@@ -60,28 +60,9 @@ struct ShownContents {
     HWND control(int id) const { return GetDlgItem(window.window(), id); }
     HWND list() const { return control(frmContents::lstEntries); }
     int rowCount() const { return static_cast<int>(SendMessageW(list(), LVM_GETITEMCOUNT, 0, 0)); }
-    std::wstring cell(int row, int column) const { return cellOf(list(), row, column); }
-    void select(std::initializer_list<int> rows) const { selectRows(list(), rows); }
+    std::wstring cell(int row, int column) const { return test::listCell(list(), row, column); }
+    void select(std::initializer_list<int> rows) const { test::selectListRows(list(), rows); }
     void click(int id) const { SendMessageW(control(id), BM_CLICK, 0, 0); }
-
-    static std::wstring cellOf(HWND list, int row, int column) {
-        wchar_t text[128] = {};
-        LVITEMW item{};
-        item.iSubItem = column;
-        item.pszText = text;
-        item.cchTextMax = 128;
-        SendMessageW(list, LVM_GETITEMTEXTW, row, reinterpret_cast<LPARAM>(&item));
-        return text;
-    }
-    static void selectRows(HWND list, std::initializer_list<int> rows) {
-        LVITEMW state{};
-        state.stateMask = LVIS_SELECTED;
-        SendMessageW(list, LVM_SETITEMSTATE, static_cast<WPARAM>(-1),
-                     reinterpret_cast<LPARAM>(&state));
-        state.state = LVIS_SELECTED;
-        for (const int row : rows)
-            SendMessageW(list, LVM_SETITEMSTATE, row, reinterpret_cast<LPARAM>(&state));
-    }
     /// Clicks the header of `column` with the mouse.
     void clickHeader(int column) const {
         const auto header = reinterpret_cast<HWND>(SendMessageW(list(), LVM_GETHEADER, 0, 0));
@@ -118,15 +99,14 @@ TEST(frmContentsList, RowsWithTheirTextsUnderTheColumnTitles) {
     }
     EXPECT_EQ(titles, (std::vector<std::wstring>{L"番号", L"名前", L"サイズ", L"形式", L"長さ"}));
 
+    // The texts are ContentsCommand's (tests/ui/contents/), asked for as the rows are drawn.
     ASSERT_EQ(c.rowCount(), 3);
-    const std::vector<std::vector<std::wstring>> rows = {
-        {L"1", L"b.wav", L"16,044", L"PCM 8000Hz 16bit 1ch", L"0:01.0"},
-        {L"2", L"a.wav", L"144", L"MS ADPCM 8000Hz 4bit 1ch", L"0:00.0"},
-        {L"3", L"c.txt", L"30", L"WAVではありません", L""},
-    };
-    for (int row = 0; row < 3; ++row)
-        for (int column = 0; column < 5; ++column)
-            EXPECT_EQ(c.cell(row, column), rows[row][column]) << row << "," << column;
+    const std::vector<std::wstring> first = {L"1", L"b.wav", L"16,044", L"PCM 8000Hz 16bit 1ch",
+                                             L"0:01.0"};
+    for (int column = 0; column < 5; ++column)
+        EXPECT_EQ(c.cell(0, column), first[static_cast<std::size_t>(column)]) << column;
+    EXPECT_EQ(test::listColumn(c.list(), 1),
+              (std::vector<std::wstring>{L"b.wav", L"a.wav", L"c.txt"}));
     EXPECT_TRUE(dialogs.messages.empty());
 
     // Each column title has room for itself and the sort mark beside it, and together the
@@ -209,26 +189,31 @@ TEST(frmContentsList, ButtonsMovedByAResizeAreRepaintedWhole) {
     }
 }
 
-TEST(frmContentsList, AHeaderClickSortsByItsColumnAndASecondOneReverses) {
+TEST(frmContentsList, AHeaderClickSortsTheRowsUnderItsMarkAndTheSelectionFollows) {
+    // Which order each click gives is ContentsCommand's (tests/ui/contents/).
     ContentsPacks packs;
     ScriptedDialogs dialogs;
     ShownContents c(packs.sounds);
-    const auto names = [&] {
-        std::wstring shown;
-        for (int row = 0; row < c.rowCount(); ++row)
-            shown += c.cell(row, 1) + L" ";
-        return shown;
+    const auto header = reinterpret_cast<HWND>(SendMessageW(c.list(), LVM_GETHEADER, 0, 0));
+    const auto mark = [&](int column) {
+        HDITEMW item{};
+        item.mask = HDI_FORMAT;
+        SendMessageW(header, HDM_GETITEMW, column, reinterpret_cast<LPARAM>(&item));
+        return item.fmt & (HDF_SORTUP | HDF_SORTDOWN);
     };
+    EXPECT_EQ(mark(0), HDF_SORTUP);
     c.select({1}); // a.wav, which the selection follows
     struct Step {
         int column;
-        const wchar_t* names;
+        std::vector<std::wstring> names;
+        int mark;
     };
-    for (const Step& step : {Step{1, L"a.wav b.wav c.txt "}, Step{1, L"c.txt b.wav a.wav "},
-                             Step{2, L"c.txt a.wav b.wav "}, Step{4, L"c.txt a.wav b.wav "},
-                             Step{4, L"b.wav a.wav c.txt "}, Step{0, L"b.wav a.wav c.txt "}}) {
+    for (const Step& step : {Step{1, {L"a.wav", L"b.wav", L"c.txt"}, HDF_SORTUP},
+                             Step{1, {L"c.txt", L"b.wav", L"a.wav"}, HDF_SORTDOWN}}) {
         c.clickHeader(step.column);
-        EXPECT_EQ(names(), step.names) << "column " << step.column;
+        EXPECT_EQ(test::listColumn(c.list(), 1), step.names) << "column " << step.column;
+        EXPECT_EQ(mark(step.column), step.mark);
+        EXPECT_EQ(mark(0), 0);
         const int selected = static_cast<int>(
             SendMessageW(c.list(), LVM_GETNEXTITEM, static_cast<WPARAM>(-1), LVNI_SELECTED));
         ASSERT_GE(selected, 0);
@@ -248,14 +233,8 @@ TEST(frmContentsPlayer, PlaysTheSelectedEntryAndStopsOnStopAndOnClose) {
     EXPECT_TRUE(IsWindowEnabled(c->control(frmContents::cmdPlay)));
     c->click(frmContents::cmdPlay);
     ASSERT_EQ(sound.played.size(), 1u);
-    const EntrySound& played = sound.played[0];
-    EXPECT_EQ(played.packPath, packs.sounds.u16string());
-    EXPECT_EQ(played.sampleRate, 8000u);
-    EXPECT_EQ(played.channels, 1);
-    EXPECT_EQ(played.bitsPerSample, 16);
-    EXPECT_FALSE(played.floatingPoint);
-    EXPECT_EQ(played.dataBytes, 16000);
-    EXPECT_EQ(played.dataStart, 4 + 3 * 24 + 44);
+    EXPECT_EQ(sound.played[0].packPath, packs.sounds.u16string());
+    EXPECT_EQ(sound.played[0].sampleRate, 8000u);
 
     EXPECT_EQ(c->cell(0, 1), L"▶ b.wav");
     EXPECT_TRUE(IsWindowEnabled(c->control(frmContents::cmdStop)));
@@ -272,10 +251,8 @@ TEST(frmContentsPlayer, PlaysTheSelectedEntryAndStopsOnStopAndOnClose) {
     EXPECT_EQ(c->cell(0, 1), L"b.wav");
     EXPECT_FALSE(IsWindowEnabled(c->control(frmContents::cmdStop)));
 
-    // Several entries, or one that is no RIFF, give nothing to play.
+    // Which selection can be played is ContentsCommand's (tests/ui/contents/).
     c->select({0, 1});
-    EXPECT_FALSE(IsWindowEnabled(c->control(frmContents::cmdPlay)));
-    c->select({2});
     EXPECT_FALSE(IsWindowEnabled(c->control(frmContents::cmdPlay)));
     EXPECT_TRUE(dialogs.messages.empty());
 
@@ -287,7 +264,8 @@ TEST(frmContentsPlayer, PlaysTheSelectedEntryAndStopsOnStopAndOnClose) {
     EXPECT_EQ(sound.played.size(), 2u);
 }
 
-TEST(frmContentsPlayer, AFormNotPlayedAndAnOutputThatWillNotStartSaySoApart) {
+TEST(frmContentsPlayer, WhyAnEntryWillNotPlayShowsOverTheWindow) {
+    // Which sound says what is ContentsCommand's (tests/ui/contents/).
     ContentsPacks packs;
     ScriptedDialogs dialogs;
     test::RecordingSoundOutput sound(setSoundOutput);
@@ -298,16 +276,8 @@ TEST(frmContentsPlayer, AFormNotPlayedAndAnOutputThatWillNotStartSaySoApart) {
     EXPECT_TRUE(sound.played.empty());
     ASSERT_EQ(dialogs.messages.size(), 1u);
     EXPECT_EQ(dialogs.messages[0].text, L"この形式は再生できません。");
+    EXPECT_EQ(dialogs.messages[0].kind, MessageKind::Error);
     EXPECT_EQ(dialogs.messages[0].owner, c.window.window());
-
-    sound.starts = false;
-    sound.reason = u"デバイスがありません";
-    c.select({0});
-    c.click(frmContents::cmdPlay);
-    EXPECT_EQ(sound.played.size(), 1u);
-    ASSERT_EQ(dialogs.messages.size(), 2u);
-    EXPECT_EQ(dialogs.messages[1].text, L"音声を再生できません。\n(デバイスがありません)");
-    EXPECT_EQ(dialogs.messages[1].kind, MessageKind::Error);
     EXPECT_FALSE(IsWindowEnabled(c.control(frmContents::cmdStop)));
 }
 
@@ -336,7 +306,8 @@ TEST(frmContentsKeys, EnterPlaysTheFocusedRowOrPressesTheFocusedButton) {
     EXPECT_FALSE(IsWindowEnabled(c.control(frmContents::cmdStop)));
 }
 
-TEST(frmContentsExtract, TheSelectedEntriesGoToTheExtractCommandAfterPlayingStops) {
+TEST(frmContentsExtract, TheSelectedEntriesGoToTheExtractCommandOverTheWindow) {
+    // That playing stops first is ContentsCommand's (tests/ui/contents/).
     ContentsPacks packs;
     ScriptedDialogs dialogs;
     test::RecordingSoundOutput sound(setSoundOutput);
@@ -346,11 +317,10 @@ TEST(frmContentsExtract, TheSelectedEntriesGoToTheExtractCommandAfterPlayingStop
     c.clickHeader(1); // by name: a.wav, b.wav, c.txt
     c.select({1, 2});
     EXPECT_TRUE(IsWindowEnabled(c.control(frmContents::cmdExtract)));
-    const int stopsBefore = sound.stops;
     c.click(frmContents::cmdExtract);
     ASSERT_EQ(c.extracted.size(), 1u);
     EXPECT_EQ(c.extractedOver, c.window.window());
-    EXPECT_GT(sound.stops, stopsBefore);
+    EXPECT_EQ(GetFocus(), c.list());
     const EntrySelection& chosen = c.extracted[0];
     EXPECT_TRUE(chosen.chooses(1, "b.wav"));
     EXPECT_FALSE(chosen.chooses(2, "a.wav"));
@@ -524,32 +494,24 @@ std::wstring reasonLine(DWORD code) {
     return L"\n(" + pathFromUtf8(reasonText(error)).wstring() + L")";
 }
 
-TEST(frmContentsLoad, APackThatCannotBeReadOrExhaustsMemoryGivesItsMessageAndNoWindow) {
+TEST(frmContentsLoad, APackThatCannotBeReadGivesItsMessageOverTheOwnerAndNoWindow) {
+    // Which pack says what is ContentsCommand's (tests/ui/contents/); the window reads through
+    // the file system it is given, here one whose memory runs out, as it could on a huge pack.
     ContentsPacks packs;
-    // Memory running out while the pack is read, as it could on a huge one.
     test::FaultyFileSystem outOfMemory;
     outOfMemory.onRead = [](std::size_t) { throw std::bad_alloc(); };
-    struct Case {
-        std::filesystem::path path;
-        FileSystem& files;
-        std::wstring message;
-        std::wstring reason;
-    };
-    const Case cases[] = {
-        {packs.folder / "missing.fpk", localFileSystem(), L"ファイルがオープンできません。",
-         reasonLine(ERROR_FILE_NOT_FOUND)},
-        {packs.shortFile, localFileSystem(), L"ファイルアクセスエラーです。", L""},
-        {packs.sounds, outOfMemory, L"メモリが不足しています。", L""},
-    };
-    // Each message names the pack it is about.
-    for (const Case& c : cases) {
-        ScriptedDialogs dialogs;
-        frmContents window(nullptr, c.path.wstring(), {}, c.files);
-        EXPECT_FALSE(window.hasContents()) << c.path;
-        ASSERT_EQ(dialogs.messages.size(), 1u) << c.path;
-        EXPECT_EQ(dialogs.messages[0].kind, MessageKind::Error);
-        EXPECT_EQ(dialogs.messages[0].text, c.message + L"\n" + c.path.wstring() + c.reason);
+    const HWND owner = CreateWindowExW(0, L"STATIC", L"", WS_OVERLAPPED, 0, 0, 100, 100, nullptr,
+                                       nullptr, GetModuleHandleW(nullptr), nullptr);
+    ScriptedDialogs dialogs;
+    {
+        frmContents window(owner, packs.sounds.wstring(), {}, outOfMemory);
+        EXPECT_FALSE(window.hasContents());
     }
+    ASSERT_EQ(dialogs.messages.size(), 1u);
+    EXPECT_EQ(dialogs.messages[0].kind, MessageKind::Error);
+    EXPECT_EQ(dialogs.messages[0].owner, owner);
+    EXPECT_EQ(dialogs.messages[0].text, L"メモリが不足しています。\n" + packs.sounds.wstring());
+    DestroyWindow(owner);
 }
 
 TEST(frmContentsLoad, ACutDirectoryGivesAPartialListThatSaysSo) {
@@ -625,8 +587,7 @@ TEST(Form1ContentsItem, ExtractsTheSelectionAfterTheConfirmationWithoutTheSkipCo
             contentsWindow = contents;
             shown = IsWindowVisible(contents) != FALSE;
             mainDisabled = !IsWindowEnabled(m.form.window());
-            const HWND list = GetDlgItem(contents, frmContents::lstEntries);
-            ShownContents::selectRows(list, {0, 2});
+            test::selectListRows(GetDlgItem(contents, frmContents::lstEntries), {0, 2});
             SendMessageW(GetDlgItem(contents, frmContents::cmdExtract), BM_CLICK, 0, 0);
             EXPECT_TRUE(IsWindowEnabled(contents));
         });
