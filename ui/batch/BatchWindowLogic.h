@@ -6,6 +6,7 @@
 #include "ui/seam/DialogRequests.h"
 
 #include <cstddef>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
