@@ -288,18 +288,16 @@ public:
         QStringList paths;
         for (const std::u16string& pack : packs)
             paths.append(toQString(pack));
-        frmBatch batch(paths, toQString(folder), &m_form);
-        batch.exec();
+        frmBatch(paths, toQString(folder), &m_form).exec();
     }
     void showContents(const std::u16string& packPath) override {
-        Form1& form = m_form;
         frmContents contents(
             toQString(packPath),
-            [&form, &contents](const EntrySelection& entries) {
-                CommandView over(form, contents);
+            [this, &contents](const EntrySelection& entries) {
+                CommandView over(m_form, contents);
                 extractChosenEntries(over, entries);
             },
-            &form);
+            &m_form);
         if (contents.hasContents())
             contents.exec();
     }
