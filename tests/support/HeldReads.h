@@ -8,12 +8,13 @@
 
 namespace echorift::test {
 
-/// Holds every read of `size` bytes or more through `fileSystem` (an entry's data, alone or with
-/// the entries read ahead with it, in the tests that use it) until `release`, so that a test can
-/// abort a batch while entries are surely in hand.
+/// A file system that holds every read of `size` bytes or more (an entry's data, alone or with
+/// the entries read ahead with it, in the tests that use it), from the first, until the test has
+/// done what it does while they are held: a batch run through `fileSystem` is surely inside its
+/// entries while the test aborts it.
 class HeldReads {
 public:
-    HeldReads(FaultyFileSystem& fileSystem, std::size_t size) {
+    explicit HeldReads(std::size_t size) {
         fileSystem.onRead = [this, size](std::size_t read) {
             if (read < size)
                 return;
@@ -28,11 +29,25 @@ public:
     HeldReads(const HeldReads&) = delete;
     HeldReads& operator=(const HeldReads&) = delete;
 
-    /// Waits until a read is held.
-    void waitForOne() {
-        std::unique_lock lock(m_mutex);
-        m_changed.wait(lock, [this] { return m_held; });
+    /// Waits until a read is held, does `action` (an abort, and what the test looks at then),
+    /// then lets the held reads and every later one go on, whether or not `action` returned
+    /// early.
+    template <typename Action> void whileHeld(Action&& action) {
+        {
+            std::unique_lock lock(m_mutex);
+            m_changed.wait(lock, [this] { return m_held; });
+        }
+        struct Releaser {
+            HeldReads& reads;
+            ~Releaser() { reads.release(); }
+        } releaser{*this};
+        action();
     }
+
+    /// What the batch reads and writes through.
+    FaultyFileSystem fileSystem;
+
+private:
     /// Lets the held reads and every later one go on.
     void release() {
         {
@@ -42,7 +57,6 @@ public:
         m_changed.notify_all();
     }
 
-private:
     std::mutex m_mutex;
     std::condition_variable m_changed;
     bool m_held = false;

@@ -9,8 +9,8 @@ struct PixelBox {
     int width = 0;
     int height = 0;
 
-    int right() const { return left + width; }
-    int bottom() const { return top + height; }
+    constexpr int right() const { return left + width; }
+    constexpr int bottom() const { return top + height; }
     bool operator==(const PixelBox&) const = default;
 };
 

@@ -5,6 +5,8 @@
 #include "ui/command/FieldText.h"
 #include "ui/command/FolderToOpen.h"
 #include "ui/command/FullWidthDigits.h"
+#include "ui/command/MainCommands.h"
+#include "ui/command/PackChooser.h"
 #include "ui/layout/Form1Layout.h"
 #include "ui/qt/Dialogs.h"
 #include "ui/qt/EnterClicks.h"
@@ -36,11 +38,11 @@
 #include <QMimeData>
 #include <QPushButton>
 #include <QStatusBar>
+#include <QStringList>
 #include <QToolButton>
 #include <QUrl>
 
 #include <algorithm>
-#include <span>
 #include <utility>
 
 namespace echorift {
@@ -77,12 +79,13 @@ QLabel* label(QWidget* parent, const char* name, const QString& text, const Pixe
     return control;
 }
 
-/// The first dropped path, trimmed, when the drop is a list of local files; empty otherwise.
-QString droppedPath(const QList<QUrl>& urls) {
-    if (urls.isEmpty() || !urls.front().isLocalFile())
-        return {};
-    const std::u16string first = toU16(QDir::toNativeSeparators(urls.front().toLocalFile()));
-    return toQString(droppedFilePath(std::span(&first, 1)));
+/// Each dropped item's path in native form, empty for an item that is no local file.
+std::vector<std::u16string> droppedPaths(const QList<QUrl>& urls) {
+    std::vector<std::u16string> paths;
+    for (const QUrl& url : urls)
+        paths.push_back(url.isLocalFile() ? toU16(QDir::toNativeSeparators(url.toLocalFile()))
+                                          : std::u16string());
+    return paths;
 }
 
 /// True when `path` names a folder that exists.
@@ -214,9 +217,10 @@ void Form1::buildMenus() {
 }
 
 void Form1::Form_Load(const QString& arguments) {
+    m_defaultFolder = initialOutputFolder();
     m_Text1->setText(arguments);
     m_Text1->home(false);
-    m_Text2->setText(initialOutputFolder());
+    m_Text2->setText(m_defaultFolder);
     m_Text2->home(false);
     m_Text3->setText(QStringLiteral("0"));
     m_Text3->setEnabled(false);
@@ -232,15 +236,15 @@ void Form1::Check1_Click() {
     m_Text3->setEnabled(m_Check1->isChecked());
 }
 
-/// The extract command's window: this window's fields, with its messages over `over`, the window
-/// the command was given from.
-class Form1::CommandView final : public CommandWindow {
+/// The window of the main window's commands: this window's fields, with its messages over
+/// `over`, the window the command was given from.
+class Form1::CommandView final : public MainWindow {
 public:
     CommandView(Form1& form, QWidget& over) : m_form(form), m_over(over) {}
 
     std::u16string packPath() const override { return toU16(m_form.m_Text1->text()); }
     std::u16string outputFolder() const override { return toU16(m_form.m_Text2->text()); }
-    std::u16string defaultOutputFolder() const override { return toU16(initialOutputFolder()); }
+    std::u16string defaultOutputFolder() const override { return toU16(m_form.m_defaultFolder); }
     MessageAnswer showMessage(MessageKind kind, std::u16string_view text) override {
         return dialogs().showMessage(&m_over, kind, toQString(text));
     }
@@ -273,6 +277,32 @@ public:
         m_over.activateWindow();
     }
 
+    bool takesInput() const override { return m_form.isEnabled(); }
+    void putDroppedPath(PathField field, std::u16string_view path) override {
+        QLineEdit* box = field == PathField::Pack ? m_form.m_Text1 : m_form.m_Text2;
+        box->setText(toQString(path));
+        box->setCursorPosition(static_cast<int>(box->text().size()));
+        box->setFocus();
+    }
+    void showBatch(const std::vector<std::u16string>& packs, std::u16string_view folder) override {
+        QStringList paths;
+        for (const std::u16string& pack : packs)
+            paths.append(toQString(pack));
+        frmBatch(paths, toQString(folder), &m_form).exec();
+    }
+    void showContents(const std::u16string& packPath) override {
+        frmContents contents(
+            toQString(packPath),
+            [this, &contents](const EntrySelection& entries) {
+                CommandView over(m_form, contents);
+                extractChosenEntries(over, entries);
+            },
+            &m_form);
+        if (contents.hasContents())
+            contents.exec();
+    }
+    void updateOpenOutputItem() override { m_form.updateOpenOutputItem(); }
+
 private:
     Form1& m_form;
     QWidget& m_over;
@@ -286,24 +316,12 @@ void Form1::Command1_Click() {
 
 void Form1::mnuContents_Click() {
     CommandView view(*this, *this);
-    if (!checkPackPath(view))
-        return;
-    frmContents contents(
-        m_Text1->text(),
-        [this, &contents](const EntrySelection& entries) {
-            CommandView over(*this, contents);
-            runExtractCommand(over, 0, entries);
-        },
-        this);
-    if (contents.hasContents())
-        contents.exec();
+    openContents(view);
 }
 
-void Form1::mnuBatch_Click(const QStringList& packs) {
-    frmBatch batch(packs, m_Text2->text(), this);
-    batch.exec();
-    // The batch may have made the folder.
-    updateOpenOutputItem();
+void Form1::mnuBatch_Click(const std::vector<std::u16string>& packs) {
+    CommandView view(*this, *this);
+    openBatch(view, packs);
 }
 
 void Form1::Command2_Click() {
@@ -314,10 +332,8 @@ void Form1::Command2_Click() {
 }
 
 void Form1::Command3_Click() {
-    const std::vector<FileFilter> filter = packFileRequest({}).filters;
-    const QString initialDirectory =
-        m_Text1->text().isEmpty() ? QDir::toNativeSeparators(QDir::currentPath()) : m_Text1->text();
-    const QString path = Module1::ShowOpenFileDialog(this, filter, initialDirectory);
+    const QString path = Module1::ShowOpenFileDialog(
+        this, packFileRequest({}).filters, toQString(packChooserFolder(toU16(m_Text1->text()))));
     if (!path.isEmpty())
         m_Text1->setText(path);
 }
@@ -329,24 +345,13 @@ void Form1::Text_LostFocus(QLineEdit* field) {
 }
 
 void Form1::Text_OLEDragDrop(QLineEdit* field, QDropEvent& drop) {
-    // Several packs on the pack box are a batch.
-    const QList<QUrl> urls = drop.mimeData()->urls();
-    if (field == m_Text1 && urls.size() > 1) {
-        QStringList packs;
-        for (const QUrl& url : urls)
-            if (url.isLocalFile())
-                packs.append(QDir::toNativeSeparators(url.toLocalFile()));
-        drop.acceptProposedAction();
-        mnuBatch_Click(packs);
-        return;
-    }
-    const QString path = droppedPath(drop.mimeData()->urls());
-    if (path.isEmpty())
+    const std::vector<std::u16string> paths = droppedPaths(drop.mimeData()->urls());
+    // A file list lands, as a batch or in the field; anything else does not.
+    if ((field != m_Text1 || paths.size() < 2) && droppedFilePath(paths).empty())
         return;
     drop.acceptProposedAction();
-    field->setText(path);
-    field->setCursorPosition(static_cast<int>(field->text().size()));
-    field->setFocus();
+    CommandView view(*this, *this);
+    dropOnPathField(view, field == m_Text1 ? PathField::Pack : PathField::OutputFolder, paths);
 }
 
 void Form1::Text3_Change() {
@@ -362,13 +367,12 @@ void Form1::Text3_Change() {
 
 void Form1::updateOpenOutputItem() {
     m_mnuOpenOut->setEnabled(
-        folderToOpen(toU16(m_Text2->text()), toU16(initialOutputFolder()), folderExists)
-            .has_value());
+        folderToOpen(toU16(m_Text2->text()), toU16(m_defaultFolder), folderExists).has_value());
 }
 
 void Form1::mnuOpenOut_Click() {
     const std::optional<std::u16string> folder =
-        folderToOpen(toU16(m_Text2->text()), toU16(initialOutputFolder()), folderExists);
+        folderToOpen(toU16(m_Text2->text()), toU16(m_defaultFolder), folderExists);
     updateOpenOutputItem();
     if (folder)
         dialogs().openUrl(QUrl::fromLocalFile(toQString(*folder)).toString());
@@ -405,7 +409,7 @@ bool Form1::eventFilter(QObject* watched, QEvent* event) {
         if (field != m_Text3) {
             // Only a file list may land; a line edit would otherwise take dropped text.
             auto& drag = static_cast<QDragMoveEvent&>(*event);
-            if (droppedPath(drag.mimeData()->urls()).isEmpty())
+            if (droppedFilePath(droppedPaths(drag.mimeData()->urls())).empty())
                 drag.ignore();
             else
                 drag.acceptProposedAction();

@@ -4,9 +4,10 @@
 #include "ui/run/RunTally.h"
 
 #include <QMainWindow>
-#include <QStringList>
 
 #include <functional>
+#include <string>
+#include <vector>
 
 class QCheckBox;
 class QCloseEvent;
@@ -58,11 +59,13 @@ private:
     void mnuOpenOut_Click();
     void mnuContents_Click();
     /// Opens the batch window with `packs` in its list.
-    void mnuBatch_Click(const QStringList& packs);
+    void mnuBatch_Click(const std::vector<std::u16string>& packs);
     void mnuEnd_Click();
     void mnuVer_Click();
 
     RunStarter m_startRun;
+    /// The output folder a run gets while `Text2` is empty; taken once, at load.
+    QString m_defaultFolder;
     QLineEdit* m_Text1;              ///< pack path
     QLineEdit* m_Text2;              ///< output folder
     QLineEdit* m_Text3;              ///< skip count

@@ -2,6 +2,7 @@
 
 #include "extract/EntryLineFit.h"
 #include "extract/ExtractEntries.h"
+#include "ui/layout/Form2Layout.h"
 #include "ui/qt/Dialogs.h"
 #include "ui/qt/QtText.h"
 #include "ui/qt/ScreenCentring.h"
@@ -24,11 +25,12 @@
 namespace echorift {
 namespace {
 
-constexpr QSize ClientSize(288, 94);
-// The widest percentage the run writes.
-constexpr QStringView WidestPercent = u"100.0%";
 // Steps of the run's progress bar.
 constexpr int RunSteps = 1000;
+
+QRect rectOf(const PixelBox& box) {
+    return {box.left, box.top, box.width, box.height};
+}
 
 QFont entryLineFont() {
     QFont font;
@@ -52,15 +54,15 @@ Form2::Form2(QWidget* owner, ClockReader clock)
       m_Label2(new QLabel(this)), m_runBar(new QProgressBar(this)), m_clock(std::move(clock)) {
     setObjectName(QStringLiteral("Form2"));
     setWindowTitle(toQString(texts::ProgressTitle));
-    setFixedSize(ClientSize);
+    setFixedSize(Form2Layout::ClientWidth, Form2Layout::ClientHeight);
 
     m_Command1->setObjectName(QStringLiteral("Command1"));
-    m_Command1->setGeometry(88, 56, 121, 25);
+    m_Command1->setGeometry(rectOf(Form2Layout::Command1));
     m_Command1->setAutoDefault(false);
     connect(m_Command1, &QPushButton::clicked, this, &Form2::Command1_Click);
 
     m_Label1->setObjectName(QStringLiteral("Label1"));
-    m_Label1->setGeometry(8, 16, 273, 25);
+    m_Label1->setGeometry(rectOf(Form2Layout::Label1));
     m_Label1->setAlignment(Qt::AlignHCenter | Qt::AlignVCenter);
     m_Label1->setFont(entryLineFont());
     // Entry names come from the pack: never let one be read as markup.
@@ -69,13 +71,15 @@ Form2::Form2(QWidget* owner, ClockReader clock)
     m_Label2->setObjectName(QStringLiteral("Label2"));
     m_Label2->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     // Right-aligned, so a font too wide for "100.0%" grows the label to the left only.
+    constexpr PixelBox percent = Form2Layout::Label2;
     const int width =
-        std::max(41, m_Label2->fontMetrics().horizontalAdvance(WidestPercent.toString()));
-    m_Label2->setGeometry(232 + 41 - width, 64, width, 17);
+        std::max(percent.width,
+                 m_Label2->fontMetrics().horizontalAdvance(toQString(Form2Layout::WidestPercent)));
+    m_Label2->setGeometry(percent.right() - width, percent.top, width, percent.height);
 
     // A thin bar along the bottom edge shows the whole run, moving within a large entry too.
     m_runBar->setObjectName(QStringLiteral("RunProgress"));
-    m_runBar->setGeometry(8, 86, 273, 5);
+    m_runBar->setGeometry(rectOf(Form2Layout::RunProgress));
     m_runBar->setRange(0, RunSteps);
     m_runBar->setTextVisible(false);
     m_runBar->setFocusPolicy(Qt::NoFocus);

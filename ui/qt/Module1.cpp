@@ -1,5 +1,6 @@
 #include "ui/qt/Module1.h"
 
+#include "ui/command/CatchEverything.h"
 #include "ui/qt/Dialogs.h"
 #include "ui/qt/Form1.h"
 #include "ui/qt/JapaneseTranslation.h"
@@ -34,6 +35,23 @@ int Main(int argc, char** argv) {
     instance.release();
     std::fflush(nullptr);
     std::_Exit(code);
+}
+
+int runCatchingEverything(const std::function<int()>& program) noexcept {
+    return echorift::runCatchingEverything(program, [](const std::string& message) {
+        const QString text = QString::fromStdString(message);
+        if (QApplication::instance() != nullptr) {
+            dialogs().showMessage(nullptr, MessageKind::Error, text);
+            return;
+        }
+        // What was thrown took the application with it: one more, for the box alone.
+        char name[] = "echorift";
+        char* arguments[] = {name, nullptr};
+        int count = 1;
+        QApplication application(count, arguments);
+        installJapaneseTranslation(application);
+        dialogs().showMessage(nullptr, MessageKind::Error, text);
+    });
 }
 
 QString ShowOpenFileDialog(QWidget* owner, const std::vector<FileFilter>& filter,

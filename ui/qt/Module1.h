@@ -4,6 +4,9 @@
 
 #include <QString>
 
+#include <functional>
+#include <vector>
+
 class QWidget;
 
 namespace echorift::Module1 {
@@ -11,6 +14,11 @@ namespace echorift::Module1 {
 /// Starts the program from `main`'s arguments: returns 0 at once, silently, while another
 /// instance runs; otherwise shows the main window and returns the exit code once it has closed.
 int Main(int argc, char** argv);
+
+/// Runs `program` and returns its exit code; should it throw, shows what was thrown in an error
+/// message box (over no window, with an application made for it if none is left) and returns 1.
+/// Nothing escapes.
+int runCatchingEverything(const std::function<int()>& program) noexcept;
 
 /// Shows the open-file dialog for the pack file over `owner`, with `filter` (the first entry
 /// selected) and `initialDirectory`; the chosen existing file's path, or empty when cancelled.

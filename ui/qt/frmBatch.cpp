@@ -1,10 +1,8 @@
 #include "ui/qt/frmBatch.h"
 
-#include "ui/command/ExtractCommand.h"
 #include "ui/command/FieldText.h"
 #include "ui/qt/Dialogs.h"
 #include "ui/qt/EnterClicks.h"
-#include "ui/qt/Module1.h"
 #include "ui/qt/ProcessInfo.h"
 #include "ui/qt/QtText.h"
 #include "ui/qt/ScreenCentring.h"
@@ -40,11 +38,11 @@ QPushButton* button(std::u16string_view text, const char* name) {
 }
 
 /// The local files of a drop, in native form.
-QStringList droppedPaths(const QMimeData& data) {
-    QStringList paths;
+std::vector<std::u16string> droppedPaths(const QMimeData& data) {
+    std::vector<std::u16string> paths;
     for (const QUrl& url : data.urls())
         if (url.isLocalFile())
-            paths.append(QDir::toNativeSeparators(url.toLocalFile()));
+            paths.push_back(toU16(QDir::toNativeSeparators(url.toLocalFile())));
     return paths;
 }
 
@@ -60,7 +58,8 @@ frmBatch::frmBatch(const QStringList& packs, const QString& outputFolder, QWidge
       m_txtSkip(new QLineEdit), m_barBatch(new QProgressBar),
       m_cmdOpenOut(button(texts::OpenOutputButton, "cmdOpenOut")),
       m_cmdExtract(button(texts::ExtractButton, "cmdExtract")),
-      m_cmdAbort(button(texts::AbortButton, "cmdAbort")), m_command(*this, fileSystem) {
+      m_cmdAbort(button(texts::AbortButton, "cmdAbort")),
+      m_logic(*this, toU16(initialOutputFolder()), fileSystem) {
     setObjectName(QStringLiteral("frmBatch"));
     setWindowTitle(toQString(texts::BatchTitle));
     resize(640, 440);
@@ -88,7 +87,6 @@ frmBatch::frmBatch(const QStringList& packs, const QString& outputFolder, QWidge
     m_txtSkip->setObjectName(QStringLiteral("txtSkip"));
     m_txtSkip->setMaxLength(SkipLength);
     m_txtSkip->setText(QStringLiteral("0"));
-    m_txtSkip->setEnabled(false);
     m_txtSkip->setFixedWidth(fontMetrics().horizontalAdvance(QStringLiteral("00000")) + 12);
     m_barBatch->setObjectName(QStringLiteral("barBatch"));
     m_barBatch->setRange(0, BarSteps);
@@ -124,24 +122,56 @@ frmBatch::frmBatch(const QStringList& packs, const QString& outputFolder, QWidge
     layout->addWidget(m_barBatch);
     layout->addLayout(runButtons);
 
-    connect(m_cmdAdd, &QPushButton::clicked, this, &frmBatch::cmdAdd_Click);
-    connect(m_cmdAddFolder, &QPushButton::clicked, this, &frmBatch::cmdAddFolder_Click);
-    connect(m_cmdRemove, &QPushButton::clicked, this, &frmBatch::cmdRemove_Click);
-    connect(m_cmdBrowse, &QPushButton::clicked, this, &frmBatch::cmdBrowse_Click);
-    connect(m_cmdExtract, &QPushButton::clicked, this, &frmBatch::cmdExtract_Click);
-    connect(m_cmdAbort, &QPushButton::clicked, this, [this] { m_command.abort(); });
-    connect(m_cmdOpenOut, &QPushButton::clicked, this, &frmBatch::cmdOpenOut_Click);
-    connect(m_chkSkip, &QCheckBox::toggled, m_txtSkip, &QLineEdit::setEnabled);
-    connect(m_lstPacks, &QTreeWidget::itemSelectionChanged, this, &frmBatch::updateButtons);
-    connect(m_txtOutput, &QLineEdit::textChanged, this, &frmBatch::updateButtons);
+    connect(m_cmdAdd, &QPushButton::clicked, this, [this] { m_logic.addClicked(); });
+    connect(m_cmdAddFolder, &QPushButton::clicked, this, [this] { m_logic.addFolderClicked(); });
+    connect(m_cmdRemove, &QPushButton::clicked, this, [this] { m_logic.removeClicked(); });
+    connect(m_cmdBrowse, &QPushButton::clicked, this, [this] { m_logic.browseClicked(); });
+    connect(m_cmdExtract, &QPushButton::clicked, this, [this] { m_logic.extractClicked(); });
+    connect(m_cmdAbort, &QPushButton::clicked, this, [this] { m_logic.abortClicked(); });
+    connect(m_cmdOpenOut, &QPushButton::clicked, this, [this] { m_logic.openOutputClicked(); });
+    connect(m_chkSkip, &QCheckBox::toggled, this, [this] { m_logic.skipClicked(); });
+    connect(m_lstPacks, &QTreeWidget::itemSelectionChanged, this,
+            [this] { m_logic.selectionOrFolderChanged(); });
+    connect(m_txtOutput, &QLineEdit::textChanged, this,
+            [this] { m_logic.selectionOrFolderChanged(); });
 
-    addPacks(packs);
-    setRunning(false);
+    std::vector<std::u16string> given;
+    for (const QString& pack : packs)
+        given.push_back(toU16(pack));
+    m_logic.load(given);
     m_lstPacks->setFocus();
     ScreenCentring::centre(*this);
 }
 
 frmBatch::~frmBatch() = default;
+
+QWidget* frmBatch::control(BatchInput which) const {
+    switch (which) {
+    case BatchInput::List:
+        return m_lstPacks;
+    case BatchInput::Add:
+        return m_cmdAdd;
+    case BatchInput::AddFolder:
+        return m_cmdAddFolder;
+    case BatchInput::Remove:
+        return m_cmdRemove;
+    case BatchInput::OutputFolder:
+        return m_txtOutput;
+    case BatchInput::Browse:
+        return m_cmdBrowse;
+    case BatchInput::SkipCheck:
+        return m_chkSkip;
+    case BatchInput::SkipCount:
+        return m_txtSkip;
+    case BatchInput::OpenOutput:
+        return m_cmdOpenOut;
+    case BatchInput::Extract:
+        return m_cmdExtract;
+    case BatchInput::Abort:
+        break;
+    }
+    return m_cmdAbort;
+}
 
 std::vector<std::u16string> frmBatch::packPaths() const {
     std::vector<std::u16string> paths;
@@ -150,42 +180,21 @@ std::vector<std::u16string> frmBatch::packPaths() const {
     return paths;
 }
 
-std::u16string frmBatch::outputFolder() const {
-    return trimSpaces(toU16(m_txtOutput->text()));
+void frmBatch::appendPacks(const std::vector<std::u16string>& packs) {
+    for (const std::u16string& pack : packs)
+        new QTreeWidgetItem(m_lstPacks, {toQString(pack), QString()});
 }
 
-std::u16string frmBatch::defaultOutputFolder() const {
-    return toU16(initialOutputFolder());
+void frmBatch::removeSelectedPacks() {
+    qDeleteAll(m_lstPacks->selectedItems());
 }
 
-MessageAnswer frmBatch::showMessage(MessageKind kind, std::u16string_view text) {
-    return dialogs().showMessage(this, kind, toQString(text));
+bool frmBatch::anyPackSelected() const {
+    return !m_lstPacks->selectedItems().isEmpty();
 }
 
-void frmBatch::focusOutputFolder() {
-    m_txtOutput->setFocus();
-}
-
-void frmBatch::focusPack(std::optional<std::size_t> row) {
-    m_lstPacks->setFocus();
-    if (row)
-        m_lstPacks->setCurrentItem(m_lstPacks->topLevelItem(static_cast<int>(*row)));
-}
-
-void frmBatch::setRunning(bool running) {
-    for (QWidget* input : std::initializer_list<QWidget*>{m_cmdAdd, m_cmdAddFolder, m_txtOutput,
-                                                          m_cmdBrowse, m_chkSkip, m_cmdExtract})
-        input->setEnabled(!running);
-    m_txtSkip->setEnabled(!running && m_chkSkip->isChecked());
-    m_cmdAbort->setText(toQString(texts::AbortButton));
-    m_cmdAbort->setEnabled(running);
-    updateButtons();
-    (running ? m_cmdAbort : m_cmdExtract)->setFocus();
-}
-
-void frmBatch::showAborting() {
-    m_cmdAbort->setText(toQString(texts::AbortingButton));
-    m_cmdAbort->setEnabled(false);
+void frmBatch::selectPack(std::size_t row) {
+    m_lstPacks->setCurrentItem(m_lstPacks->topLevelItem(static_cast<int>(row)));
 }
 
 void frmBatch::showProgress(const std::vector<std::u16string>& rowStates, double fraction) {
@@ -195,60 +204,53 @@ void frmBatch::showProgress(const std::vector<std::u16string>& rowStates, double
     m_barBatch->setValue(static_cast<int>(fraction * BarSteps));
 }
 
+std::u16string frmBatch::outputFolderText() const {
+    return toU16(m_txtOutput->text());
+}
+
+void frmBatch::setOutputFolderText(std::u16string_view text) {
+    m_txtOutput->setText(toQString(text));
+}
+
+bool frmBatch::skipChecked() const {
+    return m_chkSkip->isChecked();
+}
+
+std::u16string frmBatch::skipText() const {
+    return toU16(m_txtSkip->text());
+}
+
+void frmBatch::enable(BatchInput which, bool enabled) {
+    control(which)->setEnabled(enabled);
+}
+
+void frmBatch::focus(BatchInput which) {
+    control(which)->setFocus();
+}
+
+void frmBatch::setAbortCaption(std::u16string_view caption) {
+    m_cmdAbort->setText(toQString(caption));
+}
+
+MessageAnswer frmBatch::showMessage(MessageKind kind, std::u16string_view text) {
+    return dialogs().showMessage(this, kind, toQString(text));
+}
+
+std::u16string frmBatch::chooseFolder(std::u16string_view title) {
+    return toU16(dialogs().chooseFolder(this, toQString(title)));
+}
+
+std::u16string frmBatch::chooseOpenFile(const OpenFileRequest& request) {
+    return toU16(dialogs().chooseOpenFile(this, request));
+}
+
+void frmBatch::openFolder(const std::u16string& folder) {
+    dialogs().openUrl(QUrl::fromLocalFile(toQString(folder)).toString());
+}
+
 void frmBatch::wake() {
     QMetaObject::invokeMethod(
-        this, [this] { m_command.update(); }, Qt::QueuedConnection);
-}
-
-void frmBatch::addPacks(const QStringList& paths) {
-    std::vector<std::u16string> given;
-    for (const QString& path : paths)
-        given.push_back(toU16(path));
-    for (const std::u16string& pack : packsToAdd(packPaths(), given))
-        new QTreeWidgetItem(m_lstPacks, {toQString(pack), QString()});
-    updateButtons();
-}
-
-void frmBatch::cmdAdd_Click() {
-    const QString path = Module1::ShowOpenFileDialog(this, packFileRequest({}).filters,
-                                                     QDir::toNativeSeparators(QDir::currentPath()));
-    if (!path.isEmpty())
-        addPacks({path});
-}
-
-void frmBatch::cmdAddFolder_Click() {
-    const QString folder = dialogs().chooseFolder(this, toQString(texts::FolderTitle));
-    if (!folder.isEmpty())
-        addPacks({folder});
-}
-
-void frmBatch::cmdRemove_Click() {
-    qDeleteAll(m_lstPacks->selectedItems());
-    updateButtons();
-}
-
-void frmBatch::cmdBrowse_Click() {
-    const QString folder =
-        toQString(trimSpaces(toU16(dialogs().chooseFolder(this, toQString(texts::FolderTitle)))));
-    if (!folder.isEmpty())
-        m_txtOutput->setText(folder);
-}
-
-void frmBatch::cmdExtract_Click() {
-    m_command.start(skipCountToRun(m_chkSkip->isChecked(), toU16(m_txtSkip->text())));
-}
-
-void frmBatch::cmdOpenOut_Click() {
-    const std::optional<std::u16string> folder = batchFolderToOpen(*this);
-    updateButtons();
-    if (folder)
-        dialogs().openUrl(QUrl::fromLocalFile(toQString(*folder)).toString());
-}
-
-void frmBatch::updateButtons() {
-    const bool running = m_command.running();
-    m_cmdRemove->setEnabled(!running && !m_lstPacks->selectedItems().isEmpty());
-    m_cmdOpenOut->setEnabled(!running && batchFolderToOpen(*this).has_value());
+        this, [this] { m_logic.update(); }, Qt::QueuedConnection);
 }
 
 bool frmBatch::eventFilter(QObject* watched, QEvent* event) {
@@ -258,7 +260,7 @@ bool frmBatch::eventFilter(QObject* watched, QEvent* event) {
     case QEvent::DragEnter:
     case QEvent::DragMove: {
         auto& drag = static_cast<QDragMoveEvent&>(*event);
-        if (m_command.running() || droppedPaths(*drag.mimeData()).isEmpty())
+        if (m_logic.running() || droppedPaths(*drag.mimeData()).empty())
             drag.ignore();
         else
             drag.acceptProposedAction();
@@ -266,9 +268,9 @@ bool frmBatch::eventFilter(QObject* watched, QEvent* event) {
     }
     case QEvent::Drop: {
         auto& drop = static_cast<QDropEvent&>(*event);
-        if (!m_command.running()) {
+        if (!m_logic.running()) {
             drop.acceptProposedAction();
-            addPacks(droppedPaths(*drop.mimeData()));
+            m_logic.dropped(droppedPaths(*drop.mimeData()));
         }
         return true;
     }
@@ -280,15 +282,15 @@ bool frmBatch::eventFilter(QObject* watched, QEvent* event) {
 
 void frmBatch::reject() {
     // Esc and the close box wait for the batch: its abort button ends it.
-    if (!m_command.running())
+    if (m_logic.mayClose())
         QDialog::reject();
 }
 
 void frmBatch::closeEvent(QCloseEvent* event) {
-    if (m_command.running())
-        event->ignore();
-    else
+    if (m_logic.mayClose())
         QDialog::closeEvent(event);
+    else
+        event->ignore();
 }
 
 } // namespace echorift

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "platform/FileSystem.h"
-#include "ui/batch/BatchCommand.h"
+#include "ui/batch/BatchWindowLogic.h"
 
 #include <QDialog>
 #include <QStringList>
@@ -15,8 +15,9 @@ class QTreeWidget;
 namespace echorift {
 
 /// The batch window: a list of packs, the output folder and the skip option, and a run of every
-/// pack with each one's state, a bar for the whole batch, an abort button and a summary.
-class frmBatch final : public QDialog, private BatchWindow {
+/// pack with each one's state, a bar for the whole batch, an abort button and a summary. What
+/// its buttons do and when they take input is BatchWindowLogic's; this is its Qt side.
+class frmBatch final : public QDialog, private BatchView {
     Q_OBJECT
     Q_DISABLE_COPY_MOVE(frmBatch)
 
@@ -34,24 +35,25 @@ protected:
 
 private:
     std::vector<std::u16string> packPaths() const override;
-    std::u16string outputFolder() const override;
-    std::u16string defaultOutputFolder() const override;
-    MessageAnswer showMessage(MessageKind kind, std::u16string_view text) override;
-    void focusOutputFolder() override;
-    void focusPack(std::optional<std::size_t> row) override;
-    void setRunning(bool running) override;
-    void showAborting() override;
+    void appendPacks(const std::vector<std::u16string>& packs) override;
+    void removeSelectedPacks() override;
+    bool anyPackSelected() const override;
+    void selectPack(std::size_t row) override;
     void showProgress(const std::vector<std::u16string>& rowStates, double fraction) override;
+    std::u16string outputFolderText() const override;
+    void setOutputFolderText(std::u16string_view text) override;
+    bool skipChecked() const override;
+    std::u16string skipText() const override;
+    void enable(BatchInput control, bool enabled) override;
+    void focus(BatchInput control) override;
+    void setAbortCaption(std::u16string_view caption) override;
+    MessageAnswer showMessage(MessageKind kind, std::u16string_view text) override;
+    std::u16string chooseFolder(std::u16string_view title) override;
+    std::u16string chooseOpenFile(const OpenFileRequest& request) override;
+    void openFolder(const std::u16string& folder) override;
     void wake() override;
 
-    void addPacks(const QStringList& paths);
-    void cmdAdd_Click();
-    void cmdAddFolder_Click();
-    void cmdRemove_Click();
-    void cmdBrowse_Click();
-    void cmdExtract_Click();
-    void cmdOpenOut_Click();
-    void updateButtons();
+    QWidget* control(BatchInput which) const;
 
     QTreeWidget* m_lstPacks;     ///< the packs and their states
     QPushButton* m_cmdAdd;       ///< adds a pack
@@ -65,7 +67,8 @@ private:
     QPushButton* m_cmdOpenOut;   ///< opens the output folder
     QPushButton* m_cmdExtract;   ///< starts the batch
     QPushButton* m_cmdAbort;     ///< ends the batch after the entries in hand
-    BatchCommand m_command;
+    /// Last, so that it goes first: a batch still running is stopped before its rows go.
+    BatchWindowLogic m_logic;
 };
 
 } // namespace echorift

@@ -10,5 +10,7 @@ int main(int argc, char* argv[]) {
         std::cerr << message;
         return 2;
     }
-    return echorift::Module1::Main(argc, argv);
+    // Whatever the program throws is shown here at the latest; it ends with status 1.
+    return echorift::Module1::runCatchingEverything(
+        [argc, argv] { return echorift::Module1::Main(argc, argv); });
 }

@@ -3,10 +3,8 @@
 #include "extract/EntrySelection.h"
 #include "extract/ExtractionRequest.h"
 #include "ui/run/RunTally.h"
-#include "ui/win32/IconButton.h"
-#include "ui/win32/WindowFonts.h"
+#include "ui/win32/Form1Controls.h"
 
-#include <cstdint>
 #include <functional>
 #include <string>
 #include <string_view>
@@ -19,37 +17,14 @@
 namespace echorift {
 
 /// The main window: the pack file, the output folder and the skip count, and the button that
-/// starts the extraction. Destroying it ends the program's message loop.
-class Form1 final {
+/// starts the extraction. Destroying it ends the program's message loop. Its controls are
+/// Form1Controls'; what its commands do is mostly the shared logic's (ui/command/).
+class Form1 final : public Form1Ids {
 public:
     /// Runs one extraction to its end and returns what it did when its progress window, owned by
     /// the window given (the one the run was started from), has closed.
     using RunStarter = std::function<RunSummary(const ExtractionRequest&, HWND)>;
 
-    /// Identifiers of the controls; the window holds each as `m_` and its name.
-    enum Control : int {
-        Frame1 = 101, ///< etched rule below the menu bar
-        Label1_0,     ///< caption of the pack path
-        Label1_2,     ///< caption of the output folder
-        Label1_3,     ///< caption after the skip count
-        Label1_4,     ///< caption before the skip count
-        Text1,        ///< pack path
-        Text2,        ///< output folder
-        Text3,        ///< skip count
-        Check1,       ///< skips the first entries: enables `Text3`
-        Command1,     ///< starts the extraction
-        Command2,     ///< chooses the output folder
-        Command3,     ///< chooses the pack
-        StatusBar,    ///< how the last run ended
-    };
-    /// Identifiers of the menu items.
-    enum MenuItem : int {
-        mnuEnd = 301, ///< ends the program
-        mnuVer,       ///< shows the About window
-        mnuOpenOut,   ///< opens the output folder
-        mnuContents,  ///< shows the contents window
-        mnuBatch,     ///< shows the batch window
-    };
     static constexpr const wchar_t* ClassName = L"EchoriftForm1";
 
     /// `arguments` is the command line's argument text; `startRun` is the progress window's
@@ -71,9 +46,6 @@ private:
 
     static LRESULT CALLBACK fieldProcedure(HWND field, UINT message, WPARAM wParam, LPARAM lParam,
                                            UINT_PTR id, DWORD_PTR form);
-    static LRESULT CALLBACK checkBoxProcedure(HWND box, UINT message, WPARAM wParam, LPARAM lParam,
-                                              UINT_PTR id, DWORD_PTR unused);
-    void createControls();
     void applyDpi(UINT dpi);
     void onCommand(int id, int code);
 
@@ -92,29 +64,14 @@ private:
     void mnuVer_Click();
     void mnuContents_Click();
     /// Shows the batch window with `packs` in its list.
-    void mnuBatch_Click(const std::vector<std::wstring>& packs);
+    void mnuBatch_Click(const std::vector<std::u16string>& packs);
 
     RunStarter m_startRun;
     /// The output folder a run gets while `Text2` is empty; taken once, at load.
     std::wstring m_defaultFolder;
-    HMENU m_mnuFile = nullptr;
     HWND m_window = nullptr;
-    HWND m_Frame1 = nullptr;
-    HWND m_Label1_0 = nullptr;
-    HWND m_Label1_2 = nullptr;
-    HWND m_Label1_3 = nullptr;
-    HWND m_Label1_4 = nullptr;
-    HWND m_Text1 = nullptr;
-    HWND m_Text2 = nullptr;
-    HWND m_Text3 = nullptr;
-    HWND m_Check1 = nullptr;
-    IconButton m_Command1;
-    HWND m_Command2 = nullptr;
-    HWND m_Command3 = nullptr;
-    HWND m_toolTips = nullptr;
-    HWND m_StatusBar = nullptr;
+    Form1Controls m_controls;
     HWND m_lastFocus = nullptr;
-    FontHandle m_font;
     bool m_running = false;
 };
 

@@ -2,6 +2,7 @@
 
 #include "extract/EntryLineFit.h"
 #include "extract/ExtractEntries.h"
+#include "ui/layout/Form2Layout.h"
 #include "ui/text/FailureDetail.h"
 #include "ui/text/WindowTexts.h"
 #include "ui/win32/Dialogs.h"
@@ -14,19 +15,6 @@
 #include <utility>
 
 namespace echorift {
-namespace {
-
-constexpr int ClientWidth = 288;
-constexpr int ClientHeight = 94;
-constexpr PixelBox Command1Box{88, 56, 121, 25};
-constexpr PixelBox Label1Box{8, 16, 273, 25};
-constexpr PixelBox Label2Box{232, 64, 41, 17};
-// A thin bar along the bottom edge, under the button and the percentage.
-constexpr PixelBox RunProgressBox{8, 86, 273, 5};
-// The widest percentage the run writes.
-constexpr const wchar_t* WidestPercent = L"100.0%";
-
-} // namespace
 
 Form2::Form2(HWND owner, ClockReader clock) : m_clock(std::move(clock)) {
     registerWindowClass(ClassName, forwardToObject<Form2>, false,
@@ -83,16 +71,19 @@ void Form2::applyDpi(UINT dpi) {
     SendMessageW(m_Command1, WM_SETFONT, reinterpret_cast<WPARAM>(m_font.get()), TRUE);
     SendMessageW(m_Label1, WM_SETFONT, reinterpret_cast<WPARAM>(m_entryFont.get()), TRUE);
     SendMessageW(m_Label2, WM_SETFONT, reinterpret_cast<WPARAM>(m_font.get()), TRUE);
-    sizeForClient(m_window, scaledToDpi(ClientWidth, dpi), scaledToDpi(ClientHeight, dpi));
-    placeControl(m_Command1, atDpi(Command1Box, dpi));
-    placeControl(m_Label1, atDpi(Label1Box, dpi));
+    sizeForClient(m_window, scaledToDpi(Form2Layout::ClientWidth, dpi),
+                  scaledToDpi(Form2Layout::ClientHeight, dpi));
+    placeControl(m_Command1, atDpi(Form2Layout::Command1, dpi));
+    placeControl(m_Label1, atDpi(Form2Layout::Label1, dpi));
     // Right-aligned: a font too wide for "100.0%" grows the label to the left only.
-    const int width = std::max(scaledToDpi(Label2Box.width, dpi),
-                               textWidth(m_font.get(), WidestPercent) + scaledToDpi(2, dpi));
-    const int height = std::max(scaledToDpi(Label2Box.height, dpi), lineHeight(m_font.get()));
-    SetWindowPos(m_Label2, nullptr, scaledToDpi(Label2Box.left + Label2Box.width, dpi) - width,
-                 scaledToDpi(Label2Box.top, dpi), width, height, SWP_NOZORDER | SWP_NOACTIVATE);
-    placeControl(m_runBar, atDpi(RunProgressBox, dpi));
+    constexpr PixelBox percent = Form2Layout::Label2;
+    const int width =
+        std::max(scaledToDpi(percent.width, dpi),
+                 textWidth(m_font.get(), toWide(Form2Layout::WidestPercent)) + scaledToDpi(2, dpi));
+    const int height = std::max(scaledToDpi(percent.height, dpi), lineHeight(m_font.get()));
+    SetWindowPos(m_Label2, nullptr, scaledToDpi(percent.right(), dpi) - width,
+                 scaledToDpi(percent.top, dpi), width, height, SWP_NOZORDER | SWP_NOACTIVATE);
+    placeControl(m_runBar, atDpi(Form2Layout::RunProgress, dpi));
 
     // Set again only when the fill moves by a pixel: a large entry's many chunks repaint no more
     // often than the eye can tell.

@@ -1,6 +1,6 @@
 #include "ui/win32/Module1.h"
 
-#include "extract/RunMessages.h"
+#include "ui/command/CatchEverything.h"
 #include "ui/win32/Dialogs.h"
 #include "ui/win32/Form1.h"
 #include "ui/win32/ProcessInfo.h"
@@ -36,17 +36,9 @@ int Main(int showCommand) {
 }
 
 int runCatchingEverything(const std::function<int()>& program) noexcept {
-    try {
-        return program();
-    } catch (...) {
-        try {
-            dialogs().showMessage(nullptr, MessageKind::Error,
-                                  wideFromUtf8(currentExceptionMessage()));
-        } catch (...) {
-            // Not even the message could be shown: the exit status is all that is left to tell.
-        }
-    }
-    return 1;
+    return echorift::runCatchingEverything(program, [](const std::string& message) {
+        dialogs().showMessage(nullptr, MessageKind::Error, wideFromUtf8(message));
+    });
 }
 
 std::wstring ShowOpenFileDialog(HWND owner, const std::vector<FileFilter>& filter,

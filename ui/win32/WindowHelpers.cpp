@@ -2,11 +2,55 @@
 
 #include "ui/layout/Centring.h"
 #include "ui/win32/ResourceIds.h"
+#include "ui/win32/WideText.h"
+#include "ui/win32/WindowFonts.h"
+
+#include <algorithm>
 
 namespace echorift {
 
 int scaledToDpi(int pixels, UINT dpi) {
     return MulDiv(pixels, static_cast<int>(dpi), USER_DEFAULT_SCREEN_DPI);
+}
+
+void showModal(HWND window, HWND owner, HWND focus) {
+    if (owner != nullptr)
+        EnableWindow(owner, FALSE);
+    ShowWindow(window, SW_SHOW);
+    SetForegroundWindow(window);
+    if (focus != nullptr)
+        SetFocus(focus);
+    runMessageLoop(window);
+}
+
+void closeModal(HWND window, HWND owner) {
+    if (window == nullptr)
+        return;
+    if (owner != nullptr)
+        EnableWindow(owner, TRUE);
+    DestroyWindow(window);
+}
+
+void limitTrackSize(HWND window, LPARAM minMaxInfo, int clientWidth, int clientHeight,
+                    bool withMenu, UINT dpi) {
+    auto& limits = *reinterpret_cast<MINMAXINFO*>(minMaxInfo);
+    RECT frame{0, 0, clientWidth, clientHeight};
+    AdjustWindowRectExForDpi(&frame, static_cast<DWORD>(GetWindowLongPtrW(window, GWL_STYLE)),
+                             withMenu ? TRUE : FALSE, 0, dpi);
+    limits.ptMinTrackSize = {frame.right - frame.left, frame.bottom - frame.top};
+}
+
+int buttonWidth(HWND button, HFONT font, UINT dpi) {
+    return std::max(scaledToDpi(80, dpi),
+                    textWidth(font, windowText(button)) + scaledToDpi(24, dpi));
+}
+
+bool clickFocusedButton(std::initializer_list<HWND> buttons) {
+    const HWND focus = GetFocus();
+    if (focus == nullptr || std::find(buttons.begin(), buttons.end(), focus) == buttons.end())
+        return false;
+    SendMessageW(focus, BM_CLICK, 0, 0);
+    return true;
 }
 
 std::vector<std::wstring> droppedPaths(HDROP Data) {

@@ -2,6 +2,7 @@
 
 #include "ui/layout/PixelBox.h"
 
+#include <initializer_list>
 #include <string>
 #include <vector>
 
@@ -43,6 +44,28 @@ void pumpPendingMessages();
 /// The program's message loop until `window` is destroyed (a modal window), or for the whole
 /// program when `window` is null; the exit code of a quit request, 0 otherwise.
 int runMessageLoop(HWND window = nullptr);
+
+/// Shows `window` in front of `owner`, which takes no input meanwhile, gives `focus` the focus
+/// (none: the focus stays where the system puts it) and returns once `window` has been destroyed.
+void showModal(HWND window, HWND owner, HWND focus = nullptr);
+
+/// Closes a window that showModal showed: `owner` takes input again before `window` goes, so
+/// that it becomes the active window. Nothing when `window` is already gone (null).
+void closeModal(HWND window, HWND owner);
+
+/// WM_GETMINMAXINFO's work for a resizable window whose client area must stay at least
+/// `clientWidth` × `clientHeight` pixels at `dpi`, beside a menu bar where `withMenu`:
+/// `minMaxInfo` is the message's MINMAXINFO.
+void limitTrackSize(HWND window, LPARAM minMaxInfo, int clientWidth, int clientHeight,
+                    bool withMenu, UINT dpi);
+
+/// The width of a push button at `dpi`: its caption in `font` with room on either side, and never
+/// less than 80 pixels at 96 dots per inch.
+int buttonWidth(HWND button, HFONT font, UINT dpi);
+
+/// Enter in a window without a default button: clicks the focused control when it is one of
+/// `buttons`. True when it clicked one.
+bool clickFocusedButton(std::initializer_list<HWND> buttons);
 
 /// Every path of a dropped file list, in its order.
 std::vector<std::wstring> droppedPaths(HDROP Data);

@@ -45,11 +45,7 @@ frmAbout::~frmAbout() {
 
 void frmAbout::showModal(HWND owner) {
     frmAbout about(owner);
-    if (owner != nullptr)
-        EnableWindow(owner, FALSE);
-    ShowWindow(about.m_window, SW_SHOW);
-    SetForegroundWindow(about.m_window);
-    runMessageLoop(about.m_window);
+    echorift::showModal(about.m_window, owner);
 }
 
 void frmAbout::applyDpi(UINT dpi) {
@@ -126,11 +122,7 @@ void frmAbout::lblID_Click() {
 }
 
 void frmAbout::unload() {
-    // The owner takes input again before this window goes, so that it becomes the active one.
-    if (m_owner != nullptr)
-        EnableWindow(m_owner, TRUE);
-    if (m_window != nullptr)
-        DestroyWindow(m_window);
+    closeModal(m_window, m_owner);
 }
 
 LRESULT frmAbout::handleMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {

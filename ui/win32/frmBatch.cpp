@@ -1,11 +1,8 @@
 #include "ui/win32/frmBatch.h"
 
-#include "ui/batch/BatchRows.h"
-#include "ui/command/ExtractCommand.h"
 #include "ui/command/FieldText.h"
 #include "ui/text/WindowTexts.h"
 #include "ui/win32/Dialogs.h"
-#include "ui/win32/Module1.h"
 #include "ui/win32/ProcessInfo.h"
 #include "ui/win32/WideText.h"
 #include "ui/win32/WindowHelpers.h"
@@ -30,17 +27,11 @@ constexpr int BarSteps = 1000;
 /// Posted by the batch's threads: the rows are to be shown anew.
 constexpr UINT WakeMessage = WM_APP + 1;
 
-std::wstring currentDirectory() {
-    std::wstring folder(GetCurrentDirectoryW(0, nullptr), L'\0');
-    folder.resize(GetCurrentDirectoryW(static_cast<DWORD>(folder.size()), folder.data()));
-    return folder;
-}
-
 } // namespace
 
 frmBatch::frmBatch(HWND owner, const std::vector<std::wstring>& packs,
                    std::wstring_view outputFolder, FileSystem& fileSystem)
-    : m_owner(owner), m_defaultFolder(initialOutputFolder()), m_command(*this, fileSystem) {
+    : m_owner(owner), m_logic(*this, toU16(initialOutputFolder()), fileSystem) {
     registerWindowClass(ClassName, forwardToObject<frmBatch>, true,
                         reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1));
     CreateWindowExW(WS_EX_ACCEPTFILES, ClassName, toWide(texts::BatchTitle).c_str(),
@@ -52,8 +43,10 @@ frmBatch::frmBatch(HWND owner, const std::vector<std::wstring>& packs,
     SetWindowTextW(m_txtSkip, L"0");
     applyDpi(GetDpiForWindow(m_window));
     centreOnScreen(m_window);
-    addPacks(packs);
-    setRunning(false);
+    std::vector<std::u16string> given;
+    for (const std::wstring& pack : packs)
+        given.push_back(toU16(pack));
+    m_logic.load(given);
 }
 
 frmBatch::~frmBatch() {
@@ -119,11 +112,6 @@ void frmBatch::applyDpi(UINT dpi) {
     layOut();
 }
 
-int frmBatch::buttonWidth(HWND button) const {
-    return std::max(scaledToDpi(80, m_dpi),
-                    textWidth(m_font.get(), windowText(button)) + scaledToDpi(24, m_dpi));
-}
-
 void frmBatch::layOut() {
     RECT client{};
     GetClientRect(m_window, &client);
@@ -137,6 +125,9 @@ void frmBatch::layOut() {
     const int width = client.right - 2 * margin;
     const auto labelWidth = [&](HWND label) {
         return textWidth(font, windowText(label)) + scaledToDpi(4, m_dpi);
+    };
+    const auto buttonWidth = [&](HWND button) {
+        return echorift::buttonWidth(button, font, m_dpi);
     };
 
     // From the bottom up: the run's buttons, the bar, the skip option, the folder, the list's
@@ -194,12 +185,35 @@ void frmBatch::layOut() {
 }
 
 void frmBatch::showModal() {
-    if (m_owner != nullptr)
-        EnableWindow(m_owner, FALSE);
-    ShowWindow(m_window, SW_SHOW);
-    SetForegroundWindow(m_window);
-    SetFocus(m_lstPacks);
-    runMessageLoop(m_window);
+    echorift::showModal(m_window, m_owner, m_lstPacks);
+}
+
+HWND frmBatch::control(BatchInput which) const {
+    switch (which) {
+    case BatchInput::List:
+        return m_lstPacks;
+    case BatchInput::Add:
+        return m_cmdAdd;
+    case BatchInput::AddFolder:
+        return m_cmdAddFolder;
+    case BatchInput::Remove:
+        return m_cmdRemove;
+    case BatchInput::OutputFolder:
+        return m_txtOutput;
+    case BatchInput::Browse:
+        return m_cmdBrowse;
+    case BatchInput::SkipCheck:
+        return m_chkSkip;
+    case BatchInput::SkipCount:
+        return m_txtSkip;
+    case BatchInput::OpenOutput:
+        return m_cmdOpenOut;
+    case BatchInput::Extract:
+        return m_cmdExtract;
+    case BatchInput::Abort:
+        break;
+    }
+    return m_cmdAbort;
 }
 
 std::vector<std::u16string> frmBatch::packPaths() const {
@@ -217,54 +231,36 @@ std::vector<std::u16string> frmBatch::packPaths() const {
     return paths;
 }
 
-std::u16string frmBatch::outputFolder() const {
-    return trimSpaces(toU16(windowText(m_txtOutput)));
+void frmBatch::appendPacks(const std::vector<std::u16string>& packs) {
+    for (const std::u16string& pack : packs) {
+        std::wstring text = toWide(pack);
+        LVITEMW item{};
+        item.mask = LVIF_TEXT;
+        item.iItem = static_cast<int>(SendMessageW(m_lstPacks, LVM_GETITEMCOUNT, 0, 0));
+        item.pszText = text.data();
+        SendMessageW(m_lstPacks, LVM_INSERTITEMW, 0, reinterpret_cast<LPARAM>(&item));
+    }
 }
 
-std::u16string frmBatch::defaultOutputFolder() const {
-    return toU16(m_defaultFolder);
+void frmBatch::removeSelectedPacks() {
+    // From the last, so that the rows still to go keep their numbers.
+    for (auto row = SendMessageW(m_lstPacks, LVM_GETITEMCOUNT, 0, 0) - 1; row >= 0; --row)
+        if (SendMessageW(m_lstPacks, LVM_GETITEMSTATE, row, LVIS_SELECTED) != 0)
+            SendMessageW(m_lstPacks, LVM_DELETEITEM, row, 0);
 }
 
-MessageAnswer frmBatch::showMessage(MessageKind kind, std::u16string_view text) {
-    return dialogs().showMessage(m_window, kind, toWide(text));
+bool frmBatch::anyPackSelected() const {
+    return SendMessageW(m_lstPacks, LVM_GETSELECTEDCOUNT, 0, 0) > 0;
 }
 
-void frmBatch::focusOutputFolder() {
-    SetFocus(m_txtOutput);
-}
-
-void frmBatch::focusPack(std::optional<std::size_t> row) {
-    SetFocus(m_lstPacks);
-    if (!row)
-        return;
+void frmBatch::selectPack(std::size_t row) {
     LVITEMW state{};
     state.stateMask = LVIS_SELECTED | LVIS_FOCUSED;
     SendMessageW(m_lstPacks, LVM_SETITEMSTATE, static_cast<WPARAM>(-1),
                  reinterpret_cast<LPARAM>(&state));
     state.state = LVIS_SELECTED | LVIS_FOCUSED;
-    SendMessageW(m_lstPacks, LVM_SETITEMSTATE, *row, reinterpret_cast<LPARAM>(&state));
-    SendMessageW(m_lstPacks, LVM_ENSUREVISIBLE, *row, FALSE);
-}
-
-void frmBatch::setRunning(bool running) {
-    // The button that takes the focus is enabled first, and has it before the focus's control
-    // greys out, as in a dialog.
-    const HWND focus = running ? m_cmdAbort : m_cmdExtract;
-    SetWindowTextW(m_cmdAbort, toWide(texts::AbortButton).c_str());
-    EnableWindow(focus, TRUE);
-    SetFocus(focus);
-    for (const HWND input :
-         {m_cmdAdd, m_cmdAddFolder, m_txtOutput, m_cmdBrowse, m_chkSkip, m_cmdExtract})
-        EnableWindow(input, !running);
-    EnableWindow(m_txtSkip, !running && SendMessageW(m_chkSkip, BM_GETCHECK, 0, 0) == BST_CHECKED);
-    EnableWindow(m_cmdAbort, running);
-    updateButtons();
-}
-
-void frmBatch::showAborting() {
-    SetFocus(m_lstPacks);
-    SetWindowTextW(m_cmdAbort, toWide(texts::AbortingButton).c_str());
-    EnableWindow(m_cmdAbort, FALSE);
+    SendMessageW(m_lstPacks, LVM_SETITEMSTATE, row, reinterpret_cast<LPARAM>(&state));
+    SendMessageW(m_lstPacks, LVM_ENSUREVISIBLE, row, FALSE);
 }
 
 void frmBatch::showProgress(const std::vector<std::u16string>& rowStates, double fraction) {
@@ -278,121 +274,94 @@ void frmBatch::showProgress(const std::vector<std::u16string>& rowStates, double
     SendMessageW(m_barBatch, PBM_SETPOS, static_cast<WPARAM>(fraction * BarSteps), 0);
 }
 
+std::u16string frmBatch::outputFolderText() const {
+    return toU16(windowText(m_txtOutput));
+}
+
+void frmBatch::setOutputFolderText(std::u16string_view text) {
+    SetWindowTextW(m_txtOutput, toWide(text).c_str());
+}
+
+bool frmBatch::skipChecked() const {
+    return SendMessageW(m_chkSkip, BM_GETCHECK, 0, 0) == BST_CHECKED;
+}
+
+std::u16string frmBatch::skipText() const {
+    return toU16(windowText(m_txtSkip));
+}
+
+void frmBatch::enable(BatchInput which, bool enabled) {
+    EnableWindow(control(which), enabled ? TRUE : FALSE);
+}
+
+void frmBatch::focus(BatchInput which) {
+    SetFocus(control(which));
+}
+
+void frmBatch::setAbortCaption(std::u16string_view caption) {
+    SetWindowTextW(m_cmdAbort, toWide(caption).c_str());
+}
+
+MessageAnswer frmBatch::showMessage(MessageKind kind, std::u16string_view text) {
+    return dialogs().showMessage(m_window, kind, toWide(text));
+}
+
+std::u16string frmBatch::chooseFolder(std::u16string_view title) {
+    return toU16(dialogs().chooseFolder(m_window, toWide(title)));
+}
+
+std::u16string frmBatch::chooseOpenFile(const OpenFileRequest& request) {
+    return toU16(dialogs().chooseOpenFile(m_window, request));
+}
+
+void frmBatch::openFolder(const std::u16string& folder) {
+    dialogs().openUrl(toWide(folder));
+}
+
 void frmBatch::wake() {
     PostMessageW(m_wakeTarget, WakeMessage, 0, 0);
 }
 
-void frmBatch::addPacks(const std::vector<std::wstring>& paths) {
-    std::vector<std::u16string> given;
-    for (const std::wstring& path : paths)
-        given.push_back(toU16(path));
-    for (const std::u16string& pack : packsToAdd(packPaths(), given)) {
-        std::wstring text = toWide(pack);
-        LVITEMW item{};
-        item.mask = LVIF_TEXT;
-        item.iItem = static_cast<int>(SendMessageW(m_lstPacks, LVM_GETITEMCOUNT, 0, 0));
-        item.pszText = text.data();
-        SendMessageW(m_lstPacks, LVM_INSERTITEMW, 0, reinterpret_cast<LPARAM>(&item));
-    }
-    updateButtons();
-}
-
-void frmBatch::cmdAdd_Click() {
-    const std::wstring path =
-        Module1::ShowOpenFileDialog(m_window, packFileRequest({}).filters, currentDirectory());
-    if (!path.empty())
-        addPacks({path});
-}
-
-void frmBatch::cmdAddFolder_Click() {
-    const std::wstring folder = dialogs().chooseFolder(m_window, toWide(texts::FolderTitle));
-    if (!folder.empty())
-        addPacks({folder});
-}
-
-void frmBatch::cmdRemove_Click() {
-    // From the last, so that the rows still to go keep their numbers.
-    for (auto row = SendMessageW(m_lstPacks, LVM_GETITEMCOUNT, 0, 0) - 1; row >= 0; --row)
-        if (SendMessageW(m_lstPacks, LVM_GETITEMSTATE, row, LVIS_SELECTED) != 0)
-            SendMessageW(m_lstPacks, LVM_DELETEITEM, row, 0);
-    updateButtons();
-}
-
-void frmBatch::cmdBrowse_Click() {
-    const std::u16string folder =
-        trimSpaces(toU16(dialogs().chooseFolder(m_window, toWide(texts::FolderTitle))));
-    if (!folder.empty())
-        SetWindowTextW(m_txtOutput, toWide(folder).c_str());
-}
-
-void frmBatch::cmdExtract_Click() {
-    m_command.start(skipCountToRun(SendMessageW(m_chkSkip, BM_GETCHECK, 0, 0) == BST_CHECKED,
-                                   toU16(windowText(m_txtSkip))));
-}
-
-void frmBatch::cmdOpenOut_Click() {
-    const std::optional<std::u16string> folder = batchFolderToOpen(*this);
-    updateButtons();
-    if (folder)
-        dialogs().openUrl(toWide(*folder));
-}
-
-void frmBatch::updateButtons() {
-    const bool running = m_command.running();
-    EnableWindow(m_cmdRemove, !running && SendMessageW(m_lstPacks, LVM_GETSELECTEDCOUNT, 0, 0) > 0);
-    EnableWindow(m_cmdOpenOut, !running && batchFolderToOpen(*this).has_value());
-}
-
 void frmBatch::unload() {
-    if (m_window == nullptr)
-        return;
-    // The owner takes input again before this window goes, so that it becomes the active one.
-    if (m_owner != nullptr)
-        EnableWindow(m_owner, TRUE);
-    DestroyWindow(m_window);
+    closeModal(m_window, m_owner);
 }
 
 void frmBatch::onCommand(int id, int code) {
     switch (id) {
     case cmdAdd:
-        cmdAdd_Click();
+        m_logic.addClicked();
         break;
     case cmdAddFolder:
-        cmdAddFolder_Click();
+        m_logic.addFolderClicked();
         break;
     case cmdRemove:
-        cmdRemove_Click();
+        m_logic.removeClicked();
         break;
     case cmdBrowse:
-        cmdBrowse_Click();
+        m_logic.browseClicked();
         break;
     case cmdExtract:
-        cmdExtract_Click();
+        m_logic.extractClicked();
         break;
     case cmdAbort:
-        m_command.abort();
+        m_logic.abortClicked();
         break;
     case cmdOpenOut:
-        cmdOpenOut_Click();
+        m_logic.openOutputClicked();
         break;
     case chkSkip:
-        EnableWindow(m_txtSkip, SendMessageW(m_chkSkip, BM_GETCHECK, 0, 0) == BST_CHECKED);
+        m_logic.skipClicked();
         break;
     case txtOutput:
         if (code == EN_CHANGE)
-            updateButtons();
+            m_logic.selectionOrFolderChanged();
         break;
-    case IDOK: {
-        // Enter presses the focused button.
-        const HWND focus = GetFocus();
-        if (focus != nullptr && GetParent(focus) == m_window &&
-            (SendMessageW(focus, WM_GETDLGCODE, 0, 0) &
-             (DLGC_BUTTON | DLGC_DEFPUSHBUTTON | DLGC_UNDEFPUSHBUTTON)) != 0)
-            SendMessageW(focus, BM_CLICK, 0, 0);
+    case IDOK: // Enter presses the focused button, the skip box's too
+        clickFocusedButton({m_cmdAdd, m_cmdAddFolder, m_cmdRemove, m_cmdBrowse, m_chkSkip,
+                            m_cmdOpenOut, m_cmdExtract, m_cmdAbort});
         break;
-    }
     case IDCANCEL: // Esc closes the window, as the close box does, once no batch runs
-        if (!m_command.running())
+        if (m_logic.mayClose())
             unload();
         break;
     default:
@@ -406,37 +375,34 @@ LRESULT frmBatch::handleMessage(HWND window, UINT message, WPARAM wParam, LPARAM
         onCommand(LOWORD(wParam), HIWORD(wParam));
         return 0;
     case WakeMessage:
-        m_command.update();
+        m_logic.update();
         return 0;
     case WM_NOTIFY: {
         const auto& header = *reinterpret_cast<const NMHDR*>(lParam);
         if (header.hwndFrom == m_lstPacks && header.code == LVN_ITEMCHANGED)
-            updateButtons();
+            m_logic.selectionOrFolderChanged();
         return 0;
     }
     case WM_DROPFILES: {
         const auto Data = reinterpret_cast<HDROP>(wParam);
-        if (!m_command.running())
-            addPacks(droppedPaths(Data));
+        std::vector<std::u16string> paths;
+        for (const std::wstring& path : droppedPaths(Data))
+            paths.push_back(toU16(path));
         DragFinish(Data);
+        m_logic.dropped(paths);
         return 0;
     }
     case WM_SIZE:
         if (m_lstPacks != nullptr)
             layOut();
         return 0;
-    case WM_GETMINMAXINFO: {
-        auto& limits = *reinterpret_cast<MINMAXINFO*>(lParam);
-        RECT frame{0, 0, scaledToDpi(MinimumClientWidth, m_dpi),
-                   scaledToDpi(MinimumClientHeight, m_dpi)};
-        AdjustWindowRectExForDpi(&frame, static_cast<DWORD>(GetWindowLongPtrW(window, GWL_STYLE)),
-                                 FALSE, 0, m_dpi);
-        limits.ptMinTrackSize = {frame.right - frame.left, frame.bottom - frame.top};
+    case WM_GETMINMAXINFO:
+        limitTrackSize(window, lParam, scaledToDpi(MinimumClientWidth, m_dpi),
+                       scaledToDpi(MinimumClientHeight, m_dpi), false, m_dpi);
         return 0;
-    }
     case WM_CLOSE:
         // The batch is ended by its abort button, not by the close box.
-        if (!m_command.running())
+        if (m_logic.mayClose())
             unload();
         return 0;
     default:

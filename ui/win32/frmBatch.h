@@ -1,11 +1,12 @@
 #pragma once
 
 #include "platform/FileSystem.h"
-#include "ui/batch/BatchCommand.h"
+#include "ui/batch/BatchWindowLogic.h"
 #include "ui/win32/WindowFonts.h"
 
-#include <optional>
+#include <cstddef>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include <windows.h>
@@ -13,8 +14,9 @@
 namespace echorift {
 
 /// The batch window: a list of packs, the output folder and the skip option, and a run of every
-/// pack with each one's state, a bar for the whole batch, an abort button and a summary.
-class frmBatch final : private BatchWindow {
+/// pack with each one's state, a bar for the whole batch, an abort button and a summary. What
+/// its buttons do and when they take input is BatchWindowLogic's; this is its Win32 side.
+class frmBatch final : private BatchView {
 public:
     /// Identifiers of the controls, in tab order.
     enum Control : int {
@@ -56,33 +58,32 @@ public:
 
 private:
     std::vector<std::u16string> packPaths() const override;
-    std::u16string outputFolder() const override;
-    std::u16string defaultOutputFolder() const override;
-    MessageAnswer showMessage(MessageKind kind, std::u16string_view text) override;
-    void focusOutputFolder() override;
-    void focusPack(std::optional<std::size_t> row) override;
-    void setRunning(bool running) override;
-    void showAborting() override;
+    void appendPacks(const std::vector<std::u16string>& packs) override;
+    void removeSelectedPacks() override;
+    bool anyPackSelected() const override;
+    void selectPack(std::size_t row) override;
     void showProgress(const std::vector<std::u16string>& rowStates, double fraction) override;
+    std::u16string outputFolderText() const override;
+    void setOutputFolderText(std::u16string_view text) override;
+    bool skipChecked() const override;
+    std::u16string skipText() const override;
+    void enable(BatchInput control, bool enabled) override;
+    void focus(BatchInput control) override;
+    void setAbortCaption(std::u16string_view caption) override;
+    MessageAnswer showMessage(MessageKind kind, std::u16string_view text) override;
+    std::u16string chooseFolder(std::u16string_view title) override;
+    std::u16string chooseOpenFile(const OpenFileRequest& request) override;
+    void openFolder(const std::u16string& folder) override;
     void wake() override;
 
+    HWND control(BatchInput which) const;
     void createControls();
     void applyDpi(UINT dpi);
     void layOut();
-    int buttonWidth(HWND button) const;
-    void addPacks(const std::vector<std::wstring>& paths);
     void onCommand(int id, int code);
-    void cmdAdd_Click();
-    void cmdAddFolder_Click();
-    void cmdRemove_Click();
-    void cmdBrowse_Click();
-    void cmdExtract_Click();
-    void cmdOpenOut_Click();
-    void updateButtons();
     void unload();
 
     HWND m_owner;
-    std::wstring m_defaultFolder;
     HWND m_window = nullptr;
     /// The window as made, which the batch's threads post to; never changed after.
     HWND m_wakeTarget = nullptr;
@@ -103,7 +104,9 @@ private:
     HWND m_cmdAbort = nullptr;
     FontHandle m_font;
     UINT m_dpi = USER_DEFAULT_SCREEN_DPI;
-    BatchCommand m_command;
+    /// Last, so that it goes first: a batch still running is stopped before the window's
+    /// handles go.
+    BatchWindowLogic m_logic;
 };
 
 } // namespace echorift

@@ -1,9 +1,8 @@
 #include "ui/batch/BatchCommand.h"
 #include "platform/Utf8Path.h"
-#include "support/FaultyFileSystem.h"
 #include "support/HeldReads.h"
-#include "support/MessageEvent.h"
 #include "support/PackBuilder.h"
+#include "support/RecordingStartWindow.h"
 #include "support/TempDir.h"
 
 #include <gtest/gtest.h>
@@ -24,28 +23,14 @@ const std::u16string MakeFolder = u"Question: 出力先フォルダがありま�
 
 /// A batch window that writes down what the command does with it and answers its boxes from
 /// the script. Its wakes are counted; the test updates the command itself.
-class RecordingBatchWindow final : public BatchWindow {
+class RecordingBatchWindow final : public test::RecordingStartWindow<BatchWindow> {
 public:
     std::vector<std::u16string> rows;
-    std::u16string folder;
-    MessageAnswer confirmAnswer = MessageAnswer::Ok;
-    MessageAnswer makeFolderAnswer = MessageAnswer::Ok;
-
-    std::vector<std::u16string> events;
     std::vector<std::u16string> states;
     double fraction = -1;
     std::atomic<int> wakes = 0;
 
     std::vector<std::u16string> packPaths() const override { return rows; }
-    std::u16string outputFolder() const override { return folder; }
-    std::u16string defaultOutputFolder() const override { return u"default"; }
-    MessageAnswer showMessage(MessageKind kind, std::u16string_view text) override {
-        events.push_back(test::messageEvent(kind, text));
-        return kind == MessageKind::Confirm    ? confirmAnswer
-               : kind == MessageKind::Question ? makeFolderAnswer
-                                               : MessageAnswer::Ok;
-    }
-    void focusOutputFolder() override { events.push_back(u"focus folder"); }
     void focusPack(std::optional<std::size_t> row) override {
         const std::string which = row ? std::to_string(*row) : "none";
         events.push_back(u"focus row " + std::u16string(which.begin(), which.end()));
@@ -203,13 +188,10 @@ TEST(BatchCommandAbort, FinishesTheEntryInHandAndStartsNoOtherPack) {
     window.folder = files.out.u16string();
 
     // The first read of an entry's data waits until the abort was given.
-    test::FaultyFileSystem fileSystem;
-    test::HeldReads entryReads(fileSystem, 100);
-    BatchCommand command(window, fileSystem, 1);
+    test::HeldReads entryReads(100);
+    BatchCommand command(window, entryReads.fileSystem, 1);
     command.start(0);
-    entryReads.waitForOne();
-    command.abort();
-    entryReads.release();
+    entryReads.whileHeld([&] { command.abort(); });
     command.finish();
 
     EXPECT_EQ(window.states, (std::vector<std::u16string>{u"中止 1 個", u"待機中"}));

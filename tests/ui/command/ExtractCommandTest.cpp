@@ -1,7 +1,7 @@
 #include "ui/command/ExtractCommand.h"
 #include "platform/SystemReason.h"
 #include "platform/Utf8Path.h"
-#include "support/MessageEvent.h"
+#include "support/RecordingStartWindow.h"
 #include "support/TempDir.h"
 #include "ui/command/OutputFolder.h"
 
@@ -59,30 +59,18 @@ struct Files {
 
 /// A window that writes down what the command does with it, in order, and answers its
 /// confirmation from the script.
-class RecordingCommandWindow final : public CommandWindow {
+class RecordingCommandWindow final : public test::RecordingStartWindow<CommandWindow> {
 public:
+    RecordingCommandWindow() : RecordingStartWindow(u"Text2") {}
+
     std::u16string Text1;
-    std::u16string Text2;
-    std::u16string ownFolder;
-    MessageAnswer answer = MessageAnswer::Ok;
-    MessageAnswer makeFolderAnswer = MessageAnswer::Ok;
     std::function<void()> duringRun;
     RunSummary summary;
 
-    std::vector<std::u16string> events;
     std::vector<ExtractionRequest> runs;
 
     std::u16string packPath() const override { return Text1; }
-    std::u16string outputFolder() const override { return Text2; }
-    std::u16string defaultOutputFolder() const override { return ownFolder; }
-    MessageAnswer showMessage(MessageKind kind, std::u16string_view text) override {
-        events.push_back(test::messageEvent(kind, text));
-        return kind == MessageKind::Confirm    ? answer
-               : kind == MessageKind::Question ? makeFolderAnswer
-                                               : MessageAnswer::Ok;
-    }
     void focusPackPath() override { events.push_back(u"focus Text1"); }
-    void focusOutputFolder() override { events.push_back(u"focus Text2"); }
     void setRunning(bool running) override {
         events.push_back(running ? u"input off" : u"input on");
     }
@@ -208,9 +196,9 @@ TEST_P(ExtractCommandFlow, ChecksConfirmsRunsAndGivesTheWindowBack) {
     const Files files;
     RecordingCommandWindow window;
     window.Text1 = files.fill(c.Text1);
-    window.Text2 = files.fill(c.Text2);
+    window.folder = files.fill(c.Text2);
     window.ownFolder = files.fill(u"<own>");
-    window.answer = c.answer;
+    window.confirmAnswer = c.answer;
     window.makeFolderAnswer = c.makeFolderAnswer;
     window.duringRun = c.duringRun;
     window.summary = c.summary;

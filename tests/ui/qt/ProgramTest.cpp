@@ -1,5 +1,7 @@
+#include "ScriptedDialogs.h"
 #include "ui/qt/Dialogs.h"
 #include "ui/qt/JapaneseTranslation.h"
+#include "ui/qt/Module1.h"
 #include "ui/qt/SingleInstance.h"
 
 #include <QApplication>
@@ -15,7 +17,10 @@
 #include <QTest>
 #include <QTimer>
 
+#include <functional>
 #include <memory>
+#include <new>
+#include <stdexcept>
 
 #include <sys/stat.h>
 #include <unistd.h>
@@ -237,6 +242,34 @@ private slots:
 #else
         QSKIP("Only X11 and Wayland systems can lack a display.");
 #endif
+    }
+
+    void whatTheProgramThrowsIsShownAndEndsItWithStatus1() {
+        struct Case {
+            const char* what;
+            std::function<int()> program;
+            int status;
+            QString message; ///< Empty: no message.
+        };
+        const Case cases[] = {
+            {"an ordinary end", [] { return 3; }, 3, QString()},
+            {"memory", []() -> int { throw std::bad_alloc(); }, 1,
+             QStringLiteral("メモリが不足しています。")},
+            {"an error", []() -> int { throw std::runtime_error("no window"); }, 1,
+             QStringLiteral("予期しないエラーです: no window")},
+        };
+        for (const Case& c : cases) {
+            test::ScriptedDialogs dialogs;
+            QVERIFY2(Module1::runCatchingEverything(c.program) == c.status, c.what);
+            if (c.message.isEmpty()) {
+                QVERIFY2(dialogs.messages.isEmpty(), c.what);
+                continue;
+            }
+            QVERIFY2(dialogs.messages.size() == 1, c.what);
+            QCOMPARE(dialogs.messages[0].kind, MessageKind::Error);
+            QCOMPARE(dialogs.messages[0].text, c.message);
+            QCOMPARE(dialogs.messages[0].owner, static_cast<QWidget*>(nullptr));
+        }
     }
 
     void messageBoxes_data() {

@@ -1,6 +1,5 @@
 #include "ui/qt/frmBatch.h"
 #include "ScriptedDialogs.h"
-#include "support/FaultyFileSystem.h"
 #include "support/HeldReads.h"
 #include "support/PackBuilder.h"
 #include "support/TempDir.h"
@@ -123,19 +122,18 @@ private slots:
     void abortFinishesTheEntriesInHand() {
         ScriptedDialogs dialogs;
         // Every first read of an entry's data waits until the abort was given.
-        test::FaultyFileSystem fileSystem;
-        test::HeldReads entryReads(fileSystem, 100);
+        test::HeldReads entryReads(100);
         frmBatch window({pack("a.fpk"), pack("b.fpk"), pack("c.fpk"), pack("d.fpk"), pack("e.fpk")},
-                        pack("out"), nullptr, fileSystem);
+                        pack("out"), nullptr, entryReads.fileSystem);
         auto* abort = control<QPushButton>(window, "cmdAbort");
         control<QPushButton>(window, "cmdExtract")->click();
-        entryReads.waitForOne();
-        abort->click();
-        QCOMPARE(abort->text(), QStringLiteral("中断中..."));
-        QVERIFY(!abort->isEnabled());
-        // Esc waits for the batch.
-        QTest::keyClick(&window, Qt::Key_Escape);
-        entryReads.release();
+        entryReads.whileHeld([&] {
+            abort->click();
+            QCOMPARE(abort->text(), QStringLiteral("中断中..."));
+            QVERIFY(!abort->isEnabled());
+            // Esc waits for the batch.
+            QTest::keyClick(&window, Qt::Key_Escape);
+        });
 
         QTRY_VERIFY_WITH_TIMEOUT(control<QPushButton>(window, "cmdExtract")->isEnabled(), 20000);
         const QStringList states = column(window, 1);

@@ -1,6 +1,5 @@
 #include "ui/win32/frmBatch.h"
 #include "Win32TestSupport.h"
-#include "support/FaultyFileSystem.h"
 #include "support/HeldReads.h"
 #include "support/PackBuilder.h"
 #include "support/TempDir.h"
@@ -117,20 +116,19 @@ TEST(frmBatchRun, AbortFinishesTheEntriesInHandAndEscWaitsForIt) {
     BatchFiles files;
     ScriptedDialogs dialogs;
     // Every first read of an entry's data waits until the abort was given.
-    test::FaultyFileSystem fileSystem;
-    test::HeldReads entryReads(fileSystem, 100);
+    test::HeldReads entryReads(100);
     ShownBatch batch({files.path(L"a.fpk"), files.path(L"b.fpk"), files.path(L"c.fpk"),
                       files.path(L"d.fpk"), files.path(L"e.fpk")},
-                     files.path(L"out"), fileSystem);
+                     files.path(L"out"), entryReads.fileSystem);
     batch.click(frmBatch::cmdExtract);
-    entryReads.waitForOne();
-    batch.click(frmBatch::cmdAbort);
-    EXPECT_EQ(windowText(batch.control(frmBatch::cmdAbort)), L"中断中...");
-    EXPECT_FALSE(batch.enabled(frmBatch::cmdAbort));
-    SendMessageW(batch.window.window(), WM_COMMAND, IDCANCEL, 0);
-    SendMessageW(batch.window.window(), WM_CLOSE, 0, 0);
-    ASSERT_TRUE(IsWindow(batch.window.window()));
-    entryReads.release();
+    entryReads.whileHeld([&] {
+        batch.click(frmBatch::cmdAbort);
+        EXPECT_EQ(windowText(batch.control(frmBatch::cmdAbort)), L"中断中...");
+        EXPECT_FALSE(batch.enabled(frmBatch::cmdAbort));
+        SendMessageW(batch.window.window(), WM_COMMAND, IDCANCEL, 0);
+        SendMessageW(batch.window.window(), WM_CLOSE, 0, 0);
+        ASSERT_TRUE(IsWindow(batch.window.window()));
+    });
 
     batch.pumpUntil([&] { return batch.enabled(frmBatch::cmdExtract); });
     const std::vector<std::wstring> states = batch.column(1);
