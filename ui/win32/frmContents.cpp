@@ -80,8 +80,7 @@ void frmContents::applyDpi(UINT dpi) {
 }
 
 int frmContents::buttonWidth(HWND button) const {
-    return std::max(scaledToDpi(80, m_dpi),
-                    textWidth(m_font.get(), windowText(button)) + scaledToDpi(24, m_dpi));
+    return echorift::buttonWidth(button, m_font.get(), m_dpi);
 }
 
 int frmContents::minimumClientWidth() const {
@@ -133,12 +132,7 @@ void frmContents::layOut() {
 }
 
 void frmContents::showModal() {
-    if (m_owner != nullptr)
-        EnableWindow(m_owner, FALSE);
-    ShowWindow(m_window, SW_SHOW);
-    SetForegroundWindow(m_window);
-    SetFocus(m_lstEntries->handle());
-    runMessageLoop(m_window);
+    echorift::showModal(m_window, m_owner, m_lstEntries->handle());
 }
 
 std::vector<std::size_t> frmContents::selectedRows() const {
@@ -182,13 +176,9 @@ void frmContents::extractEntries(const EntrySelection& entries) {
 }
 
 void frmContents::enterPressed() {
-    const HWND focus = GetFocus();
-    if (focus == m_cmdPlay || focus == m_cmdStop || focus == m_cmdReplace || focus == m_cmdUndo ||
-        focus == m_cmdExtract) {
-        SendMessageW(focus, BM_CLICK, 0, 0);
+    if (clickFocusedButton({m_cmdPlay, m_cmdStop, m_cmdReplace, m_cmdUndo, m_cmdExtract}))
         return;
-    }
-    if (focus != m_lstEntries->handle())
+    if (GetFocus() != m_lstEntries->handle())
         return;
     if (const std::optional<std::size_t> row = m_lstEntries->focusedRow())
         m_contents.playRow(*row);
@@ -253,12 +243,7 @@ void frmContents::openPack(const std::u16string& path) {
 
 void frmContents::unload() {
     m_contents.stop();
-    if (m_window == nullptr)
-        return;
-    // The owner takes input again before this window goes, so that it becomes the active one.
-    if (m_owner != nullptr)
-        EnableWindow(m_owner, TRUE);
-    DestroyWindow(m_window);
+    closeModal(m_window, m_owner);
 }
 
 void frmContents::onNotify(const NMHDR& header) {
@@ -338,16 +323,11 @@ LRESULT frmContents::handleMessage(HWND window, UINT message, WPARAM wParam, LPA
         if (m_lstEntries)
             layOut();
         return 0;
-    case WM_GETMINMAXINFO: {
-        auto& limits = *reinterpret_cast<MINMAXINFO*>(lParam);
-        RECT frame{0, 0,
-                   m_lstEntries ? minimumClientWidth() : scaledToDpi(MinimumClientWidth, m_dpi),
-                   scaledToDpi(MinimumClientHeight, m_dpi)};
-        AdjustWindowRectExForDpi(&frame, static_cast<DWORD>(GetWindowLongPtrW(window, GWL_STYLE)),
-                                 TRUE, 0, m_dpi);
-        limits.ptMinTrackSize = {frame.right - frame.left, frame.bottom - frame.top};
+    case WM_GETMINMAXINFO:
+        limitTrackSize(window, lParam,
+                       m_lstEntries ? minimumClientWidth() : scaledToDpi(MinimumClientWidth, m_dpi),
+                       scaledToDpi(MinimumClientHeight, m_dpi), true, m_dpi);
         return 0;
-    }
     case WM_CLOSE:
         // While a run of the chosen entries lasts, its progress window must end first.
         if (IsWindowEnabled(window))
