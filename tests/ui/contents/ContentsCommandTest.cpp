@@ -125,9 +125,15 @@ const std::u16string Title = u"rows: 内容一覧 - ";
 
 // Loading.
 
-/// The system's reason for `code`, on the line below a file, as the failure messages show it.
-std::u16string reasonLine(std::errc code) {
-    return u"\n(" + pathFromUtf8(reasonText(std::make_error_code(code))).u16string() + u")";
+/// The system's reason for a missing file, on the line below the file, as the failure messages
+/// show it: Windows says so in its own words (ERROR_FILE_NOT_FOUND).
+std::u16string missingFileReasonLine() {
+#ifdef _WIN32
+    const std::error_code error(2, std::system_category());
+#else
+    const std::error_code error = std::make_error_code(std::errc::no_such_file_or_directory);
+#endif
+    return u"\n(" + pathFromUtf8(reasonText(error)).u16string() + u")";
 }
 
 TEST_F(ContentsCommandTest, APackIsShownWhereItHasContentsAndItsFailureNamesIt) {
@@ -162,8 +168,7 @@ TEST_F(ContentsCommandTest, APackIsShownWhereItHasContentsAndItsFailureNamesIt) 
          u"パックの目録が途中で切れています。読めた項目だけを一覧にします。", u"", true, 1,
          u"（一部のみ）"},
         {"a missing pack", m_dir / "missing.fpk", localFileSystem(),
-         u"ファイルがオープンできません。", reasonLine(std::errc::no_such_file_or_directory), false,
-         0, u""},
+         u"ファイルがオープンできません。", missingFileReasonLine(), false, 0, u""},
         {"an empty file", empty, localFileSystem(), u"ファイルアクセスエラーです。", u"", false, 0,
          u""},
         {"a file too short for a count", shortFile, localFileSystem(),
@@ -221,7 +226,7 @@ TEST_F(ContentsCommandTest, OpeningAnotherPackStopsPlayingDropsTheMarksAndKeepsT
     EXPECT_EQ(window.take(), (std::vector<std::u16string>{
                                  Title + missing.u16string() + u" (0)", u"cells", u"enable:",
                                  u"Error: ファイルがオープンできません。\n" + missing.u16string() +
-                                     reasonLine(std::errc::no_such_file_or_directory)}));
+                                     missingFileReasonLine()}));
 }
 
 // The cells.
