@@ -230,9 +230,10 @@ void frmContents::cmdReplace_Click() {
 }
 
 void frmContents::cmdUndo_Click() {
+    std::vector<std::int32_t> entries;
     for (const int row : selectedRows())
-        m_edits->unmark(m_model->row(row).index);
-    showMarks();
+        entries.push_back(m_model->row(row).index);
+    undoReplacements(*this, *m_edits, entries);
 }
 
 void frmContents::mnuSaveAs_Click() {
@@ -272,12 +273,12 @@ std::u16string frmContents::chooseSaveFile(const SaveFileRequest& request) {
     return toU16(dialogs().chooseSaveFile(this, request));
 }
 
-std::string frmContents::runSave(SaveRun& save) {
+std::optional<PackFailure> frmContents::runSave(SaveRun& save) {
     // The progress window takes the input while the save runs.
     setEnabled(false);
-    std::string failure = Form2::Save(save, this);
+    Form2::Save(save, this);
     setEnabled(true);
-    return failure;
+    return save.failure();
 }
 
 void frmContents::showMarks() {

@@ -407,9 +407,10 @@ void frmContents::cmdReplace_Click() {
 }
 
 void frmContents::cmdUndo_Click() {
+    std::vector<std::int32_t> entries;
     for (const std::size_t row : selectedRows())
-        m_edits->unmark(m_rows[row].index);
-    showMarks();
+        entries.push_back(m_rows[row].index);
+    undoReplacements(*this, *m_edits, entries);
 }
 
 void frmContents::mnuSaveAs_Click() {
@@ -466,13 +467,13 @@ std::u16string frmContents::chooseSaveFile(const SaveFileRequest& request) {
     return toU16(dialogs().chooseSaveFile(m_window, request));
 }
 
-std::string frmContents::runSave(SaveRun& save) {
+std::optional<PackFailure> frmContents::runSave(SaveRun& save) {
     // The progress window takes the input while the save runs.
     EnableWindow(m_window, FALSE);
-    std::string failure = Form2::Save(save, m_window);
+    Form2::Save(save, m_window);
     EnableWindow(m_window, TRUE);
     SetForegroundWindow(m_window);
-    return failure;
+    return save.failure();
 }
 
 void frmContents::showMarks() {
