@@ -13,6 +13,7 @@
 #include "support/WaveBuilder.h"
 #include "ui/editor/EditCommands.h"
 #include "ui/editor/PackEdits.h"
+#include "ui/editor/PackFailureText.h"
 #include "ui/playback/EntrySound.h"
 #include "ui/text/WindowTexts.h"
 
@@ -518,6 +519,20 @@ const std::vector<EditorCase> Cases = {
      .openDialogs = 1,
      .saveDialogs = 1},
 };
+
+TEST(PackFailureText, EveryKindHasJapaneseWordsThatNameItsEntries) {
+    for (int kind = 0; kind <= static_cast<int>(PackFailureKind::OutOfMemory); ++kind) {
+        const std::u16string words =
+            packFailureText(PackFailure(static_cast<PackFailureKind>(kind), "a.fpk", {}, 3, 5));
+        EXPECT_FALSE(words.empty()) << kind;
+        EXPECT_EQ(words.find(u'{'), std::u16string::npos) << kind;
+        EXPECT_TRUE(words.ends_with(u"。")) << kind;
+    }
+    EXPECT_EQ(packFailureText(PackFailure(PackFailureKind::EntrySharesPart, "a.fpk", {}, 3, 5)),
+              u"項目 3 が項目 5 のデータの一部を使っているので、項目 5 は置き換えられません。");
+    EXPECT_EQ(packFailureText(PackFailure(PackFailureKind::Unwritten, "a.fpk")),
+              texts::UnwrittenMessage);
+}
 
 INSTANTIATE_TEST_SUITE_P(Editor, EditorFlow, ::testing::ValuesIn(Cases),
                          [](const auto& info) { return std::string(info.param.name); });
