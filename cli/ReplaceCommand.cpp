@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <limits>
+#include <string_view>
 
 namespace echorift {
 namespace {
@@ -24,6 +25,82 @@ std::pair<std::int32_t, std::string> parsePut(const std::string& text) {
         throw CLI::ValidationError("--put", "expected N=FILE with an entry index N from 1, got '" +
                                                 text + "'");
     return {static_cast<std::int32_t>(*index), text.substr(equals + 1)};
+}
+
+/// What `replace` says of each kind of failure, after the file it concerns; {entry} and {other}
+/// stand for the entries it names.
+std::string_view failureText(PackFailureKind kind) {
+    switch (kind) {
+    case PackFailureKind::PackUnopenable:
+    case PackFailureKind::ReplacementUnopenable:
+        return "cannot be opened";
+    case PackFailureKind::PackUnreadable:
+    case PackFailureKind::ReplacementUnreadable:
+        return "cannot be read";
+    case PackFailureKind::PackTooShort:
+        return "too short to be a pack";
+    case PackFailureKind::DirectoryCut:
+        return "the directory runs past the end of the pack";
+    case PackFailureKind::EntryOutsidePack:
+        return "entry {entry} lies outside the pack";
+    case PackFailureKind::NoSuchEntry:
+        return "has no entry {entry}";
+    case PackFailureKind::DataInsideDirectory:
+        return "an entry's data lies inside the directory, so nothing can move";
+    case PackFailureKind::EntriesOverlap:
+        return "entries {entry} and {other} overlap in part, so neither can be replaced";
+    case PackFailureKind::EntrySharesPart:
+        return "entry {entry} shares part of its data with entry {other}, so that one cannot be "
+               "replaced";
+    case PackFailureKind::OffsetTooLarge:
+        return "the new pack would need an offset beyond 2,147,483,647";
+    case PackFailureKind::EntryGivenTwice:
+        return "entry {entry} is given more than once";
+    case PackFailureKind::ReplacementEmpty:
+        return "empty file";
+    case PackFailureKind::ReplacementTooLarge:
+        return "larger than 2,147,483,647 bytes, the most an entry can hold";
+    case PackFailureKind::ReplacementNotWave:
+        return "not a RIFF/WAVE file";
+    case PackFailureKind::ReplacementChanged:
+    case PackFailureKind::PackChanged:
+        return "changed while it was being read";
+    case PackFailureKind::NothingPlanned:
+        return "nothing was planned";
+    case PackFailureKind::DestinationReadOnly:
+        return "read-only, so it is not replaced";
+    case PackFailureKind::DestinationIsFolder:
+        return "a folder, not a file";
+    case PackFailureKind::DestinationNotReplaceable:
+        return "cannot be replaced";
+    case PackFailureKind::DestinationIsThePack:
+        return "the pack itself; it is only replaced when asked to be";
+    case PackFailureKind::FolderUnwritable:
+        return "no new file can be made here";
+    case PackFailureKind::Unwritten:
+        return "cannot be written";
+    case PackFailureKind::Stopped:
+        return "stopped before it was complete";
+    case PackFailureKind::NotPlaced:
+        return "cannot be put in place";
+    case PackFailureKind::OutOfMemory:
+        break;
+    }
+    return "out of memory";
+}
+
+/// The failure line of `failure`: its file, its kind's text with the entries it names, and the
+/// system's reason.
+std::string packFailureLine(const PackFailure& failure) {
+    std::string message(failureText(failure.kind));
+    for (const auto& [mark, entry] :
+         {std::pair<std::string_view, std::int32_t>{"{entry}", failure.entry},
+          {"{other}", failure.otherEntry}})
+        if (const std::size_t at = message.find(mark); at != std::string::npos)
+            message.replace(at, mark.size(), std::to_string(entry));
+    if (failure.kind == PackFailureKind::OffsetTooLarge && failure.entry != 0)
+        message += " for entry " + std::to_string(failure.entry);
+    return failureLine(utf8FromPath(failure.file), message, failure.error);
 }
 
 std::string formatOrDash(const std::string& format) {
@@ -88,7 +165,7 @@ int runReplace(const ReplaceRequest& request, std::ostream& out, std::ostream& e
     if (!request.folder.empty()) {
         const FolderMatch match = matchReplacementFolder(pack, pathFromUtf8(request.folder));
         if (!match.failure.empty()) {
-            err << escapeControls(match.failure) << '\n';
+            err << failureLine({}, escapeControls(match.failure), {});
             return ExitFailure;
         }
         for (const Replacement& replacement : match.replacements) {
@@ -103,8 +180,8 @@ int runReplace(const ReplaceRequest& request, std::ostream& out, std::ostream& e
     }
 
     PackWriter writer(pack);
-    if (const std::string failure = writer.plan(replacements); !failure.empty()) {
-        err << escapeControls(failure) << '\n';
+    if (const std::optional<PackFailure> failure = writer.plan(replacements)) {
+        err << packFailureLine(*failure);
         return ExitFailure;
     }
     for (const ReplacedEntry& entry : writer.replaced())
@@ -114,10 +191,10 @@ int runReplace(const ReplaceRequest& request, std::ostream& out, std::ostream& e
             << " bytes\n";
         return ExitSuccess;
     }
-    const std::string failure =
+    const std::optional<PackFailure> failure =
         request.inPlace ? writer.writeInPlace() : writer.writeTo(pathFromUtf8(request.output));
-    if (!failure.empty()) {
-        err << escapeControls(failure) << '\n';
+    if (failure) {
+        err << packFailureLine(*failure);
         return ExitFailure;
     }
     out << "wrote " << escapeControls(request.inPlace ? request.pack : request.output) << ": "

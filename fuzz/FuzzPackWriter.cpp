@@ -4,7 +4,7 @@
 // Aborts when anything outside that folder changed, when the folder holds anything but the
 // complete new pack, when a record of the new pack points outside it or an entry's bytes are not
 // the old ones or their replacement, and when no replacement does not give back the pack byte
-// for byte without a message that says why.
+// for byte without a failure that says why.
 #include "FuzzChecks.h"
 #include "pack/PackFormat.h"
 #include "pack/PackWriter.h"
@@ -19,6 +19,7 @@
 #include <fstream>
 #include <iterator>
 #include <map>
+#include <optional>
 #include <span>
 #include <string>
 #include <vector>
@@ -118,16 +119,18 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const auto outsideBefore = filesUnder(root.path(), out);
 
     echorift::PackWriter writer(packPath);
-    std::string message = writer.plan(replacements);
-    if (message.empty())
-        message = writer.writeTo(destination);
+    std::optional<echorift::PackFailure> failure = writer.plan(replacements);
+    if (!failure)
+        failure = writer.writeTo(destination);
 
     expect(filesUnder(root.path(), out) == outsideBefore, "something outside the folder changed");
     std::size_t inFolder = 0;
     for ([[maybe_unused]] const auto& item : fs::directory_iterator(out))
         ++inFolder;
-    if (!message.empty()) {
-        expect(inFolder == 0, "a failure left a file behind: " + message);
+    if (failure) {
+        expect(inFolder == 0, "a failure of kind " +
+                                  std::to_string(static_cast<int>(failure->kind)) + " on " +
+                                  failure->file.string() + " left a file behind");
         return 0;
     }
     expect(inFolder == 1 && fs::is_regular_file(destination), "the new pack is not alone");

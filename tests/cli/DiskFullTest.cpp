@@ -3,6 +3,7 @@
 #include "platform/SystemReason.h"
 #include "support/PackBuilder.h"
 #include "support/TempDir.h"
+#include "support/WaveBuilder.h"
 
 #include <gtest/gtest.h>
 
@@ -70,6 +71,25 @@ INSTANTIATE_TEST_SUITE_P(Cli, DiskFull,
                                                         "big.wav",
                                                         {"small.wav"}}),
                          [](const auto& info) { return std::string(info.param.name); });
+
+TEST(DiskFull, ReplaceNamesTheNewPackAndTheSystemsReasonAndLeavesNothing) {
+    TempDir dir;
+    PackBuilder builder;
+    builder.add("a.wav", riffData(1000, 1));
+    builder.writeTo(dir / "pack.fpk");
+    writeFileBytes(dir / "big.wav", riffOf({formatChunk(1, 1, 8000, 8), dataChunk(70000, 70000)}));
+
+    const CliResult result =
+        CliProcess({"replace", "pack.fpk", "--put", "1=big.wav", "-o", "new.fpk"}, dir.path(),
+                   {{}, 20000})
+            .finish();
+
+    EXPECT_EQ(result.status, 1);
+    EXPECT_EQ(result.err, "echorift-cli: new.fpk: cannot be written (" +
+                              reasonText(std::make_error_code(std::errc::file_too_large)) + ")\n");
+    EXPECT_EQ(fileNamesIn(dir.path()), (std::set<std::string>{"big.wav", "pack.fpk"}));
+    EXPECT_EQ(readFileBytes(dir / "pack.fpk"), builder.bytes());
+}
 
 } // namespace
 } // namespace echorift::test

@@ -1,4 +1,6 @@
 #include "CliProcess.h"
+#include "platform/FileSystem.h"
+#include "platform/SystemReason.h"
 #include "support/PackBuilder.h"
 #include "support/TempDir.h"
 #include "support/WaveBuilder.h"
@@ -83,6 +85,36 @@ TEST_F(ReplaceCommand, TellsWhatItReplacedAndIgnoredWithFormatsAndWarnings) {
         << listed.out;
 }
 
+TEST_F(ReplaceCommand, AFailureNamesItsFileAndTheSystemsReason) {
+    writeBytes(m_dir / "good.wav", riffOf({formatChunk(1, 1, 22050, 16), dataChunk(10, 10)}));
+    writeBytes(m_new, {'o', 'l', 'd'});
+    fs::permissions(m_new, fs::perms::owner_read);
+
+    const CliResult result =
+        runCli({"replace", "sample.fpk", "--put", "1=good.wav", "-o", "new.fpk"}, m_dir.path());
+
+    EXPECT_EQ(result.status, 1);
+    EXPECT_EQ(result.err, "echorift-cli: new.fpk: read-only, so it is not replaced (" +
+                              reasonText(refusalError(Refusal::ReadOnly)) + ")\n");
+    EXPECT_EQ(readFileBytes(m_new), (Bytes{'o', 'l', 'd'}));
+}
+
+TEST_F(ReplaceCommand, EntriesThatOverlapAreNamedWithThePack) {
+    writeBytes(m_dir / "good.wav", riffOf({formatChunk(1, 1, 22050, 16), dataChunk(10, 10)}));
+    PackBuilder pack;
+    pack.add("a.wav", riffOf({formatChunk(1, 1, 22050, 16), dataChunk(100, 100)}));
+    pack.addRecord("b.wav", 52 + 8, 100);
+    pack.writeTo(m_dir / "overlap.fpk");
+
+    const CliResult result = runCli(
+        {"replace", "overlap.fpk", "--put", "1=good.wav", "--put", "2=good.wav", "--dry-run"},
+        m_dir.path());
+
+    EXPECT_EQ(result.status, 1);
+    EXPECT_EQ(result.err, "echorift-cli: overlap.fpk: entries 1 and 2 overlap in part, so neither "
+                          "can be replaced\n");
+}
+
 struct StatusCase {
     const char* name;
     std::vector<std::string> arguments; ///< After "replace sample.fpk".
@@ -129,11 +161,14 @@ INSTANTIATE_TEST_SUITE_P(
                    1,
                    "text.wav: not a RIFF/WAVE file"},
         StatusCase{"Empty", {"--put", "2=empty.wav", "-o", "new.fpk"}, 1, "empty.wav: empty file"},
-        StatusCase{"NoSuchEntry", {"--put", "5=good.wav", "-o", "new.fpk"}, 1, "has no entry 5"},
+        StatusCase{"NoSuchEntry",
+                   {"--put", "5=good.wav", "-o", "new.fpk"},
+                   1,
+                   "echorift-cli: sample.fpk: has no entry 5"},
         StatusCase{"NoSuchFolder",
                    {"--from", "nowhere", "-o", "new.fpk"},
                    1,
-                   "nowhere: cannot be read as a folder"},
+                   "echorift-cli: nowhere: cannot be read as a folder"},
         StatusCase{
             "OutputIsThePack", {"--put", "1=good.wav", "-o", "sample.fpk"}, 1, "the pack itself"},
         StatusCase{"DryRun", {"--put", "1=good.wav", "-o", "new.fpk", "--dry-run"}, 0, ""}),

@@ -4,6 +4,7 @@
 #include "pack/WaveInfo.h"
 #include "platform/Utf8Path.h"
 #include "support/PackBuilder.h"
+#include "support/PackFailurePrinter.h"
 #include "support/RecordingWindow.h"
 #include "support/TempDir.h"
 #include "support/WaveBuilder.h"
@@ -14,6 +15,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <random>
 #include <string>
 #include <vector>
@@ -172,10 +174,10 @@ TEST_F(ReplaceRoundTrip, ExtractedFilesPutBackGiveTheSamePack) {
         EXPECT_TRUE(match.ignored.empty());
         EXPECT_EQ(match.replacements.size(), test::fileNamesIn(folder).size());
         PackWriter writer(m_pack);
-        ASSERT_EQ(writer.plan(match.replacements), "");
+        ASSERT_EQ(writer.plan(match.replacements), std::optional<PackFailure>());
         for (const ReplacedEntry& entry : writer.replaced())
             EXPECT_TRUE(entry.unchanged) << entry.index;
-        ASSERT_EQ(writer.writeTo(m_new), "");
+        ASSERT_EQ(writer.writeTo(m_new), std::optional<PackFailure>());
 
         EXPECT_EQ(test::readFileBytes(m_new), pack.bytes);
     }
@@ -195,8 +197,9 @@ TEST_F(ReplaceRoundTrip, OneReplacedEntryChangesOnlyItsBytesAndTheOffsetsAfterIt
         writeBytes(file, replacement);
 
         PackWriter writer(m_pack);
-        ASSERT_EQ(writer.plan({{static_cast<std::int32_t>(chosen + 1), file}}), "");
-        ASSERT_EQ(writer.writeTo(m_new), "");
+        ASSERT_EQ(writer.plan({{static_cast<std::int32_t>(chosen + 1), file}}),
+                  std::optional<PackFailure>());
+        ASSERT_EQ(writer.writeTo(m_new), std::optional<PackFailure>());
         const Bytes result = test::readFileBytes(m_new).value();
 
         // Where the new bytes go: in the old ones' place, or after them where others share them.

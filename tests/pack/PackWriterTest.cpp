@@ -2,6 +2,7 @@
 #include "pack/WaveInfo.h"
 #include "support/FaultyFileSystem.h"
 #include "support/PackBuilder.h"
+#include "support/PackFailurePrinter.h"
 #include "support/TempDir.h"
 #include "support/WaveBuilder.h"
 
@@ -12,6 +13,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <optional>
 #include <ostream>
 #include <set>
 #include <string>
@@ -22,6 +24,10 @@ namespace {
 
 namespace fs = std::filesystem;
 using Bytes = std::vector<unsigned char>;
+using Kind = PackFailureKind;
+
+/// What a plan or a write that succeeds returns.
+const std::optional<PackFailure> NoFailure;
 
 Bytes wave(std::size_t soundBytes, std::uint32_t rate = 22050, std::uint16_t channels = 1) {
     return test::riffOf(
@@ -66,8 +72,8 @@ protected:
     /// Plans and writes `replacements` of the pack into a new file; returns its bytes.
     Bytes rewrite(const std::vector<Replacement>& replacements) {
         PackWriter writer(m_pack);
-        EXPECT_EQ(writer.plan(replacements), "");
-        EXPECT_EQ(writer.writeTo(m_new), "");
+        EXPECT_EQ(writer.plan(replacements), NoFailure);
+        EXPECT_EQ(writer.writeTo(m_new), NoFailure);
         m_replaced = writer.replaced();
         return test::readFileBytes(m_new).value_or(Bytes{});
     }
@@ -181,7 +187,10 @@ struct RefusalCase {
     /// The replacement file's bytes; nothing for a file that is not there.
     std::optional<Bytes> replacement;
     std::int32_t index;
-    const char* message; ///< A piece of the message.
+    Kind kind;
+    bool aboutReplacement; ///< The failure names the replacement file; otherwise the pack.
+    std::int32_t entry = 0;
+    std::int32_t otherEntry = 0;
 };
 
 void PrintTo(const RefusalCase& value, std::ostream* out) {
@@ -191,7 +200,7 @@ void PrintTo(const RefusalCase& value, std::ostream* out) {
 class RefusesBeforeWriting : public PackWriterTest,
                              public ::testing::WithParamInterface<RefusalCase> {};
 
-TEST_P(RefusesBeforeWriting, NamesTheCauseAndWritesNothing) {
+TEST_P(RefusesBeforeWriting, NamesTheCauseAndItsFileAndWritesNothing) {
     const RefusalCase& param = GetParam();
     writeBytes(m_pack, param.pack());
     const std::set<std::string> before = test::fileNamesIn(m_dir.path());
@@ -200,10 +209,16 @@ TEST_P(RefusesBeforeWriting, NamesTheCauseAndWritesNothing) {
         writeBytes(replacement, *param.replacement);
 
     PackWriter writer(m_pack);
-    const std::string message = writer.plan({{param.index, replacement}});
+    const std::optional<PackFailure> failure = writer.plan({{param.index, replacement}});
 
-    EXPECT_NE(message.find(param.message), std::string::npos) << message;
-    EXPECT_NE(writer.writeTo(m_new), "");
+    ASSERT_TRUE(failure);
+    EXPECT_EQ(failure->kind, param.kind);
+    EXPECT_EQ(failure->file, param.aboutReplacement ? replacement : m_pack);
+    EXPECT_EQ(failure->entry, param.entry);
+    EXPECT_EQ(failure->otherEntry, param.otherEntry);
+    // Only a file that is not there has a reason of the system's.
+    EXPECT_EQ(static_cast<bool>(failure->error), !param.replacement);
+    EXPECT_EQ(writer.writeTo(m_new)->kind, Kind::NothingPlanned);
     EXPECT_FALSE(fs::exists(m_new));
     EXPECT_EQ(test::fileNamesIn(m_dir.path()).size(), before.size() + (param.replacement ? 1 : 0));
 }
@@ -218,15 +233,15 @@ Bytes twoEntries() {
 INSTANTIATE_TEST_SUITE_P(
     PackWriter, RefusesBeforeWriting,
     ::testing::Values(
-        RefusalCase{"EmptyFile", twoEntries, Bytes{}, 1, "edited.wav: empty file"},
+        RefusalCase{"EmptyFile", twoEntries, Bytes{}, 1, Kind::ReplacementEmpty, true},
         RefusalCase{"NotRiff", twoEntries, test::taggedData("OggS", 60), 1,
-                    "edited.wav: not a RIFF/WAVE file"},
+                    Kind::ReplacementNotWave, true},
         RefusalCase{"RiffButNotWave", twoEntries, test::riffOf({}, "AVI "), 1,
-                    "edited.wav: not a RIFF/WAVE file"},
+                    Kind::ReplacementNotWave, true},
         RefusalCase{"ShorterThanAWaveHeader", twoEntries, Bytes{'R', 'I', 'F', 'F', 0, 0, 0, 0}, 1,
-                    "edited.wav: not a RIFF/WAVE file"},
-        RefusalCase{"MissingFile", twoEntries, std::nullopt, 1, "edited.wav: cannot be opened"},
-        RefusalCase{"NoSuchEntry", twoEntries, wave(10), 3, "has no entry 3"},
+                    Kind::ReplacementNotWave, true},
+        RefusalCase{"MissingFile", twoEntries, std::nullopt, 1, Kind::ReplacementUnopenable, true},
+        RefusalCase{"NoSuchEntry", twoEntries, wave(10), 3, Kind::NoSuchEntry, false, 3},
         RefusalCase{"EntryAfterTheTerminator",
                     [] {
                         test::PackBuilder builder;
@@ -235,7 +250,7 @@ INSTANTIATE_TEST_SUITE_P(
                         builder.add("b.wav", wave(60));
                         return builder.bytes();
                     },
-                    wave(10), 3, "has no entry 3"},
+                    wave(10), 3, Kind::NoSuchEntry, false, 3},
         RefusalCase{"PartlySharedData",
                     [] {
                         test::PackBuilder builder;
@@ -243,7 +258,7 @@ INSTANTIATE_TEST_SUITE_P(
                         builder.addRecord("b.wav", 52 + 8, 40);
                         return builder.bytes();
                     },
-                    wave(10), 1, "entry 2 shares part of its data with entry 1"},
+                    wave(10), 1, Kind::EntrySharesPart, false, 2, 1},
         RefusalCase{"DataInsideTheDirectory",
                     [] {
                         test::PackBuilder builder;
@@ -251,7 +266,7 @@ INSTANTIATE_TEST_SUITE_P(
                         builder.addRecord("dir", 0, 16);
                         return builder.bytes();
                     },
-                    wave(10), 1, "lies inside the directory"},
+                    wave(10), 1, Kind::DataInsideDirectory, false},
         RefusalCase{"RecordOutsideThePack",
                     [] {
                         test::PackBuilder builder;
@@ -259,8 +274,67 @@ INSTANTIATE_TEST_SUITE_P(
                         builder.addRecord("b.wav", 1000, 16);
                         return builder.bytes();
                     },
-                    wave(10), 1, "entry 2 lies outside the pack"}),
+                    wave(10), 1, Kind::EntryOutsidePack, false, 2},
+        RefusalCase{"TooShortForAPack",
+                    [] {
+                        return Bytes{1, 0};
+                    },
+                    wave(10), 1, Kind::PackTooShort, false},
+        RefusalCase{"DirectoryPastTheEnd",
+                    [] {
+                        // Three records promised, one there: the second would end past the end.
+                        test::PackBuilder builder;
+                        builder.addRecord("a.wav", 28, 4);
+                        builder.count(3);
+                        Bytes bytes = builder.bytes();
+                        bytes.resize(32, 0);
+                        return bytes;
+                    },
+                    wave(10), 1, Kind::DirectoryCut, false}),
     [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(PackWriterTest, AnEntryGivenTwiceIsRefusedByItsNumber) {
+    writeBytes(m_pack, twoEntries());
+    const fs::path one = file("one.wav", wave(10));
+
+    const std::optional<PackFailure> failure = PackWriter(m_pack).plan({{2, one}, {2, one}});
+
+    EXPECT_EQ(failure, (PackFailure{Kind::EntryGivenTwice, {}, {}, 2}));
+}
+
+TEST_F(PackWriterTest, EntriesThatOverlapInPartAreRefusedByTheirNumbers) {
+    test::PackBuilder builder;
+    builder.add("a.wav", wave(60));
+    builder.addRecord("b.wav", 52 + 8, 90);
+    writeBytes(m_pack, builder.bytes());
+    const fs::path one = file("one.wav", wave(10));
+
+    const std::optional<PackFailure> failure = PackWriter(m_pack).plan({{1, one}, {2, one}});
+
+    EXPECT_EQ(failure, (PackFailure{Kind::EntriesOverlap, m_pack, {}, 1, 2}));
+}
+
+TEST_F(PackWriterTest, APackThatCannotBeOpenedGivesTheSystemsReason) {
+    const std::optional<PackFailure> failure =
+        PackWriter(m_dir / "missing.fpk").plan({{1, file("one.wav", wave(10))}});
+
+    ASSERT_TRUE(failure);
+    EXPECT_EQ(failure->kind, Kind::PackUnopenable);
+    EXPECT_EQ(failure->file, m_dir / "missing.fpk");
+    EXPECT_TRUE(failure->error);
+}
+
+TEST_F(PackWriterTest, AReadErrorWhilePlanningIsNoChangeOfThePack) {
+    writeBytes(m_pack, twoEntries());
+    test::FaultyFileSystem fileSystem;
+    fileSystem.unreadableAt = 10; // inside the directory
+
+    const std::optional<PackFailure> failure =
+        PackWriter(m_pack, fileSystem).plan({{1, file("one.wav", wave(10))}});
+
+    EXPECT_EQ(failure, (PackFailure{Kind::PackUnreadable, m_pack,
+                                    std::make_error_code(std::errc::io_error)}));
+}
 
 TEST_F(PackWriterTest, RefusesAPackThatWouldNeedAnOffsetBeyondTheLargestValue) {
     // Sparse: the file system stores little more than the directory and the two entries.
@@ -279,11 +353,10 @@ TEST_F(PackWriterTest, RefusesAPackThatWouldNeedAnOffsetBeyondTheLargestValue) {
     }
     PackWriter writer(m_pack);
 
-    EXPECT_EQ(writer.plan({{1, file("same.wav", wave(60, 8000))}}), "");
-    EXPECT_NE(writer.plan({{1, file("longer.wav", wave(1000))}})
-                  .find("the new pack would need an offset beyond 2,147,483,647"),
-              std::string::npos);
-    EXPECT_NE(writer.writeTo(m_new), "");
+    EXPECT_EQ(writer.plan({{1, file("same.wav", wave(60, 8000))}}), NoFailure);
+    EXPECT_EQ(writer.plan({{1, file("longer.wav", wave(1000))}}),
+              (PackFailure{Kind::OffsetTooLarge, m_pack}));
+    EXPECT_EQ(writer.writeTo(m_new)->kind, Kind::NothingPlanned);
     EXPECT_FALSE(fs::exists(m_new));
 }
 
@@ -292,8 +365,7 @@ TEST_F(PackWriterTest, RefusesAReplacementLargerThanAnEntryCanBe) {
     const fs::path huge = file("huge.wav", wave(60));
     fs::resize_file(huge, std::uintmax_t{0x80000000});
 
-    EXPECT_NE(PackWriter(m_pack).plan({{1, huge}}).find("huge.wav: larger than 2,147,483,647"),
-              std::string::npos);
+    EXPECT_EQ(PackWriter(m_pack).plan({{1, huge}}), (PackFailure{Kind::ReplacementTooLarge, huge}));
 }
 
 /// A failure while writing, and what it must leave as it was.
@@ -303,7 +375,12 @@ struct FailureCase {
     bool inPlace;
     /// Makes the fault, after planning and before writing.
     std::function<void(test::FaultyFileSystem&, const fs::path& pack, const fs::path& dest)> fault;
-    const char* message;
+    Kind kind;
+    /// The name of the file the failure concerns; empty for the destination's folder.
+    const char* file;
+    /// The system's reason, the empty code for none; nothing for one that only the system
+    /// knows.
+    std::optional<std::error_code> error;
 };
 
 void PrintTo(const FailureCase& value, std::ostream* out) {
@@ -323,14 +400,26 @@ TEST_P(FailureLeavesEverythingAsItWas, PackAndDestination) {
     const fs::path destination = param.inPlace ? m_pack : m_new;
     test::FaultyFileSystem fileSystem;
     PackWriter writer(m_pack, fileSystem);
-    ASSERT_EQ(writer.plan({{2, replacement}}), "");
+    ASSERT_EQ(writer.plan({{2, replacement}}), NoFailure);
     param.fault(fileSystem, m_pack, destination);
     const Bytes packBefore = test::readFileBytes(m_pack).value();
     const std::set<std::string> namesBefore = test::fileNamesIn(m_dir.path());
 
-    const std::string message = param.inPlace ? writer.writeInPlace() : writer.writeTo(m_new);
+    const std::optional<PackFailure> failure =
+        param.inPlace ? writer.writeInPlace() : writer.writeTo(m_new);
 
-    EXPECT_NE(message.find(param.message), std::string::npos) << message;
+    ASSERT_TRUE(failure);
+    EXPECT_EQ(failure->kind, param.kind);
+    if (*param.file == '\0') {
+        EXPECT_EQ(failure->file, m_dir.path());
+    } else {
+        EXPECT_EQ(failure->file.filename(), fs::path(param.file));
+    }
+    if (param.error) {
+        EXPECT_EQ(failure->error, *param.error) << failure->error.message();
+    } else {
+        EXPECT_TRUE(failure->error);
+    }
     EXPECT_EQ(test::readFileBytes(m_pack), packBefore);
     if (param.destinationExists && !param.inPlace) {
         EXPECT_EQ(test::readFileBytes(m_new), oldDestination);
@@ -345,66 +434,99 @@ void diskFull(test::FaultyFileSystem& fileSystem, const fs::path&, const fs::pat
     fileSystem.spaceLeft = 3000;
 }
 
+std::error_code noSpace() {
+    return std::make_error_code(std::errc::no_space_on_device);
+}
+
+std::error_code ioError() {
+    return std::make_error_code(std::errc::io_error);
+}
+
 INSTANTIATE_TEST_SUITE_P(
     PackWriter, FailureLeavesEverythingAsItWas,
     ::testing::Values(
-        FailureCase{"DiskFullForANewFile", false, false, diskFull, "new.fpk: cannot be written"},
-        FailureCase{"DiskFullOverAnOldFile", true, false, diskFull, "new.fpk: cannot be written"},
-        FailureCase{"DiskFullInPlace", false, true, diskFull, "sounds.fpk: cannot be written"},
+        FailureCase{"DiskFullForANewFile", false, false, diskFull, Kind::Unwritten, "new.fpk",
+                    noSpace()},
+        FailureCase{"DiskFullOverAnOldFile", true, false, diskFull, Kind::Unwritten, "new.fpk",
+                    noSpace()},
+        FailureCase{"DiskFullInPlace", false, true, diskFull, Kind::Unwritten, "sounds.fpk",
+                    noSpace()},
+        FailureCase{"NoNewFileInTheFolder", false, false,
+                    [](test::FaultyFileSystem& fileSystem, const fs::path&, const fs::path&) {
+                        fileSystem.failCreate = 1;
+                    },
+                    Kind::FolderUnwritable, "", std::make_error_code(std::errc::permission_denied)},
+        FailureCase{"NamingFails", false, false,
+                    [](test::FaultyFileSystem& fileSystem, const fs::path&, const fs::path&) {
+                        fileSystem.failPlace = 1;
+                    },
+                    Kind::NotPlaced, "new.fpk", ioError()},
         FailureCase{"PlacingFails", true, false,
                     [](test::FaultyFileSystem& fileSystem, const fs::path&, const fs::path&) {
                         fileSystem.failPlace = 1;
                     },
-                    "new.fpk: cannot be replaced"},
+                    Kind::DestinationNotReplaceable, "new.fpk", ioError()},
         FailureCase{"ReadOnlyDestination", true, false,
                     [](test::FaultyFileSystem&, const fs::path&, const fs::path& destination) {
                         fs::permissions(destination, fs::perms::owner_read);
                     },
-                    "new.fpk: read-only"},
+                    Kind::DestinationReadOnly, "new.fpk", refusalError(Refusal::ReadOnly)},
         FailureCase{"ReadOnlyPackInPlace", false, true,
                     [](test::FaultyFileSystem&, const fs::path& pack, const fs::path&) {
                         fs::permissions(pack, fs::perms::owner_read);
                     },
-                    "sounds.fpk: read-only"},
+                    Kind::DestinationReadOnly, "sounds.fpk", refusalError(Refusal::ReadOnly)},
         FailureCase{"DestinationIsAFolder", false, false,
                     [](test::FaultyFileSystem&, const fs::path&, const fs::path& destination) {
                         fs::create_directory(destination);
                     },
-                    "new.fpk: a folder"},
+                    Kind::DestinationIsFolder, "new.fpk", refusalError(Refusal::IsFolder)},
         FailureCase{"DestinationIsThePack", false, false,
                     [](test::FaultyFileSystem&, const fs::path& pack, const fs::path& destination) {
                         fs::create_hard_link(pack, destination);
                     },
-                    "new.fpk: the pack itself"},
+                    Kind::DestinationIsThePack, "new.fpk", std::error_code()},
         FailureCase{"PackGrewMeanwhile", true, false,
                     [](test::FaultyFileSystem&, const fs::path& pack, const fs::path&) {
                         std::ofstream(pack, std::ios::binary | std::ios::app) << "more";
                     },
-                    "sounds.fpk: changed while it was being read"},
+                    Kind::PackChanged, "sounds.fpk", std::error_code()},
         FailureCase{"PackDirectoryChangedMeanwhile", false, true,
                     [](test::FaultyFileSystem&, const fs::path& pack, const fs::path&) {
                         std::fstream file(pack, std::ios::binary | std::ios::in | std::ios::out);
                         file.seekp(8);
                         file.put('\x7F');
                     },
-                    "sounds.fpk: changed while it was being read"},
+                    Kind::PackChanged, "sounds.fpk", std::error_code()},
+        // A read error is told as one, with its reason: the pack did not change.
         FailureCase{"PackUnreadableMeanwhile", true, false,
                     [](test::FaultyFileSystem& fileSystem, const fs::path&, const fs::path&) {
                         fileSystem.unreadableAt = 100;
                     },
-                    "sounds.fpk: changed while it was being read"}),
+                    Kind::PackUnreadable, "sounds.fpk", ioError()},
+        FailureCase{"ReplacementChangedMeanwhile", false, false,
+                    [](test::FaultyFileSystem&, const fs::path& pack, const fs::path&) {
+                        writeBytes(pack.parent_path() / "edited.wav", wave(6000));
+                    },
+                    Kind::ReplacementChanged, "edited.wav", std::error_code()},
+        FailureCase{"ReplacementGoneMeanwhile", false, false,
+                    [](test::FaultyFileSystem&, const fs::path& pack, const fs::path&) {
+                        fs::rename(pack.parent_path() / "edited.wav",
+                                   pack.parent_path() / "moved.wav");
+                    },
+                    Kind::ReplacementUnopenable, "edited.wav", std::nullopt}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(PackWriterTest, InPlaceReplacesThePackOnlyOnceComplete) {
     writeBytes(m_pack, twoEntries());
     const fs::path replacement = file("edited.wav", wave(500));
     PackWriter toNew(m_pack);
-    ASSERT_EQ(toNew.plan({{2, replacement}}), "");
-    ASSERT_EQ(toNew.writeTo(m_new), "");
+    ASSERT_EQ(toNew.plan({{2, replacement}}), NoFailure);
+    ASSERT_EQ(toNew.writeTo(m_new), NoFailure);
 
     PackWriter inPlace(m_pack);
-    ASSERT_EQ(inPlace.plan({{2, replacement}}), "");
-    EXPECT_EQ(inPlace.writeInPlace(), "");
+    ASSERT_EQ(inPlace.plan({{2, replacement}}), NoFailure);
+    EXPECT_EQ(inPlace.writeInPlace(), NoFailure);
 
     EXPECT_EQ(test::readFileBytes(m_pack), test::readFileBytes(m_new));
     EXPECT_EQ(test::fileNamesIn(m_dir.path()),
@@ -438,10 +560,10 @@ TEST_F(PackWriterTest, AHeardWriteReportsEveryStepUpToTheNewSizeAndWritesTheSame
     const fs::path replacement = file("edited.wav", wave(3u << 20));
     const Bytes unheard = rewrite({{2, replacement}});
     PackWriter writer(m_pack);
-    ASSERT_EQ(writer.plan({{2, replacement}}), "");
+    ASSERT_EQ(writer.plan({{2, replacement}}), NoFailure);
     StoppingProgress progress;
 
-    EXPECT_EQ(writer.writeTo(m_dir / "heard.fpk", &progress), "");
+    EXPECT_EQ(writer.writeTo(m_dir / "heard.fpk", &progress), NoFailure);
 
     EXPECT_EQ(test::readFileBytes(m_dir / "heard.fpk"), unheard);
     EXPECT_EQ(progress.totals, std::set<std::int64_t>{writer.newSize()});
@@ -471,13 +593,14 @@ TEST_P(StoppedWriteLeavesNothing, NoFileAndThePackAsItWas) {
     const Bytes packBefore = test::readFileBytes(m_pack).value();
     const std::set<std::string> namesBefore = test::fileNamesIn(m_dir.path());
     PackWriter writer(m_pack);
-    ASSERT_EQ(writer.plan({{2, replacement}}), "");
+    ASSERT_EQ(writer.plan({{2, replacement}}), NoFailure);
     StoppingProgress progress(GetParam().stopAt);
 
-    const std::string message =
+    const std::optional<PackFailure> failure =
         GetParam().inPlace ? writer.writeInPlace(&progress) : writer.writeTo(m_new, &progress);
 
-    EXPECT_NE(message.find("stopped before it was complete"), std::string::npos) << message;
+    ASSERT_TRUE(failure);
+    EXPECT_EQ(failure->kind, Kind::Stopped);
     EXPECT_TRUE(writer.stopped());
     EXPECT_EQ(progress.reports.size(), GetParam().stopAt);
     EXPECT_EQ(test::readFileBytes(m_pack), packBefore);

@@ -1,19 +1,13 @@
 #include "ui/editor/EditCommands.h"
 
-#include "platform/Utf8Path.h"
+#include "ui/editor/PackFailureText.h"
 #include "ui/editor/SaveRun.h"
+#include "ui/text/FailureDetail.h"
 #include "ui/text/WindowTexts.h"
 
 #include <filesystem>
 
 namespace echorift {
-namespace {
-
-std::u16string fromUtf8(const std::string& text) {
-    return pathFromUtf8(text).u16string();
-}
-
-} // namespace
 
 void replaceEntry(EditorWindow& window, PackEdits& edits, const ContentsRow& row,
                   std::u16string file) {
@@ -25,13 +19,16 @@ void replaceEntry(EditorWindow& window, PackEdits& edits, const ContentsRow& row
     const MarkResult result = edits.mark(row, file);
     if (result.marked)
         window.showMarks();
-    if (!result.message.empty())
-        window.showMessage(result.marked ? MessageKind::Warning : MessageKind::Error,
-                           result.message, result.file);
+    if (result.refusal)
+        showPackFailure(window, *result.refusal);
+    if (!result.warning.empty())
+        window.showMessage(MessageKind::Warning, result.warning, result.file);
 }
 
-void undoReplacement(EditorWindow& window, PackEdits& edits, std::int32_t index) {
-    edits.unmark(index);
+void undoReplacements(EditorWindow& window, PackEdits& edits,
+                      const std::vector<std::int32_t>& indices) {
+    for (const std::int32_t index : indices)
+        edits.unmark(index);
     window.showMarks();
 }
 
@@ -46,22 +43,30 @@ void saveEdits(EditorWindow& window, PackEdits& edits) {
     const std::u16string destination = window.chooseSaveFile(savePackRequest(edits.packPath()));
     if (destination.empty())
         return;
-    PackWriter writer(std::filesystem::path(edits.packPath()), edits.fileSystem());
-    // A pack that could not be read when opened is refused below, by the writer, with its reason.
-    if (edits.packAsOpened() &&
-        (!writer.plan({}).empty() || writer.packState() != *edits.packAsOpened())) {
-        window.showMessage(MessageKind::Error, texts::PackChangedMessage, edits.packPath());
+    // A pack that could not be read when it was opened is refused with its reason, and so is
+    // one that cannot be read now; one that reads otherwise than then has changed.
+    if (edits.openFailure()) {
+        showPackFailure(window, *edits.openFailure());
         return;
     }
-    if (const std::string failure = writer.plan(edits.replacements()); !failure.empty()) {
-        window.showMessage(MessageKind::Error, texts::SaveFailedMessage, fromUtf8(failure));
+    PackWriter writer(std::filesystem::path(edits.packPath()), edits.fileSystem());
+    if (const std::optional<PackFailure> failure = writer.plan({})) {
+        showPackFailure(window, *failure);
+        return;
+    }
+    if (writer.packState() != edits.packAsOpened()) {
+        window.showMessage(MessageKind::Error, texts::PackChangedMessage,
+                           failureDetail(edits.packPath(), {}));
+        return;
+    }
+    if (const std::optional<PackFailure> failure = writer.plan(edits.replacements())) {
+        showPackFailure(window, *failure);
         return;
     }
     const std::filesystem::path target(destination);
     SaveRun save(writer, target, writer.isThePack(target));
-    const std::string failure = window.runSave(save);
-    if (!failure.empty()) {
-        window.showMessage(MessageKind::Error, texts::SaveFailedMessage, fromUtf8(failure));
+    if (const std::optional<PackFailure> failure = window.runSave(save)) {
+        showPackFailure(window, *failure);
         return;
     }
     if (!save.stopped())

@@ -1,7 +1,9 @@
 #pragma once
 
+#include "pack/PackFailure.h"
 #include "ui/seam/DialogRequests.h"
 
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -20,8 +22,9 @@ public:
     virtual std::u16string chooseOpenFile(const OpenFileRequest& request) = 0;
     /// The file chosen in the save-file dialog, or empty when none was.
     virtual std::u16string chooseSaveFile(const SaveFileRequest& request) = 0;
-    /// Runs `save` in the progress window, in front of this one, and returns what it returned.
-    virtual std::string runSave(SaveRun& save) = 0;
+    /// Runs `save` in the progress window, in front of this one, and returns its failure, if it
+    /// failed (see SaveRun::failure).
+    virtual std::optional<PackFailure> runSave(SaveRun& save) = 0;
     /// Shows the marks as they are now: the rows, and which commands can be used.
     virtual void showMarks() = 0;
     /// Shows the pack at `path`, without marks, in place of the one shown.

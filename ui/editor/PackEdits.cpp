@@ -1,66 +1,40 @@
 #include "ui/editor/PackEdits.h"
 
+#include "pack/ReplacementFile.h"
 #include "ui/playback/EntrySound.h"
 #include "ui/text/WindowTexts.h"
 
-#include <cstring>
 #include <filesystem>
-#include <limits>
-#include <memory>
+#include <new>
 
 namespace echorift {
-namespace {
-
-bool sameFormat(const ContentsRow& a, const ContentsRow& b) {
-    const bool aHas = a.riff && a.wave.formatTag;
-    const bool bHas = b.riff && b.wave.formatTag;
-    if (!aHas || !bHas)
-        return aHas == bHas;
-    return a.wave.formatTag == b.wave.formatTag && a.wave.channels == b.wave.channels &&
-           a.wave.sampleRate == b.wave.sampleRate && a.wave.bitsPerSample == b.wave.bitsPerSample;
-}
-
-MarkResult refused(std::u16string_view message, std::u16string_view file) {
-    return {false, std::u16string(message), std::u16string(file)};
-}
-
-} // namespace
 
 PackEdits::PackEdits(std::u16string packPath, FileSystem& fileSystem)
     : m_packPath(std::move(packPath)), m_fileSystem(fileSystem) {
+    // A pack that cannot be planned as it is now cannot be saved: a save shows why.
+    PackWriter writer(std::filesystem::path(m_packPath), m_fileSystem);
     try {
-        PackWriter writer(std::filesystem::path(m_packPath), m_fileSystem);
-        if (writer.plan({}).empty())
-            m_packAsOpened = writer.packState();
-    } catch (...) {
-        // A pack that could not be read as it is now cannot be saved; the window says why.
-        m_packAsOpened.reset();
+        m_openFailure = writer.plan({});
+    } catch (const std::bad_alloc&) {
+        m_openFailure =
+            PackFailure{PackFailureKind::OutOfMemory, std::filesystem::path(m_packPath)};
     }
+    if (!m_openFailure)
+        m_packAsOpened = writer.packState();
 }
 
 MarkResult PackEdits::mark(const ContentsRow& row, std::u16string_view file) {
-    const std::unique_ptr<InputFile> input =
-        m_fileSystem.openForReading(std::filesystem::path(file)).file;
-    const std::optional<std::int64_t> size = input ? input->size() : std::nullopt;
-    if (!size)
-        return refused(texts::UnreadableReplacementMessage, file);
-    if (*size == 0)
-        return refused(texts::EmptyReplacementMessage, file);
-    if (*size > std::numeric_limits<std::int32_t>::max())
-        return refused(texts::HugeReplacementMessage, file);
-    unsigned char head[12];
-    if (*size < static_cast<std::int64_t>(sizeof head) || !input->seek(0) ||
-        !input->readExact(head, sizeof head) || std::memcmp(head, "RIFF", 4) != 0 ||
-        std::memcmp(head + 8, "WAVE", 4) != 0)
-        return refused(texts::NotWaveReplacementMessage, file);
+    const ReplacementFile replacement = openReplacement(m_fileSystem, std::filesystem::path(file));
+    if (replacement.failure)
+        return {false, replacement.failure, {}, std::u16string(file)};
 
     PackDirectoryEntry whole;
-    whole.size = static_cast<std::int32_t>(*size);
-    EditMark mark{std::u16string(file), readContentsRow(*input, row.index, whole)};
+    whole.size = replacement.size;
+    EditMark mark{std::u16string(file), readContentsRow(*replacement.file, row.index, whole)};
     mark.row.name = row.name;
-    MarkResult result{true, {}, std::u16string(file)};
-    if (!sameFormat(row, mark.row))
-        result.message = std::u16string(texts::FormatDiffersMessage) + u"\n" +
+    MarkResult result{true, std::nullopt, {}, std::u16string(file)};
+    if (!sameFormat(row.riff ? &row.wave : nullptr, mark.row.riff ? &mark.row.wave : nullptr))
+        result.warning = std::u16string(texts::FormatDiffersMessage) + u"\n" +
                          std::u16string(texts::EntryFormatLabel) + row.formatText + u"\n" +
                          std::u16string(texts::FileFormatLabel) + mark.row.formatText;
     m_marks.insert_or_assign(row.index, std::move(mark));

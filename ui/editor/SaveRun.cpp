@@ -1,19 +1,24 @@
 #include "ui/editor/SaveRun.h"
 
 #include "platform/Utf8Path.h"
+#include "ui/editor/PackFailureText.h"
 
 namespace echorift {
 
 std::string SaveRun::run(RunWindow& window) {
     m_window = &window;
     m_fraction = 0;
+    m_failure.reset();
     window.setEntryLine(utf8FromPath(m_destination.filename()));
     window.setPercent(shareText(0, 1));
     window.pumpEvents();
-    std::string failure =
+    std::optional<PackFailure> failure =
         m_inPlace ? m_writer.writeInPlace(this) : m_writer.writeTo(m_destination, this);
     m_window = nullptr;
-    return m_writer.stopped() ? std::string() : failure;
+    if (m_writer.stopped() || !failure)
+        return {};
+    m_failure = std::move(failure);
+    return utf8FromPath(std::filesystem::path(packFailureText(*m_failure)));
 }
 
 bool SaveRun::carryOn(std::int64_t written, std::int64_t total) {

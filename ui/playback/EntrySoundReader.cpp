@@ -2,14 +2,18 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <utility>
 
 namespace echorift {
 
 EntrySoundReader::EntrySoundReader(const EntrySound& sound, FileSystem& fileSystem)
-    : m_pack(fileSystem.openForReading(std::filesystem::path(sound.packPath)).file),
-      m_position(sound.dataStart), m_end(sound.dataStart + sound.dataBytes),
+    : m_position(sound.dataStart), m_end(sound.dataStart + sound.dataBytes),
       m_frameBytes(std::max<std::size_t>(1, std::size_t{sound.channels} *
-                                                ((sound.bitsPerSample + 7u) / 8u))) {}
+                                                ((sound.bitsPerSample + 7u) / 8u))) {
+    Opened<InputFile> opened = fileSystem.openForReading(std::filesystem::path(sound.packPath));
+    m_pack = std::move(opened.file);
+    m_openError = opened.error;
+}
 
 std::size_t EntrySoundReader::read(void* buffer, std::size_t size) {
     if (!m_pack)

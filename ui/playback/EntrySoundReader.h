@@ -6,6 +6,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <system_error>
 
 namespace echorift {
 
@@ -15,8 +16,11 @@ class EntrySoundReader {
 public:
     explicit EntrySoundReader(const EntrySound& sound, FileSystem& fileSystem = localFileSystem());
 
-    /// False when the pack could not be opened.
+    /// False when the pack (or the replacement file the sound is played from) could not be
+    /// opened.
     bool isOpen() const { return m_pack != nullptr; }
+    /// The system's reason the file could not be opened; empty when it was, or gave none.
+    const std::error_code& openError() const { return m_openError; }
     /// Reads up to `size` bytes of sound, whole sample frames only; 0 at the end of the sound or
     /// when the pack cannot be read (a pack cut short ends the sound there). `size` must hold at
     /// least one frame, or nothing is read.
@@ -26,6 +30,7 @@ public:
 
 private:
     std::unique_ptr<InputFile> m_pack;
+    std::error_code m_openError;
     std::int64_t m_position;
     std::int64_t m_end;
     std::size_t m_frameBytes;

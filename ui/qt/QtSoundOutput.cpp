@@ -2,6 +2,7 @@
 
 #include "ui/playback/EntrySoundReader.h"
 #include "ui/seam/Seam.h"
+#include "ui/text/FailureDetail.h"
 
 #include <QAudioFormat>
 #include <QAudioSink>
@@ -19,6 +20,8 @@ public:
     explicit EntrySoundDevice(const EntrySound& sound)
         : m_reader(sound), m_widened(!sound.floatingPoint && sound.bitsPerSample == 24) {}
 
+    /// The reader of the sound's file, to tell whether it opened.
+    const EntrySoundReader& reader() const { return m_reader; }
     bool isSequential() const override { return true; }
     qint64 bytesAvailable() const override {
         return m_reader.remaining() + QIODevice::bytesAvailable();
@@ -73,6 +76,12 @@ public:
     bool play(const EntrySound& sound) override {
         stop();
         m_failureReason.clear();
+        // The file first: one that cannot be opened plays on no device.
+        auto source = std::make_unique<EntrySoundDevice>(sound);
+        if (!source->reader().isOpen()) {
+            m_failureReason = systemReason(source->reader().openError());
+            return false;
+        }
         const QAudioFormat format = audioFormatOf(sound);
         const QAudioDevice device = QMediaDevices::defaultAudioOutput();
         if (device.isNull()) {
@@ -83,7 +92,6 @@ public:
             m_failureReason = device.description().toStdU16String() + u": この形式を受け付けません";
             return false;
         }
-        auto source = std::make_unique<EntrySoundDevice>(sound);
         if (!source->open(QIODevice::ReadOnly))
             return false;
         m_sink = std::make_unique<QAudioSink>(device, format);

@@ -189,9 +189,10 @@ void frmContents::cmdReplace_Click() {
 }
 
 void frmContents::cmdUndo_Click() {
+    std::vector<std::int32_t> entries;
     for (const std::size_t row : selectedRows())
-        m_contents.edits().unmark(m_contents.row(row).index);
-    showMarks();
+        entries.push_back(m_contents.row(row).index);
+    undoReplacements(*this, m_contents.edits(), entries);
 }
 
 void frmContents::mnuSaveAs_Click() {
@@ -231,12 +232,12 @@ std::u16string frmContents::chooseSaveFile(const SaveFileRequest& request) {
     return toU16(dialogs().chooseSaveFile(this, request));
 }
 
-std::string frmContents::runSave(SaveRun& save) {
+std::optional<PackFailure> frmContents::runSave(SaveRun& save) {
     // The progress window takes the input while the save runs.
     setEnabled(false);
-    std::string failure = Form2::Save(save, this);
+    Form2::Save(save, this);
     setEnabled(true);
-    return failure;
+    return save.failure();
 }
 
 void frmContents::showMarks() {

@@ -9,6 +9,7 @@
 #include <QDialog>
 
 #include <functional>
+#include <optional>
 #include <vector>
 
 class QAction;
@@ -51,7 +52,7 @@ public:
                               std::u16string_view detail) override;
     std::u16string chooseOpenFile(const OpenFileRequest& request) override;
     std::u16string chooseSaveFile(const SaveFileRequest& request) override;
-    std::string runSave(SaveRun& save) override;
+    std::optional<PackFailure> runSave(SaveRun& save) override;
     void showMarks() override;
     void openPack(const std::u16string& path) override;
 

@@ -5,10 +5,14 @@
 
 namespace echorift {
 
+std::u16string systemReason(const std::error_code& error) {
+    return error ? pathFromUtf8(reasonText(error)).u16string() : std::u16string();
+}
+
 std::u16string failureDetail(std::u16string_view file, const std::error_code& error) {
     std::u16string detail(file);
     if (error)
-        detail += u"\n(" + pathFromUtf8(reasonText(error)).u16string() + u")";
+        detail += u"\n(" + systemReason(error) + u")";
     return detail;
 }
 

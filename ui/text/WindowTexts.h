@@ -118,6 +118,47 @@ inline constexpr std::u16string_view DiscardMarksQuestion = u"置き換えの印
 inline constexpr std::u16string_view PackChangedMessage =
     u"パックが開いた後で変更されています。開き直してから置き換えてください。";
 inline constexpr std::u16string_view SaveFailedMessage = u"保存できませんでした。";
+// Why a pack cannot be saved, one text for each kind of the writer's failures; the file and the
+// system's reason go below it. {entry} and {other} stand for the numbers of the entries named.
+inline constexpr std::u16string_view PackUnopenableMessage =
+    u"パックが開けないので、保存できません。";
+inline constexpr std::u16string_view PackUnreadableMessage =
+    u"パックが読めないので、保存できません。";
+inline constexpr std::u16string_view PackTooShortMessage =
+    u"パックが短すぎて目録が読めないので、保存できません。";
+inline constexpr std::u16string_view DirectoryCutSaveMessage =
+    u"パックの目録が途中で切れているので、保存できません。";
+inline constexpr std::u16string_view EntryOutsidePackMessage =
+    u"項目 {entry} のデータがパックの外を指しているので、保存できません。";
+inline constexpr std::u16string_view NoSuchEntryMessage = u"パックに項目 {entry} がありません。";
+inline constexpr std::u16string_view DataInsideDirectoryMessage =
+    u"項目のデータがパックの目録の中にあるので、置き換えられません。";
+inline constexpr std::u16string_view EntriesOverlapMessage =
+    u"項目 {entry} と項目 {other} のデータが一部重なっているので、どちらも置き換えられません。";
+inline constexpr std::u16string_view EntrySharesPartMessage =
+    u"項目 {entry} が項目 {other} のデータの一部を使っているので、項目 {other} は置き換えられま"
+    u"せん。";
+inline constexpr std::u16string_view PackTooLargeMessage =
+    u"新しいパックが大きくなりすぎるので、保存できません。";
+inline constexpr std::u16string_view EntryGivenTwiceMessage =
+    u"項目 {entry} が二度置き換えられています。";
+inline constexpr std::u16string_view ReplacementChangedMessage =
+    u"置き換えるファイルが保存中に変更されたので、保存できませんでした。";
+inline constexpr std::u16string_view DestinationReadOnlyMessage =
+    u"保存先のファイルは読み取り専用なので、上書きできません。";
+inline constexpr std::u16string_view DestinationIsFolderMessage =
+    u"保存先はフォルダなので、保存できません。";
+inline constexpr std::u16string_view DestinationNotReplaceableMessage =
+    u"保存先のファイルを置き換えられません。";
+inline constexpr std::u16string_view DestinationIsThePackMessage =
+    u"保存先は開いているパックそのものなので、上書きできません。";
+inline constexpr std::u16string_view FolderUnwritableMessage =
+    u"保存先のフォルダにファイルを作成できません。";
+inline constexpr std::u16string_view PackChangedWhileSavingMessage =
+    u"パックが保存中に変更されたので、保存できませんでした。";
+inline constexpr std::u16string_view UnwrittenMessage = u"保存先のファイルに書き込めません。";
+inline constexpr std::u16string_view SaveStoppedMessage = u"保存を中断しました。";
+inline constexpr std::u16string_view NotPlacedMessage = u"保存したファイルを保存先に置けません。";
 /// The progress window's caption while an edited pack is saved.
 inline constexpr std::u16string_view SavingTitle = u"保存中...";
 

@@ -1,5 +1,6 @@
 #include "ui/win32/WaveSoundOutput.h"
 
+#include "ui/text/FailureDetail.h"
 #include "ui/win32/WideText.h"
 #include "ui/win32/WindowHelpers.h"
 
@@ -72,6 +73,7 @@ bool WaveSoundOutput::play(const EntrySound& sound) {
     m_failureReason.clear();
     m_reader = std::make_unique<EntrySoundReader>(sound, m_fileSystem);
     if (!m_reader->isOpen()) {
+        m_failureReason = systemReason(m_reader->openError());
         m_reader.reset();
         return false;
     }

@@ -191,9 +191,10 @@ void frmContents::cmdReplace_Click() {
 }
 
 void frmContents::cmdUndo_Click() {
+    std::vector<std::int32_t> entries;
     for (const std::size_t row : selectedRows())
-        m_contents.edits().unmark(m_contents.row(row).index);
-    showMarks();
+        entries.push_back(m_contents.row(row).index);
+    undoReplacements(*this, m_contents.edits(), entries);
 }
 
 void frmContents::mnuSaveAs_Click() {
@@ -224,13 +225,13 @@ std::u16string frmContents::chooseSaveFile(const SaveFileRequest& request) {
     return toU16(dialogs().chooseSaveFile(m_window, request));
 }
 
-std::string frmContents::runSave(SaveRun& save) {
+std::optional<PackFailure> frmContents::runSave(SaveRun& save) {
     // The progress window takes the input while the save runs.
     EnableWindow(m_window, FALSE);
-    std::string failure = Form2::Save(save, m_window);
+    Form2::Save(save, m_window);
     EnableWindow(m_window, TRUE);
     SetForegroundWindow(m_window);
-    return failure;
+    return save.failure();
 }
 
 void frmContents::showMarks() {

@@ -18,9 +18,15 @@
 #include <QTimer>
 #include <QUrl>
 
+#include <sys/resource.h>
+
+#include <csignal>
 #include <filesystem>
 #include <new>
 #include <optional>
+#include <set>
+#include <string>
+#include <system_error>
 #include <vector>
 
 using namespace echorift;
@@ -272,10 +278,12 @@ private slots:
         QVERIFY(enter.isAccepted());
         QVERIFY(drop.isAccepted());
         QCOMPARE(list->model()->index(1, 1).data().toString(), QStringLiteral("※ a.wav"));
-        // a.wav is ADPCM: the PCM file is taken with a warning that names both formats.
+        // a.wav is ADPCM: the PCM file is taken with a warning that names both formats (the words
+        // are the shared editor's, tested with it).
         QCOMPARE(dialogs.messages.size(), 1);
+        QCOMPARE(dialogs.messages[0].owner, static_cast<QWidget*>(&window));
         QCOMPARE(dialogs.messages[0].kind, MessageKind::Warning);
-        QVERIFY(dialogs.messages[0].text.contains(QStringLiteral("PCM 8000Hz 16bit 1ch")));
+        QVERIFY(dialogs.messages[0].text.contains(QStringLiteral("MS ADPCM 8000Hz 4bit 1ch")));
         QCOMPARE(dialogs.messages[0].detail, replacementFile());
     }
 
@@ -334,14 +342,91 @@ private slots:
         QVERIFY(window.isVisible());
         QCOMPARE(dialogs.messages.size(), 1);
         QCOMPARE(dialogs.messages[0].kind, MessageKind::Question);
-        QCOMPARE(dialogs.messages[0].text, QStringLiteral("置き換えの印を破棄しますか？"));
+        QCOMPARE(dialogs.messages[0].owner, static_cast<QWidget*>(&window));
 
         QTest::keyClick(&window, Qt::Key_Escape);
         QVERIFY(!window.isVisible());
         QCOMPARE(dialogs.messages.size(), 2);
     }
 
+    void aFailedSaveSaysWhyInJapaneseWithTheFileAndTheSystemsReason() {
+        ScriptedDialogs dialogs;
+        frmContents window(packFile(), [](const EntrySelection&) {});
+        window.show();
+        markFirstRow(window, dialogs);
+        const std::set<std::string> namesBefore = test::fileNamesIn(m_dir->path());
+
+        // Onto a full disk: a limit of the file size stands in for it, as in the command line's
+        // test, and the system says that the file grew too large.
+        const QString saved = QString::fromStdU16String((*m_dir / "edited.fpk").u16string());
+        dialogs.chosenSaveFiles << saved;
+        {
+            const FileSizeLimit limit(1000);
+            saveAs(window)->trigger();
+        }
+        QCOMPARE(dialogs.messages.size(), 1);
+        QCOMPARE(dialogs.messages[0].owner, static_cast<QWidget*>(&window));
+        QCOMPARE(dialogs.messages[0].kind, MessageKind::Error);
+        QCOMPARE(dialogs.messages[0].text, QStringLiteral("保存先のファイルに書き込めません。"));
+        QCOMPARE(dialogs.messages[0].detail,
+                 saved + reasonBelow(std::make_error_code(std::errc::file_too_large)));
+
+        // Over the pack itself, read-only.
+        std::filesystem::permissions(packPath(), std::filesystem::perms::owner_read);
+        dialogs.chosenSaveFiles << packFile();
+        saveAs(window)->trigger();
+        std::filesystem::permissions(packPath(), std::filesystem::perms::owner_all,
+                                     std::filesystem::perm_options::add);
+        QCOMPARE(dialogs.messages.size(), 2);
+        QCOMPARE(dialogs.messages[1].kind, MessageKind::Error);
+        QCOMPARE(dialogs.messages[1].text,
+                 QStringLiteral("保存先のファイルは読み取り専用なので、上書きできません。"));
+        QCOMPARE(dialogs.messages[1].detail,
+                 QString::fromStdU16String(std::filesystem::canonical(packPath()).u16string()) +
+                     reasonBelow(refusalError(Refusal::ReadOnly)));
+
+        // Nothing was written, and the marks stay to be saved elsewhere.
+        QCOMPARE(test::fileNamesIn(m_dir->path()), namesBefore);
+        QCOMPARE(view(window)->model()->index(0, 1).data().toString(), QStringLiteral("※ b.wav"));
+        QVERIFY(saveAs(window)->isEnabled());
+    }
+
+    void theSystemsSoundOutputNamesWhyAFileCannotBePlayed() {
+        const std::filesystem::path gone = *m_dir / "gone.wav";
+        const EntrySound sound{gone.u16string(), 44, 1600, false, 1, 8000, 16};
+        QVERIFY(!soundOutput().play(sound));
+        QCOMPARE(QString::fromStdU16String(soundOutput().failureReason()),
+                 QString::fromStdString(reasonText(localFileSystem().openForReading(gone).error)));
+    }
+
 private:
+    /// Files this process writes grow no larger than `bytes` while it lasts; a write beyond
+    /// fails with the system's "file too large" instead of ending the process.
+    class FileSizeLimit {
+    public:
+        explicit FileSizeLimit(rlim_t bytes) : m_signal(std::signal(SIGXFSZ, SIG_IGN)) {
+            getrlimit(RLIMIT_FSIZE, &m_before);
+            rlimit limit = m_before;
+            limit.rlim_cur = bytes;
+            setrlimit(RLIMIT_FSIZE, &limit);
+        }
+        ~FileSizeLimit() {
+            setrlimit(RLIMIT_FSIZE, &m_before);
+            std::signal(SIGXFSZ, m_signal);
+        }
+        FileSizeLimit(const FileSizeLimit&) = delete;
+        FileSizeLimit& operator=(const FileSizeLimit&) = delete;
+
+    private:
+        void (*m_signal)(int);
+        rlimit m_before{};
+    };
+
+    /// The system's reason for `error`, in brackets on a line of its own.
+    static QString reasonBelow(const std::error_code& error) {
+        return QStringLiteral("\n(") + QString::fromStdString(reasonText(error)) +
+               QStringLiteral(")");
+    }
     QString replacementFile() const {
         const std::filesystem::path file = *m_dir / "new.wav";
         test::writeFileBytes(file, test::riffOf({test::formatChunk(WavePcm, 1, 8000, 16),

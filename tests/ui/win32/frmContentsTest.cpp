@@ -404,17 +404,18 @@ TEST(frmContentsEditor, AFileDroppedOnARowMarksThatRowOrIsRefusedByName) {
     test::dropFiles(c.list(), {replacementFile(packs).wstring()}, onSecondRow);
 
     EXPECT_EQ(c.cell(1, 1), L"※ a.wav");
-    // a.wav is ADPCM: the PCM file is taken with a warning that names both formats.
+    // a.wav is ADPCM: the PCM file is taken with a warning that names both formats (the words
+    // are the shared editor's, tested with it).
     ASSERT_EQ(dialogs.messages.size(), 1u);
     EXPECT_EQ(dialogs.messages[0].kind, MessageKind::Warning);
+    EXPECT_EQ(dialogs.messages[0].owner, c.window.window());
     EXPECT_NE(dialogs.messages[0].text.find(L"MS ADPCM 8000Hz 4bit 1ch"), std::wstring::npos);
-    EXPECT_NE(dialogs.messages[0].text.find(L"PCM 8000Hz 16bit 1ch"), std::wstring::npos);
 
     test::dropFiles(c.list(), {packs.shortFile.wstring()}, onSecondRow);
     ASSERT_EQ(dialogs.messages.size(), 2u);
     EXPECT_EQ(dialogs.messages[1].kind, MessageKind::Error);
-    EXPECT_EQ(dialogs.messages[1].text, L"RIFF/WAVEファイルではないので、置き換えに使えません。");
     EXPECT_EQ(dialogs.messages[1].detail, packs.shortFile.wstring());
+    EXPECT_EQ(c.cell(1, 1), L"※ a.wav");
 }
 
 TEST(frmContentsEditor, SaveAsRunsInTheProgressWindowThenShowsTheSavedPack) {
@@ -463,6 +464,7 @@ TEST(frmContentsEditor, AnAbortedSaveLeavesNoFileAndKeepsTheMarks) {
 
     saveAs(c);
 
+    EXPECT_EQ(test::findThreadWindow(Form2::ClassName), nullptr);
     EXPECT_EQ(test::fileNamesIn(packs.folder.path()), namesBefore);
     EXPECT_EQ(c.cell(0, 1), L"※ b.wav");
     EXPECT_TRUE(saveAsEnabled(c));
@@ -480,12 +482,57 @@ TEST(frmContentsEditor, ClosingWithMarksAsksWhetherToDiscardThem) {
     EXPECT_TRUE(IsWindow(c.list()));
     ASSERT_EQ(dialogs.messages.size(), 1u);
     EXPECT_EQ(dialogs.messages[0].kind, MessageKind::Question);
-    EXPECT_EQ(dialogs.messages[0].text, L"置き換えの印を破棄しますか？");
     EXPECT_EQ(dialogs.messages[0].owner, c.window.window());
 
     SendMessageW(c.window.window(), WM_COMMAND, MAKEWPARAM(IDCANCEL, 0), 0);
     EXPECT_FALSE(IsWindow(c.list()));
     EXPECT_EQ(dialogs.messages.size(), 2u);
+}
+
+/// The system's reason for `error`, in brackets on a line of its own.
+std::wstring reasonBelow(const std::error_code& error) {
+    return L"\n(" + pathFromUtf8(reasonText(error)).wstring() + L")";
+}
+
+TEST(frmContentsEditor, AFailedSaveSaysWhyInJapaneseWithTheFileAndTheSystemsReason) {
+    ContentsPacks packs;
+    ScriptedDialogs dialogs;
+    test::FaultyFileSystem files;
+    ShownContents c(packs.sounds, files);
+    replaceFirstRow(c, dialogs, packs);
+    const std::set<std::string> namesBefore = test::fileNamesIn(packs.folder.path());
+
+    // Onto a full disk.
+    const std::filesystem::path saved = packs.folder / "edited.fpk";
+    dialogs.chosenSaveFiles.push_back(saved.wstring());
+    files.spaceLeft = 100;
+    saveAs(c);
+    files.spaceLeft.reset();
+
+    ASSERT_EQ(dialogs.messages.size(), 1u);
+    EXPECT_EQ(dialogs.messages[0].kind, MessageKind::Error);
+    EXPECT_EQ(dialogs.messages[0].owner, c.window.window());
+    EXPECT_EQ(dialogs.messages[0].text, L"保存先のファイルに書き込めません。");
+    EXPECT_EQ(dialogs.messages[0].detail,
+              saved.wstring() + reasonBelow(std::make_error_code(std::errc::no_space_on_device)));
+
+    // Over the pack itself, read-only.
+    std::filesystem::permissions(packs.sounds, std::filesystem::perms::owner_read);
+    dialogs.chosenSaveFiles.push_back(packs.sounds.wstring());
+    saveAs(c);
+    std::filesystem::permissions(packs.sounds, std::filesystem::perms::owner_all,
+                                 std::filesystem::perm_options::add);
+
+    ASSERT_EQ(dialogs.messages.size(), 2u);
+    EXPECT_EQ(dialogs.messages[1].kind, MessageKind::Error);
+    EXPECT_EQ(dialogs.messages[1].text,
+              L"保存先のファイルは読み取り専用なので、上書きできません。");
+    EXPECT_EQ(dialogs.messages[1].detail, std::filesystem::canonical(packs.sounds).wstring() +
+                                              reasonBelow(refusalError(Refusal::ReadOnly)));
+    // Nothing was written, and the marks stay to be saved elsewhere.
+    EXPECT_EQ(test::fileNamesIn(packs.folder.path()), namesBefore);
+    EXPECT_EQ(c.cell(0, 1), L"※ b.wav");
+    EXPECT_TRUE(saveAsEnabled(c));
 }
 
 /// The system's reason for `code`, on the line below a file, as the failure messages show it.
@@ -743,6 +790,10 @@ TEST(WaveSoundOutputTest, EveryPlayableFormatStartsAndALongEntryIsRefilledToItsE
     missing.packPath = (folder / "missing.fpk").u16string();
     EXPECT_FALSE(output.play(missing));
     EXPECT_FALSE(output.playing());
+    // The system's reason the file cannot be opened.
+    const std::error_code reason = localFileSystem().openForReading(folder / "missing.fpk").error;
+    ASSERT_TRUE(reason);
+    EXPECT_EQ(output.failureReason(), pathFromUtf8(reasonText(reason)).u16string());
 }
 
 } // namespace
