@@ -1,5 +1,6 @@
 #include "ui/qt/frmContents.h"
 #include "ScriptedDialogs.h"
+#include "platform/SystemReason.h"
 #include "support/FaultyFileSystem.h"
 #include "support/PackBuilder.h"
 #include "support/RecordingSoundOutput.h"

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <ostream>
 #include <string>
 
 namespace echorift {
@@ -12,6 +13,10 @@ struct GroupingCase {
     std::int64_t number;
     std::u16string text;
 };
+
+void PrintTo(const GroupingCase& value, std::ostream* out) {
+    *out << value.number;
+}
 
 class DigitGrouping : public ::testing::TestWithParam<GroupingCase> {};
 
