@@ -1,4 +1,4 @@
-#include "ui/qt/SoundOutputs.h"
+#include "ui/playback/SoundOutputs.h"
 
 #include "ui/playback/EntrySoundReader.h"
 #include "ui/seam/Seam.h"

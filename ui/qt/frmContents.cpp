@@ -1,13 +1,13 @@
 #include "ui/qt/frmContents.h"
 
 #include "ui/editor/EditCommands.h"
+#include "ui/playback/SoundOutputs.h"
 #include "ui/qt/ContentsModel.h"
 #include "ui/qt/Dialogs.h"
 #include "ui/qt/EnterClicks.h"
 #include "ui/qt/Form2.h"
 #include "ui/qt/QtText.h"
 #include "ui/qt/ScreenCentring.h"
-#include "ui/qt/SoundOutputs.h"
 #include "ui/text/WindowTexts.h"
 
 #include <QDir>

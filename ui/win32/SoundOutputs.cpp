@@ -1,4 +1,4 @@
-#include "ui/win32/SoundOutputs.h"
+#include "ui/playback/SoundOutputs.h"
 
 #include "ui/seam/Seam.h"
 #include "ui/win32/WaveSoundOutput.h"

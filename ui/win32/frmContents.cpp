@@ -1,10 +1,10 @@
 #include "ui/win32/frmContents.h"
 
 #include "ui/editor/EditCommands.h"
+#include "ui/playback/SoundOutputs.h"
 #include "ui/text/WindowTexts.h"
 #include "ui/win32/Dialogs.h"
 #include "ui/win32/Form2.h"
-#include "ui/win32/SoundOutputs.h"
 #include "ui/win32/WideText.h"
 #include "ui/win32/WindowHelpers.h"
 

@@ -7,7 +7,7 @@
 #include "support/TempDir.h"
 #include "support/WaveBuilder.h"
 #include "ui/playback/EntrySound.h"
-#include "ui/qt/SoundOutputs.h"
+#include "ui/playback/SoundOutputs.h"
 
 #include <QApplication>
 #include <QFontMetrics>

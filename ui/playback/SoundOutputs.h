@@ -4,7 +4,8 @@
 
 namespace echorift {
 
-/// The sound output in use: the system's wave output unless a test installed another.
+/// The sound output in use: the system's unless a test installed another. Each front end gives
+/// the system's (Qt Multimedia, waveOut).
 SoundOutput& soundOutput();
 /// Installs `replacement` (null restores the system's); the caller keeps ownership.
 void setSoundOutput(SoundOutput* replacement);
