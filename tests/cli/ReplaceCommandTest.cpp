@@ -1,6 +1,7 @@
 #include "CliProcess.h"
 #include "platform/FileSystem.h"
 #include "platform/SystemReason.h"
+#include "support/FileBytes.h"
 #include "support/PackBuilder.h"
 #include "support/TempDir.h"
 #include "support/WaveBuilder.h"
@@ -19,11 +20,7 @@ namespace {
 namespace fs = std::filesystem;
 using Bytes = std::vector<unsigned char>;
 
-void writeBytes(const fs::path& path, const Bytes& bytes) {
-    std::ofstream file(path, std::ios::binary | std::ios::trunc);
-    file.write(reinterpret_cast<const char*>(bytes.data()),
-               static_cast<std::streamsize>(bytes.size()));
-}
+using test::writeBytes;
 
 /// The sample pack copied into a fresh folder, and its entries extracted into out/.
 class ReplaceCommand : public ::testing::Test {

@@ -3,6 +3,7 @@
 #include "pack/PackWriter.h"
 #include "pack/WaveInfo.h"
 #include "platform/Utf8Path.h"
+#include "support/FileBytes.h"
 #include "support/PackBuilder.h"
 #include "support/PackFailurePrinter.h"
 #include "support/RecordingWindow.h"
@@ -134,11 +135,7 @@ GeneratedPack generate(unsigned seed) {
     return pack;
 }
 
-void writeBytes(const fs::path& path, const Bytes& bytes) {
-    std::ofstream file(path, std::ios::binary | std::ios::trunc);
-    file.write(reinterpret_cast<const char*>(bytes.data()),
-               static_cast<std::streamsize>(bytes.size()));
-}
+using test::writeBytes;
 
 Bytes slice(const Bytes& bytes, std::size_t from, std::size_t to) {
     return Bytes(bytes.begin() + static_cast<long>(from), bytes.begin() + static_cast<long>(to));

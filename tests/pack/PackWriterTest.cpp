@@ -1,6 +1,7 @@
 #include "pack/PackWriter.h"
 #include "pack/WaveInfo.h"
 #include "support/FaultyFileSystem.h"
+#include "support/FileBytes.h"
 #include "support/PackBuilder.h"
 #include "support/PackFailurePrinter.h"
 #include "support/TempDir.h"
@@ -34,11 +35,7 @@ Bytes wave(std::size_t soundBytes, std::uint32_t rate = 22050, std::uint16_t cha
         {test::formatChunk(WavePcm, channels, rate, 16), test::dataChunk(0, soundBytes)});
 }
 
-void writeBytes(const fs::path& path, const Bytes& bytes) {
-    std::ofstream file(path, std::ios::binary | std::ios::trunc);
-    file.write(reinterpret_cast<const char*>(bytes.data()),
-               static_cast<std::streamsize>(bytes.size()));
-}
+using test::writeBytes;
 
 std::int32_t int32At(const Bytes& bytes, std::size_t at) {
     return readInt32LittleEndian(bytes.data() + at);

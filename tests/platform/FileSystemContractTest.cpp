@@ -1,6 +1,7 @@
 // What the file layer promises on every system, run against the machine's own: one table, checked
 // on POSIX and on Windows alike, each failure with the system's own code.
 #include "platform/FileSystem.h"
+#include "support/FileBytes.h"
 #include "support/PackBuilder.h"
 #include "support/TempDir.h"
 
@@ -41,14 +42,8 @@ constexpr unsigned long ERROR_DISK_FULL = 112;
 constexpr unsigned long ERROR_INVALID_NAME = 123;
 #endif
 
-void writeBytes(const fs::path& path, const std::string& text) {
-    std::ofstream(path, std::ios::binary) << text;
-}
-
-std::string readText(const fs::path& path) {
-    std::ifstream file(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(file), {});
-}
+using test::readText;
+using test::writeBytes;
 
 void makeReadOnly(const fs::path& path) {
 #ifdef _WIN32

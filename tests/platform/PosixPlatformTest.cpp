@@ -1,5 +1,6 @@
 // The POSIX side of the platform layer against the real system calls.
 #include "platform/FileSystem.h"
+#include "support/FileBytes.h"
 #include "support/PackBuilder.h"
 #include "support/TempDir.h"
 
@@ -27,14 +28,8 @@ namespace {
 
 namespace fs = std::filesystem;
 
-void writeBytes(const fs::path& path, const std::string& text) {
-    std::ofstream(path, std::ios::binary) << text;
-}
-
-std::string readText(const fs::path& path) {
-    std::ifstream file(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(file), {});
-}
+using test::readText;
+using test::writeBytes;
 
 class PosixFileSystemTest : public ::testing::Test {
 protected:

@@ -1,6 +1,7 @@
 // The Windows side of the platform layer against the real Windows API.
 #include "platform/FileSystem.h"
 #include "platform/TextCodec.h"
+#include "support/FileBytes.h"
 #include "support/TempDir.h"
 
 #include <gtest/gtest.h>
@@ -17,14 +18,8 @@
 namespace echorift {
 namespace {
 
-void writeBytes(const std::filesystem::path& path, const std::string& text) {
-    std::ofstream(path, std::ios::binary) << text;
-}
-
-std::string readText(const std::filesystem::path& path) {
-    std::ifstream file(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(file), {});
-}
+using test::readText;
+using test::writeBytes;
 
 class WindowsFileSystemTest : public ::testing::Test {
 protected:
