@@ -57,7 +57,7 @@ TEST_F(ReplaceCommand, TheExtractedFolderPutBackGivesTheSamePack) {
 
 TEST_F(ReplaceCommand, TellsWhatItReplacedAndIgnoredWithFormatsAndWarnings) {
     writeBytes(m_out / "レ.wav", riffOf({formatChunk(1, 2, 44100, 16), dataChunk(1000, 1000)}));
-    writeBytes(m_out / "notes.txt", {'n'});
+    writeBytes(m_out / "notes.txt", Bytes{'n'});
     writeBytes(m_dir / "put.wav", riffOf({formatChunk(1, 1, 22050, 16), dataChunk(10, 10)}));
 
     const CliResult result =
@@ -84,7 +84,7 @@ TEST_F(ReplaceCommand, TellsWhatItReplacedAndIgnoredWithFormatsAndWarnings) {
 
 TEST_F(ReplaceCommand, AFailureNamesItsFileAndTheSystemsReason) {
     writeBytes(m_dir / "good.wav", riffOf({formatChunk(1, 1, 22050, 16), dataChunk(10, 10)}));
-    writeBytes(m_new, {'o', 'l', 'd'});
+    writeBytes(m_new, Bytes{'o', 'l', 'd'});
     fs::permissions(m_new, fs::perms::owner_read);
 
     const CliResult result =
@@ -127,7 +127,7 @@ class ReplaceStatus : public ReplaceCommand, public ::testing::WithParamInterfac
 
 TEST_P(ReplaceStatus, ExitsWithItAndWritesNothing) {
     writeBytes(m_dir / "text.wav", taggedData("TEXT", 40));
-    writeBytes(m_dir / "empty.wav", {});
+    writeBytes(m_dir / "empty.wav", Bytes{});
     writeBytes(m_dir / "good.wav", riffOf({formatChunk(1, 1, 22050, 16), dataChunk(10, 10)}));
     const Bytes pack = readFileBytes(m_pack).value();
     std::vector<std::string> arguments{"replace", "sample.fpk"};
