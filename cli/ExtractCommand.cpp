@@ -5,7 +5,7 @@
 #include "extract/ChoiceTally.h"
 #include "extract/ExtractEntries.h"
 #include "extract/RunMessages.h"
-#include "platform/FolderMaking.h"
+#include "platform/FileSystem.h"
 #include "platform/Utf8Path.h"
 
 namespace echorift {
@@ -44,7 +44,8 @@ int statusOf(RunOutcome outcome, const ConsoleProgress& progress) {
 int runExtract(const ExtractionRequest& request, ConsoleProgress& progress, std::ostream& err) {
     // A choice that matches nothing is most likely a typo: say so, as tar -x does for members
     // not found, and fail.
-    const ChoiceTally tally = tallyChoices(request);
+    FileSystem& fileSystem = localFileSystem();
+    const ChoiceTally tally = tallyChoices(request, fileSystem);
     const auto tellChoicesChoosingNothing = [&tally, &err] {
         for (const std::string& choice : tally.choosingNothing)
             err << "echorift-cli: --entry " << choice << ": " << NoEntryChosenMessage << '\n';
@@ -57,14 +58,14 @@ int runExtract(const ExtractionRequest& request, ConsoleProgress& progress, std:
 
     // A missing output folder is made, as unzip -d does; one made for a run that then wrote
     // nothing is taken away again.
-    const MadeFolders folders = makeFolders(pathFromUtf8(request.OutDir));
+    const MadeFolders folders = fileSystem.makeFolders(pathFromUtf8(request.OutDir));
     if (folders.error) {
-        removeEmptyFolders(folders.made);
+        fileSystem.removeEmptyFolders(folders.made);
         err << failureLine(utf8FromPath(folders.failedFolder), OutputFolderNotMadeMessage,
                            folders.error);
         return ExitFailure;
     }
-    const RunOutcome outcome = ExtractEntries(request, progress);
+    const RunOutcome outcome = ExtractEntries(request, progress, fileSystem);
     if (outcome != RunOutcome::Stopped)
         progress.finish();
     int status = statusOf(outcome, progress);
@@ -73,7 +74,7 @@ int runExtract(const ExtractionRequest& request, ConsoleProgress& progress, std:
         status = ExitFailure;
     }
     if (status != ExitSuccess)
-        removeEmptyFolders(folders.made);
+        fileSystem.removeEmptyFolders(folders.made);
     return status;
 }
 

@@ -3,7 +3,6 @@
 #include "extract/ChoiceTally.h"
 #include "extract/ExtractEntries.h"
 #include "extract/RunMessages.h"
-#include "platform/FolderMaking.h"
 #include "platform/Utf8Path.h"
 
 #include <algorithm>
@@ -205,9 +204,9 @@ private:
             // Folders are made and taken away one pack at a time, so that no pack takes away a
             // folder that another has just found in place.
             const std::lock_guard lock(m_folderMutex);
-            folders = makeFolders(pathFromUtf8(request.OutDir));
+            folders = m_fileSystem.makeFolders(pathFromUtf8(request.OutDir));
             if (folders.error)
-                removeEmptyFolders(folders.made);
+                m_fileSystem.removeEmptyFolders(folders.made);
         }
         if (folders.error) {
             m_progress.update(pack, [&](PackStatus& status) {
@@ -222,7 +221,7 @@ private:
         const PackState state = stateOf(ExtractEntries(request, window, m_fileSystem));
         if (state != PackState::Finished) {
             const std::lock_guard lock(m_folderMutex);
-            removeEmptyFolders(folders.made);
+            m_fileSystem.removeEmptyFolders(folders.made);
         }
         return state;
     }

@@ -8,7 +8,7 @@ namespace echorift {
 std::u16string failureDetail(std::u16string_view file, const std::error_code& error) {
     std::u16string detail(file);
     if (error)
-        detail += u"\n(" + pathFromUtf8(reasonText(error)).u16string() + u")";
+        detail += u"\n(" + fromUtf8(reasonText(error)) + u")";
     return detail;
 }
 
