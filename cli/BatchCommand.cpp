@@ -135,13 +135,12 @@ std::string redrawnPackLine(std::size_t pack, const PackStatus& status, int colu
     const std::string entry = escapeControls(line);
     if (columns <= 0)
         return head + entry + tail;
-    const auto u16 = [](const std::string& text) { return pathFromUtf8(text).u16string(); };
     // The last column stays free: a terminal may wrap a line that fills it.
     const int room = columns - 1;
-    const std::u16string fitted =
-        fittedEntryLine(u16(entry), room - terminalColumns(u16(head)) - terminalColumns(u16(tail)),
-                        [](std::u16string_view text) { return terminalColumns(text); });
-    return utf8FromPath(std::filesystem::path(cutToColumns(u16(head) + fitted + u16(tail), room)));
+    const std::u16string fitted = fittedEntryLine(
+        fromUtf8(entry), room - terminalColumns(fromUtf8(head)) - terminalColumns(fromUtf8(tail)),
+        [](std::u16string_view text) { return terminalColumns(text); });
+    return toUtf8(cutToColumns(fromUtf8(head) + fitted + fromUtf8(tail), room));
 }
 
 int runBatchExtract(const std::vector<std::string>& paths, const std::string& OutDir,

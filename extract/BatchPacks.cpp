@@ -3,8 +3,11 @@
 #include "platform/Utf8Path.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <filesystem>
+#include <optional>
 #include <set>
+#include <utility>
 
 namespace echorift {
 namespace {
@@ -39,62 +42,74 @@ fs::path withoutPackExtension(const fs::path& relative) {
 
 /// Adds the packs in `folder`, at `below` under the folder given, sorted by name; false with
 /// `error` set when it cannot be read.
-bool searchFolder(const fs::path& folder, const fs::path& below, bool recursive,
-                  std::vector<FoundPack>& found, std::error_code& error) {
-    std::vector<fs::directory_entry> entries;
-    for (fs::directory_iterator it(folder, error), end; !error && it != end; it.increment(error))
-        entries.push_back(*it);
-    if (error)
+bool searchFolder(FileSystem& fileSystem, const fs::path& folder, const fs::path& below,
+                  bool recursive, std::vector<FoundPack>& found, std::error_code& error) {
+    FolderListing listing = fileSystem.listFolder(folder);
+    if (listing.error) {
+        error = listing.error;
         return false;
-    std::sort(entries.begin(), entries.end(), [](const auto& a, const auto& b) {
-        return utf8FromPath(a.path().filename()) < utf8FromPath(b.path().filename());
+    }
+    std::vector<FolderEntry>& entries = listing.entries;
+    std::sort(entries.begin(), entries.end(), [](const FolderEntry& a, const FolderEntry& b) {
+        return utf8FromPath(a.name) < utf8FromPath(b.name);
     });
-    for (const fs::directory_entry& entry : entries) {
-        const fs::path name = entry.path().filename();
-        std::error_code ignored;
-        // A link to a folder is not followed, so that no loop can be walked into.
-        if (entry.is_directory(ignored) && !entry.is_symlink(ignored)) {
-            if (recursive && !searchFolder(entry.path(), below / name, recursive, found, error))
+    for (const FolderEntry& entry : entries) {
+        // A link to a folder is no Folder, so that no loop can be walked into.
+        if (entry.kind == EntryKind::Folder) {
+            if (recursive && !searchFolder(fileSystem, folder / entry.name, below / entry.name,
+                                           recursive, found, error))
                 return false;
-        } else if (hasPackExtension(name) && entry.is_regular_file(ignored)) {
-            found.push_back({entry.path(), withoutPackExtension(below / name)});
+        } else if (entry.kind == EntryKind::File && hasPackExtension(entry.name)) {
+            found.push_back({folder / entry.name, withoutPackExtension(below / entry.name)});
         }
     }
     return true;
 }
 
-/// The text under which two paths count as one, whatever the case of their letters.
-std::string identityOf(const fs::path& path) {
-    std::error_code error;
-    const fs::path canonical = fs::weakly_canonical(path, error);
-    return utf8FromPath(error ? path.lexically_normal() : canonical);
-}
+/// The packs taken so far: by their file's identity, or by their path where the file has none
+/// (a pack that is not there).
+class PacksTaken {
+public:
+    explicit PacksTaken(FileSystem& fileSystem) : m_fileSystem(fileSystem) {}
+
+    /// True the first time that the file at `path` comes.
+    bool insert(const fs::path& path) {
+        if (const std::optional<FileIdentity> identity = m_fileSystem.identify(path).identity)
+            return m_files.insert({identity->volume, identity->file}).second;
+        return m_paths.insert(utf8FromPath(path.lexically_normal())).second;
+    }
+
+private:
+    FileSystem& m_fileSystem;
+    std::set<std::pair<std::uint64_t, std::uint64_t>> m_files;
+    std::set<std::string> m_paths;
+};
 
 } // namespace
 
 PackSearch findPacks(const std::vector<std::string>& paths, const std::string& OutDir,
-                     bool recursive) {
+                     bool recursive, FileSystem& fileSystem) {
     PackSearch search;
     std::vector<FoundPack> found;
     bool anyFolder = false;
     for (const std::string& given : paths) {
         const fs::path path = pathFromUtf8(given);
-        std::error_code error;
-        if (!fs::is_directory(path, error)) {
+        if (fileSystem.identify(path).kind != PathKind::Directory) {
             found.push_back({path, withoutPackExtension(path.filename())});
             continue;
         }
         anyFolder = true;
         const std::size_t before = found.size();
-        if (!searchFolder(path, {}, recursive, found, error) || found.size() == before)
+        std::error_code error;
+        if (!searchFolder(fileSystem, path, {}, recursive, found, error) || found.size() == before)
             search.problems.push_back({given, error});
     }
 
     const bool alone = found.size() == 1 && paths.size() == 1 && !anyFolder;
-    std::set<std::string> packsTaken;
+    PacksTaken packsTaken(fileSystem);
     std::set<std::string> foldersTaken;
     for (const FoundPack& pack : found) {
-        if (!packsTaken.insert(identityOf(pack.path)).second)
+        if (!packsTaken.insert(pack.path))
             continue;
         if (alone) {
             search.packs.push_back({utf8FromPath(pack.path), OutDir});

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/FileSystem.h"
+
 #include <string>
 #include <system_error>
 #include <vector>
@@ -25,14 +27,14 @@ struct PackSearch {
     std::vector<FolderProblem> problems;
 };
 
-/// The packs that `paths` (UTF-8) name, for outputs below `OutDir`. A path that is not a folder
-/// is a pack. A folder gives its files ending in ".fpk" (any case), sorted by name, and with
-/// `recursive` those of its subfolders too; links to folders are not followed. One pack given
-/// alone writes into `OutDir` itself; otherwise each pack writes into `OutDir/<its path below the
-/// folder given, or its name when given itself, less ".fpk">`, with " (2)", " (3)"... added where
-/// two packs would meet in one folder (letters' case not counting). A pack found twice is taken
-/// once.
+/// The packs that `paths` (UTF-8) name on `fileSystem`, for outputs below `OutDir`. A path that
+/// is not a folder is a pack. A folder gives its files ending in ".fpk" (any case), sorted by
+/// name, and with `recursive` those of its subfolders too; links to folders are not followed. One
+/// pack given alone writes into `OutDir` itself; otherwise each pack writes into `OutDir/<its path
+/// below the folder given, or its name when given itself, less ".fpk">`, with " (2)", " (3)"...
+/// added where two packs would meet in one folder (letters' case not counting). A pack found twice
+/// (one file, whatever the path to it) is taken once.
 PackSearch findPacks(const std::vector<std::string>& paths, const std::string& OutDir,
-                     bool recursive);
+                     bool recursive, FileSystem& fileSystem = localFileSystem());
 
 } // namespace echorift

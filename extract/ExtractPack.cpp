@@ -1,6 +1,5 @@
 #include "extract/ExtractPack.h"
 
-#include "platform/FolderMaking.h"
 #include "platform/Utf8Path.h"
 
 #include <mutex>
@@ -31,9 +30,9 @@ PackExtraction extractPack(const ExtractionRequest& request, RunWindow& window,
     MadeFolders folders;
     {
         const std::lock_guard lock(folderMutex());
-        folders = makeFolders(pathFromUtf8(request.OutDir));
+        folders = fileSystem.makeFolders(pathFromUtf8(request.OutDir));
         if (folders.error)
-            removeEmptyFolders(folders.made);
+            fileSystem.removeEmptyFolders(folders.made);
     }
     if (folders.error) {
         result.failedFolder = utf8FromPath(folders.failedFolder);
@@ -47,7 +46,7 @@ PackExtraction extractPack(const ExtractionRequest& request, RunWindow& window,
         (cleanup == FolderCleanup::UnlessFinished || result.tally.choosingNothing.empty());
     if (!keepFolders) {
         const std::lock_guard lock(folderMutex());
-        removeEmptyFolders(folders.made);
+        fileSystem.removeEmptyFolders(folders.made);
     }
     return result;
 }

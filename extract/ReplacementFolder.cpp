@@ -6,25 +6,21 @@
 
 #include <algorithm>
 #include <map>
-#include <system_error>
 
 namespace echorift {
 
 FolderMatch matchReplacementFolder(const std::filesystem::path& pack,
                                    const std::filesystem::path& folder, FileSystem& fileSystem) {
     FolderMatch match;
-    std::map<std::string, std::filesystem::path> files;
-    std::error_code error;
-    for (std::filesystem::directory_iterator it(folder, error), end; !error && it != end;
-         it.increment(error)) {
-        std::error_code kindError;
-        if (it->is_regular_file(kindError))
-            files.emplace(utf8FromPath(it->path().filename()), it->path());
-    }
-    if (error) {
+    const FolderListing listing = fileSystem.listFolder(folder);
+    if (listing.error) {
         match.failure = utf8FromPath(folder) + ": cannot be read as a folder";
         return match;
     }
+    std::map<std::string, std::filesystem::path> files;
+    for (const FolderEntry& entry : listing.entries)
+        if (entry.kind == EntryKind::File)
+            files.emplace(utf8FromPath(entry.name), folder / entry.name);
 
     const std::unique_ptr<InputFile> file = fileSystem.openForReading(pack).file;
     if (!file) {

@@ -16,9 +16,9 @@ struct FolderMatch {
     std::string failure;                   ///< Why nothing could be matched; empty when it could.
 };
 
-/// Takes each file of `folder` for the entry whose output extraction gives that name: a RIFF entry
-/// whose name is a safe output name; of entries that share a name, the last one, whose output
-/// extraction leaves in the end.
+/// Takes each file of `folder` (a regular file, or a link to one), as `fileSystem` lists it, for
+/// the entry whose output extraction gives that name: a RIFF entry whose name is a safe output
+/// name; of entries that share a name, the last one, whose output extraction leaves in the end.
 FolderMatch matchReplacementFolder(const std::filesystem::path& pack,
                                    const std::filesystem::path& folder,
                                    FileSystem& fileSystem = localFileSystem());

@@ -33,9 +33,7 @@ std::optional<PackFailure> PackWriter::writeTo(const std::filesystem::path& dest
 
 std::optional<PackFailure> PackWriter::writeInPlace(WriteProgress* progress) {
     // A link to the pack is that pack: the file it leads to is replaced, not the link.
-    std::error_code error;
-    const std::filesystem::path target = std::filesystem::canonical(m_pack, error);
-    return write(error ? m_pack : target, true, progress);
+    return write(m_fileSystem.followLinks(m_pack), true, progress);
 }
 
 bool PackWriter::advance(std::int64_t count) {
@@ -250,10 +248,13 @@ bool PackWriter::isThePack(const std::filesystem::path& path, const PathFacts& f
     const std::optional<FileIdentity> packIdentity = pack ? pack->identity() : std::nullopt;
     if (facts.identity && packIdentity)
         return *facts.identity == *packIdentity;
-    // Where the system tells no identity, the same place by name is the same file.
-    std::error_code error;
-    return std::filesystem::weakly_canonical(path, error) ==
-           std::filesystem::weakly_canonical(m_pack, error);
+    // Where a look told no identity, the file system is asked for both; where it tells none
+    // either, the same place by name is the same file.
+    const std::optional<FileIdentity> identity = m_fileSystem.identify(path).identity;
+    const std::optional<FileIdentity> packFile = m_fileSystem.identify(m_pack).identity;
+    if (identity && packFile)
+        return *identity == *packFile;
+    return path.lexically_normal() == m_pack.lexically_normal();
 }
 
 std::optional<PackFailure>

@@ -7,6 +7,7 @@
 #include <optional>
 #include <span>
 #include <system_error>
+#include <vector>
 
 namespace echorift {
 
@@ -92,13 +93,52 @@ public:
     virtual std::error_code lastError() const { return {}; }
 };
 
+/// What a path names, its links followed, and which file that is.
+struct FileFacts {
+    /// Missing, RegularFile (read-only or not), Directory, Other or Unknown; never Link.
+    PathKind kind = PathKind::Unknown;
+    /// Which file it is, for whatever is there: two paths with one identity name one file.
+    std::optional<FileIdentity> identity;
+    /// A regular file's length in bytes; 0 for anything else.
+    std::int64_t size = 0;
+    /// The system's reason when nothing is there (Missing) or it cannot tell (Unknown).
+    std::error_code error;
+};
+
+/// What a name in a folder is, as a walk through folders needs to know it.
+enum class EntryKind {
+    Folder, ///< A folder itself. A link to a folder is Other: a walk that followed it could loop.
+    File,   ///< A regular file, or a link to one.
+    Other,  ///< Anything else: a device, a pipe, a link to a folder or to nothing.
+};
+
+/// One name in a folder.
+struct FolderEntry {
+    std::filesystem::path name; ///< The name alone, without the folder's path.
+    EntryKind kind = EntryKind::Other;
+};
+
+/// What a folder holds, in no particular order, or the system's reason for telling nothing.
+struct FolderListing {
+    std::vector<FolderEntry> entries;
+    std::error_code error; ///< Set when the folder could not be read; there are no entries then.
+};
+
+/// What makeFolders did: the folders it made, outermost first, and where it stopped.
+struct MadeFolders {
+    std::vector<std::filesystem::path> made;
+    std::error_code error;              ///< Empty when the folder is there now.
+    std::filesystem::path failedFolder; ///< The folder that could not be made.
+};
+
 /// A file the system opened, or its reason for opening none.
 template <typename File> struct Opened {
     std::unique_ptr<File> file;
     std::error_code error; ///< Set when there is no file.
 };
 
-/// Everything the extraction does to the disk; abstract so tests can fake it and make it fail.
+/// The disk, as the core and the window logic use it: abstract so tests can fake it and make it
+/// fail. Every failure comes back as a value, with the system's code.
 class FileSystem {
 public:
     virtual ~FileSystem() = default;
@@ -108,6 +148,27 @@ public:
     virtual Opened<OutputFile> createOutput(const std::filesystem::path& folder) = 0;
     /// Tells what lies at `path` without following a final link, and which file it names.
     virtual PathFacts inspect(const std::filesystem::path& path) = 0;
+    /// Tells what `path` names with every link followed, and which file that is.
+    virtual FileFacts identify(const std::filesystem::path& path) = 0;
+    /// The names in `folder`, "." and ".." left out.
+    virtual FolderListing listFolder(const std::filesystem::path& folder) = 0;
+    /// Makes the one folder `folder`, in a parent that is there; the system's reason when it
+    /// makes none, something at that name already among them.
+    virtual std::error_code makeFolder(const std::filesystem::path& folder) = 0;
+    /// Removes the folder `folder` if it is empty; the system's reason when it stays.
+    virtual std::error_code removeEmptyFolder(const std::filesystem::path& folder) = 0;
+    /// The file `path` leads to, every link on the way followed; `path` itself when that cannot
+    /// be told, such as when nothing is there.
+    virtual std::filesystem::path followLinks(const std::filesystem::path& path) = 0;
+
+    // Built on the calls above, for any file system (FolderMaking.cpp).
+
+    /// Makes `folder` and every missing folder above it, as `mkdir -p` does. A path whose
+    /// existing part is a file, or a parent that cannot be written, stops it with the system's
+    /// error. A folder that another made meanwhile is there all the same.
+    MadeFolders makeFolders(const std::filesystem::path& folder);
+    /// Removes the folders of `made` that are still empty, innermost first; keeps the others.
+    void removeEmptyFolders(const std::vector<std::filesystem::path>& made);
 };
 
 /// What the program itself refuses to do to a file, though the system might.

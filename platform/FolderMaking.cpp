@@ -1,38 +1,18 @@
-#include "platform/FolderMaking.h"
+// Making and taking away the folders of a path, on any file system, through its calls for one
+// folder.
+#include "platform/FileSystem.h"
 
 #include <algorithm>
-
-#ifdef _WIN32
-#include <windows.h>
-#endif
 
 namespace echorift {
 
 namespace fs = std::filesystem;
 
-namespace {
-
-/// Makes one folder; false with the system's own error code when it cannot.
-bool makeFolder(const fs::path& folder, std::error_code& error) {
-#ifdef _WIN32
-    // Windows' own code, so that its reason can be told in the user's language.
-    if (CreateDirectoryW(folder.c_str(), nullptr))
-        return true;
-    error.assign(static_cast<int>(GetLastError()), std::system_category());
-    return false;
-#else
-    return fs::create_directory(folder, error) || !error;
-#endif
-}
-
-} // namespace
-
-MadeFolders makeFolders(const fs::path& folder) {
+MadeFolders FileSystem::makeFolders(const fs::path& folder) {
     MadeFolders result;
     std::vector<fs::path> missing;
-    std::error_code error;
     for (fs::path at = folder; !at.empty(); at = at.parent_path()) {
-        if (fs::symlink_status(at, error).type() != fs::file_type::not_found)
+        if (inspect(at).kind != PathKind::Missing)
             break;
         missing.push_back(at);
         if (at == at.parent_path())
@@ -40,27 +20,33 @@ MadeFolders makeFolders(const fs::path& folder) {
     }
     std::reverse(missing.begin(), missing.end());
     for (const fs::path& at : missing) {
-        if (!makeFolder(at, error)) {
+        if (const std::error_code error = makeFolder(at)) {
+            // Made meanwhile by another: there all the same, but not this call's to take away.
+            if (identify(at).kind == PathKind::Directory)
+                continue;
             result.error = error;
             result.failedFolder = at;
             return result;
         }
         result.made.push_back(at);
     }
-    if (!missing.empty() || fs::is_directory(folder, error))
+    if (!missing.empty())
         return result;
-    // The folder exists as something else: say so as the system would.
-    result.error = error ? error : std::make_error_code(std::errc::not_a_directory);
+    const FileFacts facts = identify(folder);
+    if (facts.kind == PathKind::Directory)
+        return result;
+    // The folder exists as something else, or as a link to nothing: say so as the system would.
+    result.error = facts.kind == PathKind::Unknown
+                       ? facts.error
+                       : std::make_error_code(std::errc::not_a_directory);
     result.failedFolder = folder;
     return result;
 }
 
-void removeEmptyFolders(const std::vector<fs::path>& made) {
-    for (auto at = made.rbegin(); at != made.rend(); ++at) {
-        std::error_code error;
-        if (!fs::is_empty(*at, error) || error || !fs::remove(*at, error))
+void FileSystem::removeEmptyFolders(const std::vector<fs::path>& made) {
+    for (auto at = made.rbegin(); at != made.rend(); ++at)
+        if (removeEmptyFolder(*at))
             return;
-    }
 }
 
 } // namespace echorift

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <optional>
 #include <string>
+#include <string_view>
 
 #define WIN32_LEAN_AND_MEAN
 #ifndef NOMINMAX
@@ -40,14 +41,17 @@ private:
     HANDLE m_handle;
 };
 
+FileIdentity identityIn(const BY_HANDLE_FILE_INFORMATION& facts) {
+    return {facts.dwVolumeSerialNumber,
+            (static_cast<std::uint64_t>(facts.nFileIndexHigh) << 32) | facts.nFileIndexLow};
+}
+
 /// The identity of the file open at `handle`; none when the system does not tell it.
 std::optional<FileIdentity> identityOf(HANDLE handle) {
     BY_HANDLE_FILE_INFORMATION facts{};
     if (!GetFileInformationByHandle(handle, &facts))
         return std::nullopt;
-    return FileIdentity{facts.dwVolumeSerialNumber,
-                        (static_cast<std::uint64_t>(facts.nFileIndexHigh) << 32) |
-                            facts.nFileIndexLow};
+    return identityIn(facts);
 }
 
 class WindowsInputFile final : public InputFile {
@@ -105,10 +109,14 @@ private:
     std::error_code m_error;
 };
 
-/// The temporary name as wide characters; it is ASCII.
-std::wstring wideTemporaryName(bool fresh) {
-    const std::string name = temporaryName(fresh);
+/// A temporary name as wide characters; it is ASCII.
+std::wstring wide(const std::string& name) {
     return {name.begin(), name.end()};
+}
+
+/// True for the codes that say nothing is at a path.
+bool isMissing(DWORD code) {
+    return code == ERROR_FILE_NOT_FOUND || code == ERROR_PATH_NOT_FOUND;
 }
 
 // The output is written under a temporary name and closed before it is renamed: Windows renames
@@ -208,7 +216,8 @@ public:
 
     Opened<OutputFile> createOutput(const std::filesystem::path& folder) override {
         for (int attempt = 0; attempt < 100; ++attempt) {
-            std::filesystem::path path = folder / wideTemporaryName(attempt > 0);
+            std::filesystem::path path =
+                folder / wide(attempt == 0 ? reusedTemporaryName() : freshTemporaryName());
             const HANDLE handle = CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
                                               FILE_ATTRIBUTE_NORMAL, nullptr);
             if (handle != INVALID_HANDLE_VALUE)
@@ -225,7 +234,65 @@ public:
         if (kind != PathKind::RegularFile && kind != PathKind::ReadOnlyFile &&
             kind != PathKind::Link)
             return {kind, std::nullopt, error};
-        return {kind, identityAt(path), {}};
+        return {kind, identify(path).identity, {}};
+    }
+
+    FileFacts identify(const std::filesystem::path& path) override {
+        // No access asked for, so that a file others hold open still answers; a folder opens
+        // with backup semantics.
+        HandleOwner handle(
+            CreateFileW(path.c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                        nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr));
+        if (handle.get() == INVALID_HANDLE_VALUE) {
+            const DWORD code = GetLastError();
+            return {isMissing(code) ? PathKind::Missing : PathKind::Unknown, std::nullopt, 0,
+                    std::error_code(static_cast<int>(code), std::system_category())};
+        }
+        // Devices such as CON open too, but are no file.
+        if (GetFileType(handle.get()) != FILE_TYPE_DISK)
+            return {PathKind::Other, std::nullopt, 0, {}};
+        BY_HANDLE_FILE_INFORMATION facts{};
+        if (!GetFileInformationByHandle(handle.get(), &facts))
+            return {PathKind::Unknown, std::nullopt, 0, lastSystemError()};
+        if ((facts.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0)
+            return {PathKind::Directory, identityIn(facts), 0, {}};
+        const auto size = static_cast<std::int64_t>(
+            (static_cast<std::uint64_t>(facts.nFileSizeHigh) << 32) | facts.nFileSizeLow);
+        return {PathKind::RegularFile, identityIn(facts), size, {}};
+    }
+
+    FolderListing listFolder(const std::filesystem::path& folder) override {
+        WIN32_FIND_DATAW found{};
+        const HANDLE search =
+            FindFirstFileExW((folder / L"*").c_str(), FindExInfoBasic, &found,
+                             FindExSearchNameMatch, nullptr, FIND_FIRST_EX_LARGE_FETCH);
+        if (search == INVALID_HANDLE_VALUE)
+            return {{}, searchError(folder)};
+        FolderListing listing;
+        do {
+            const std::wstring_view name = found.cFileName;
+            if (name != L"." && name != L"..")
+                listing.entries.push_back({std::filesystem::path(name), entryKind(folder, found)});
+        } while (FindNextFileW(search, &found));
+        const DWORD code = GetLastError();
+        FindClose(search);
+        if (code != ERROR_NO_MORE_FILES)
+            listing = {{}, std::error_code(static_cast<int>(code), std::system_category())};
+        return listing;
+    }
+
+    std::error_code makeFolder(const std::filesystem::path& folder) override {
+        return CreateDirectoryW(folder.c_str(), nullptr) ? std::error_code() : lastSystemError();
+    }
+
+    std::error_code removeEmptyFolder(const std::filesystem::path& folder) override {
+        return RemoveDirectoryW(folder.c_str()) ? std::error_code() : lastSystemError();
+    }
+
+    std::filesystem::path followLinks(const std::filesystem::path& path) override {
+        std::error_code error;
+        std::filesystem::path target = std::filesystem::canonical(path, error);
+        return error ? path : target;
     }
 
 private:
@@ -254,14 +321,34 @@ private:
         return PathKind::RegularFile;
     }
 
-    static std::optional<FileIdentity> identityAt(const std::filesystem::path& path) {
-        // No access asked for, so that a file others hold open still answers.
-        HandleOwner handle(
-            CreateFileW(path.c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
-                        nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr));
-        if (handle.get() == INVALID_HANDLE_VALUE)
-            return std::nullopt;
-        return identityOf(handle.get());
+    /// What a name that a search of `folder` found is; a link is followed only to a file.
+    EntryKind entryKind(const std::filesystem::path& folder, const WIN32_FIND_DATAW& found) {
+        const DWORD attributes = found.dwFileAttributes;
+        if ((attributes & FILE_ATTRIBUTE_REPARSE_POINT) != 0) {
+            if ((attributes & FILE_ATTRIBUTE_DIRECTORY) != 0)
+                return EntryKind::Other;
+            return identify(folder / found.cFileName).kind == PathKind::RegularFile
+                       ? EntryKind::File
+                       : EntryKind::Other;
+        }
+        if ((attributes & FILE_ATTRIBUTE_DIRECTORY) != 0)
+            return EntryKind::Folder;
+        return (attributes & FILE_ATTRIBUTE_DEVICE) != 0 ? EntryKind::Other : EntryKind::File;
+    }
+
+    /// Why a search of `folder` found nothing. A file where the folder should be gives
+    /// ERROR_DIRECTORY ("the directory name is invalid"), Windows' own ENOTDIR, whichever code
+    /// the search gave.
+    static std::error_code searchError(const std::filesystem::path& folder) {
+        DWORD code = GetLastError();
+        const DWORD attributes = GetFileAttributesW(folder.c_str());
+        if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) == 0)
+            code = ERROR_DIRECTORY;
+        else if (attributes == INVALID_FILE_ATTRIBUTES && code == ERROR_FILE_NOT_FOUND)
+            code = ERROR_PATH_NOT_FOUND;
+        else if (code == ERROR_FILE_NOT_FOUND)
+            return {}; // An empty drive: not even "." is there.
+        return {static_cast<int>(code), std::system_category()};
     }
 };
 

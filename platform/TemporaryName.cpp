@@ -4,17 +4,23 @@
 #include <random>
 
 namespace echorift {
+namespace {
 
-std::string temporaryName(bool fresh) {
+thread_local std::string lastName;
+
+} // namespace
+
+std::string reusedTemporaryName() {
+    return lastName.empty() ? freshTemporaryName() : lastName;
+}
+
+std::string freshTemporaryName() {
     thread_local std::mt19937_64 generator{std::random_device{}()};
-    thread_local std::string name;
-    if (fresh || name.empty()) {
-        char text[40];
-        std::snprintf(text, sizeof text, ".echorift-%016llx.tmp",
-                      static_cast<unsigned long long>(generator()));
-        name = text;
-    }
-    return name;
+    char text[40];
+    std::snprintf(text, sizeof text, ".echorift-%016llx.tmp",
+                  static_cast<unsigned long long>(generator()));
+    lastName = text;
+    return lastName;
 }
 
 } // namespace echorift

@@ -17,4 +17,14 @@ inline std::string utf8FromPath(const std::filesystem::path& path) {
     return std::string(text.begin(), text.end());
 }
 
+/// UTF-8 text from a window's UTF-16 text, converted as a path's is.
+inline std::string toUtf8(std::u16string_view text) {
+    return utf8FromPath(std::filesystem::path(text));
+}
+
+/// A window's UTF-16 text from UTF-8 text, converted as a path's is.
+inline std::u16string fromUtf8(std::string_view text) {
+    return pathFromUtf8(text).u16string();
+}
+
 } // namespace echorift

@@ -2,6 +2,7 @@
 #include "extract/BatchRun.h"
 #include "extract/RunMessages.h"
 #include "platform/Utf8Path.h"
+#include "support/FaultyFileSystem.h"
 #include "support/PackBuilder.h"
 #include "support/TempDir.h"
 
@@ -156,6 +157,34 @@ INSTANTIATE_TEST_SUITE_P(
                    {"gone.fpk -> out/gone", "gone2.fpk -> out/gone2"}}),
     [](const auto& info) { return std::string(info.param.name); });
 
+TEST(BatchSearch, AFolderThatCannotBeListedIsAProblemWithTheSystemsReason) {
+    TempDir dir;
+    ASSERT_TRUE(makeTree(dir.path(), {"f/a.fpk", "g/b.fpk"}));
+    test::FaultyFileSystem fileSystem;
+    fileSystem.failList = 1;
+
+    const PackSearch search = findPacks({utf8FromPath(dir / "f"), utf8FromPath(dir / "g")},
+                                        utf8FromPath(dir / "out"), false, fileSystem);
+
+    ASSERT_EQ(search.packs.size(), 1u);
+    EXPECT_EQ(search.packs[0].path, utf8FromPath(dir / "g" / "b.fpk"));
+    ASSERT_EQ(search.problems.size(), 1u);
+    EXPECT_EQ(search.problems[0].folder, utf8FromPath(dir / "f"));
+    EXPECT_EQ(search.problems[0].error, std::make_error_code(std::errc::permission_denied));
+}
+
+TEST(BatchSearch, APackIsKnownByItsFileWhateverThePathToIt) {
+    TempDir dir;
+    ASSERT_TRUE(makeTree(dir.path(), {"f/a.fpk"}));
+    fs::create_hard_link(dir / "f" / "a.fpk", dir / "same.fpk");
+    const PackSearch search =
+        findPacks({utf8FromPath(dir / "f"), utf8FromPath(dir / "f" / ".." / "f" / "a.fpk"),
+                   utf8FromPath(dir / "same.fpk")},
+                  utf8FromPath(dir / "out"), false);
+    ASSERT_EQ(search.packs.size(), 1u);
+    EXPECT_EQ(search.packs[0].path, utf8FromPath(dir / "f" / "a.fpk"));
+}
+
 /// Every file below `root` with its bytes, by its path below `root`.
 std::map<std::string, Bytes> treeOf(const fs::path& root) {
     std::map<std::string, Bytes> tree;
@@ -259,6 +288,27 @@ TEST_F(BatchRunTest, AFailureInTheMiddleStopsNoOtherPack) {
         EXPECT_TRUE(fs::exists(m_dir / "out" / "p2" / "x.wav"));
         EXPECT_TRUE(fs::exists(m_dir / "out" / "p4" / "e6.wav"));
     }
+}
+
+TEST_F(BatchRunTest, AnOutputFolderThatCannotBeMadeFailsItsPackAloneAndLeavesNoFolder) {
+    const std::vector<BatchPack> packs = packsInto("out");
+    test::FaultyFileSystem fileSystem;
+    // "out" is made, then "out/p0" is refused.
+    fileSystem.failMakeFolder = 2;
+    BatchProgress progress(packs.size(), true);
+    runBatch(
+        packs, {0, {}, 1}, progress, {[] { return false; }, [] { return false; }}, [] {},
+        std::chrono::milliseconds(5), fileSystem);
+
+    const std::vector<PackStatus> statuses = progress.statuses();
+    EXPECT_EQ(statuses[0].state, PackState::Failed);
+    EXPECT_EQ(statuses[0].message, OutputFolderNotMadeMessage);
+    EXPECT_EQ(statuses[0].file, packs[0].OutDir);
+    EXPECT_EQ(statuses[0].error, std::make_error_code(std::errc::permission_denied));
+    for (std::size_t pack = 1; pack < statuses.size(); ++pack)
+        EXPECT_EQ(statuses[pack].state, PackState::Finished) << pack;
+    EXPECT_FALSE(fs::exists(m_dir / "out" / "p0"));
+    EXPECT_TRUE(fs::exists(m_dir / "out" / "p1" / "e0.wav"));
 }
 
 TEST_F(BatchRunTest, AbortFinishesTheEntryInHandAndStartsNoFurtherPack) {

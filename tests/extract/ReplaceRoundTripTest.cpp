@@ -3,6 +3,7 @@
 #include "pack/PackWriter.h"
 #include "pack/WaveInfo.h"
 #include "platform/Utf8Path.h"
+#include "support/FaultyFileSystem.h"
 #include "support/FileBytes.h"
 #include "support/PackBuilder.h"
 #include "support/PackFailurePrinter.h"
@@ -178,6 +179,20 @@ TEST_F(ReplaceRoundTrip, ExtractedFilesPutBackGiveTheSamePack) {
 
         EXPECT_EQ(test::readFileBytes(m_new), pack.bytes);
     }
+}
+
+TEST_F(ReplaceRoundTrip, AFolderThatCannotBeListedMatchesNothing) {
+    writeBytes(m_pack, generate(1).bytes);
+    const fs::path folder = extract(m_pack, "out");
+    test::FaultyFileSystem fileSystem;
+    fileSystem.failList = 1;
+
+    const FolderMatch match = matchReplacementFolder(m_pack, folder, fileSystem);
+
+    EXPECT_EQ(match.failure, utf8FromPath(folder) + ": cannot be read as a folder");
+    EXPECT_TRUE(match.replacements.empty());
+    EXPECT_EQ(matchReplacementFolder(m_pack, folder, fileSystem).failure, "")
+        << "the next listing works";
 }
 
 TEST_F(ReplaceRoundTrip, OneReplacedEntryChangesOnlyItsBytesAndTheOffsetsAfterIt) {

@@ -16,6 +16,7 @@
 #include <set>
 #include <string>
 #include <system_error>
+#include <vector>
 
 #ifdef _WIN32
 #include <windows.h>
@@ -40,6 +41,9 @@ constexpr unsigned long ERROR_ACCESS_DENIED = 5;
 constexpr unsigned long ERROR_SHARING_VIOLATION = 32;
 constexpr unsigned long ERROR_DISK_FULL = 112;
 constexpr unsigned long ERROR_INVALID_NAME = 123;
+constexpr unsigned long ERROR_DIR_NOT_EMPTY = 145;
+constexpr unsigned long ERROR_ALREADY_EXISTS = 183;
+constexpr unsigned long ERROR_DIRECTORY = 267;
 #endif
 
 using test::readText;
@@ -149,6 +153,20 @@ std::error_code createError(FileSystem& files, const fs::path& folder) {
     return files.createOutput(folder).error;
 }
 
+std::error_code listError(FileSystem& files, const fs::path& folder) {
+    const FolderListing listing = files.listFolder(folder);
+    EXPECT_TRUE(listing.entries.empty());
+    return listing.error;
+}
+
+/// The reason nothing is identified at `path`, which counts as missing.
+std::error_code identifyError(FileSystem& files, const fs::path& path) {
+    const FileFacts facts = files.identify(path);
+    EXPECT_EQ(facts.kind, PathKind::Missing);
+    EXPECT_EQ(facts.identity, std::nullopt);
+    return facts.error;
+}
+
 /// The reason an output that is complete fails to be put at `path` in place of what lies there.
 std::error_code placeOverError(FileSystem& files, const fs::path& folder, const fs::path& path) {
     Opened<OutputFile> created = files.createOutput(folder);
@@ -187,6 +205,60 @@ INSTANTIATE_TEST_SUITE_P(
                       FailureCase{"OutputFolderThatIsAFile",
                                   [](FileSystem& files, const test::TempDir& dir) {
                                       return createError(files, dir / "sounds.fpk");
+                                  },
+                                  {ENOTDIR, ERROR_PATH_NOT_FOUND}},
+                      FailureCase{"ListingAMissingFolder",
+                                  [](FileSystem& files, const test::TempDir& dir) {
+                                      return listError(files, dir / "missing");
+                                  },
+                                  {ENOENT, ERROR_PATH_NOT_FOUND}},
+                      FailureCase{"ListingAFile",
+                                  [](FileSystem& files, const test::TempDir& dir) {
+                                      return listError(files, dir / "sounds.fpk");
+                                  },
+                                  {ENOTDIR, ERROR_DIRECTORY}},
+                      FailureCase{"MakingAFolderInAMissingFolder",
+                                  [](FileSystem& files, const test::TempDir& dir) {
+                                      return files.makeFolder(dir / "missing" / "new");
+                                  },
+                                  {ENOENT, ERROR_PATH_NOT_FOUND}},
+                      FailureCase{"MakingAFolderInAFile",
+                                  [](FileSystem& files, const test::TempDir& dir) {
+                                      return files.makeFolder(dir / "sounds.fpk" / "new");
+                                  },
+                                  {ENOTDIR, ERROR_PATH_NOT_FOUND}},
+                      FailureCase{"MakingAFolderThatIsThere",
+                                  [](FileSystem& files, const test::TempDir& dir) {
+                                      return files.makeFolder(dir / "folder");
+                                  },
+                                  {EEXIST, ERROR_ALREADY_EXISTS}},
+                      FailureCase{"MakingFoldersBelowAFile",
+                                  [](FileSystem& files, const test::TempDir& dir) {
+                                      const MadeFolders made =
+                                          files.makeFolders(dir / "sounds.fpk" / "a" / "b");
+                                      EXPECT_TRUE(made.made.empty());
+                                      EXPECT_EQ(made.failedFolder, dir / "sounds.fpk" / "a");
+                                      return made.error;
+                                  },
+                                  {ENOTDIR, ERROR_PATH_NOT_FOUND}},
+                      FailureCase{"RemovingAFolderThatHoldsAFile",
+                                  [](FileSystem& files, const test::TempDir& dir) {
+                                      return files.removeEmptyFolder(dir.path());
+                                  },
+                                  {ENOTEMPTY, ERROR_DIR_NOT_EMPTY}},
+                      FailureCase{"IdentifyingAMissingFile",
+                                  [](FileSystem& files, const test::TempDir& dir) {
+                                      return identifyError(files, dir / "none.fpk");
+                                  },
+                                  {ENOENT, ERROR_FILE_NOT_FOUND}},
+                      FailureCase{"IdentifyingInAMissingFolder",
+                                  [](FileSystem& files, const test::TempDir& dir) {
+                                      return identifyError(files, dir / "none" / "sounds.fpk");
+                                  },
+                                  {ENOENT, ERROR_PATH_NOT_FOUND}},
+                      FailureCase{"IdentifyingBelowAFile",
+                                  [](FileSystem& files, const test::TempDir& dir) {
+                                      return identifyError(files, dir / "sounds.fpk" / "x.fpk");
                                   },
                                   {ENOTDIR, ERROR_PATH_NOT_FOUND}},
                       FailureCase{"ReplacingAReadOnlyFile",
@@ -297,6 +369,96 @@ TEST_F(FileSystemContract, OutputsInHandAtOnceKeepApartAndLeaveNoTemporaryBehind
         EXPECT_EQ(readText(dir / "a.wav"), "2");
         EXPECT_EQ(readText(dir / "b.wav"), "3");
         EXPECT_EQ(test::fileNamesIn(dir.path()), (std::set<std::string>{"a.wav", "b.wav"}));
+    }
+}
+
+/// Each name of a listing with what it is, as "name/" for a folder, "name" for a file and
+/// "name?" for anything else.
+std::set<std::string> namesIn(const FolderListing& listing) {
+    std::set<std::string> names;
+    for (const FolderEntry& entry : listing.entries) {
+        const std::u8string name = entry.name.u8string();
+        std::string text(name.begin(), name.end());
+        text += entry.kind == EntryKind::Folder ? "/" : entry.kind == EntryKind::File ? "" : "?";
+        names.insert(text);
+    }
+    return names;
+}
+
+TEST_F(FileSystemContract, AListingNamesEachFileAndFolderOnceWithWhatItIs) {
+    const fs::path japanese = fs::path(u8"音声.wav");
+    writeBytes(m_dir / japanese, "x");
+    makeReadOnly(m_dir / "sounds.fpk");
+    fs::create_directory(m_dir / "folder" / "inner");
+    fs::create_directory(m_dir / "empty");
+    for (FileSystem* files : {&localFileSystem(), &basicLocalFileSystem()}) {
+        const FolderListing listing = files->listFolder(m_dir.path());
+        EXPECT_FALSE(listing.error);
+        EXPECT_EQ(namesIn(listing),
+                  (std::set<std::string>{"empty/", "folder/", "sounds.fpk",
+                                         reinterpret_cast<const char*>(u8"音声.wav")}))
+            << "no \".\" and no \"..\", a read-only file a file like any other";
+        EXPECT_EQ(namesIn(files->listFolder(m_dir / "folder")), std::set<std::string>{"inner/"})
+            << "a folder's folders, not theirs";
+        const FolderListing empty = files->listFolder(m_dir / "empty");
+        EXPECT_FALSE(empty.error);
+        EXPECT_TRUE(empty.entries.empty());
+    }
+}
+
+TEST_F(FileSystemContract, FoldersAreMadeOutermostFirstAndOnlyEmptyOnesTakenAway) {
+    for (FileSystem* files : {&localFileSystem(), &basicLocalFileSystem()}) {
+        test::TempDir dir;
+        const fs::path deepest = dir / "a" / "b" / "c";
+        const MadeFolders made = files->makeFolders(deepest);
+        EXPECT_FALSE(made.error);
+        EXPECT_EQ(made.made, (std::vector<fs::path>{dir / "a", dir / "a" / "b", deepest}));
+        EXPECT_EQ(files->identify(deepest).kind, PathKind::Directory);
+
+        const MadeFolders again = files->makeFolders(deepest);
+        EXPECT_FALSE(again.error) << "a folder that is there is no failure";
+        EXPECT_TRUE(again.made.empty());
+
+        writeBytes(dir / "a" / "b" / "kept.txt", "x");
+        files->removeEmptyFolders(made.made);
+        EXPECT_FALSE(fs::exists(deepest));
+        EXPECT_TRUE(fs::exists(dir / "a" / "b" / "kept.txt")) << "a folder with a file stays";
+        EXPECT_TRUE(files->removeEmptyFolder(dir / "a" / "b" / "kept.txt"))
+            << "a file is no folder to take away";
+        EXPECT_TRUE(fs::exists(dir / "a" / "b" / "kept.txt"));
+
+        const MadeFolders overAFile = files->makeFolders(dir / "a" / "b" / "kept.txt");
+        EXPECT_EQ(overAFile.error, std::make_error_code(std::errc::not_a_directory));
+        EXPECT_EQ(overAFile.failedFolder, dir / "a" / "b" / "kept.txt");
+        EXPECT_TRUE(overAFile.made.empty());
+    }
+}
+
+TEST_F(FileSystemContract, APathsIdentityIsItsFilesWhateverThePath) {
+    writeBytes(m_dir / "other.fpk", "pack bytes");
+    fs::create_hard_link(m_pack, m_dir / "hard.fpk");
+    const std::unique_ptr<InputFile> open = m_files.openForReading(m_pack).file;
+    ASSERT_TRUE(open);
+    for (FileSystem* files : {&localFileSystem(), &basicLocalFileSystem()}) {
+        const FileFacts pack = files->identify(m_pack);
+        EXPECT_EQ(pack.kind, PathKind::RegularFile);
+        EXPECT_EQ(pack.size, 10);
+        EXPECT_FALSE(pack.error);
+        ASSERT_TRUE(pack.identity);
+        EXPECT_EQ(pack.identity, open->identity()) << "also while open";
+        EXPECT_EQ(files->identify(m_dir / "folder" / ".." / "sounds.fpk").identity, pack.identity);
+        EXPECT_EQ(files->identify(m_dir / "hard.fpk").identity, pack.identity);
+        EXPECT_NE(files->identify(m_dir / "other.fpk").identity, pack.identity);
+
+        makeReadOnly(m_dir / "other.fpk");
+        EXPECT_EQ(files->identify(m_dir / "other.fpk").kind, PathKind::RegularFile)
+            << "read-only or not";
+        const FileFacts folder = files->identify(m_dir / "folder");
+        EXPECT_EQ(folder.kind, PathKind::Directory);
+        EXPECT_TRUE(folder.identity);
+        EXPECT_NE(folder.identity, pack.identity);
+        EXPECT_EQ(files->identify(m_dir.path()).identity,
+                  files->identify(m_dir / "folder" / "..").identity);
     }
 }
 

@@ -12,6 +12,7 @@
 #include <fstream>
 #include <future>
 #include <iterator>
+#include <map>
 #include <optional>
 #include <set>
 #include <string>
@@ -97,6 +98,72 @@ TEST_F(PosixFileSystemTest, SameIdentityThroughLinksButNotThroughACopy) {
     EXPECT_EQ(m_files.inspect(m_dir / "none.fpk").identity, std::nullopt);
     EXPECT_EQ(m_files.inspect(m_dir / "dangling.fpk").identity, std::nullopt);
     EXPECT_EQ(m_files.inspect(m_dir.path()).identity, std::nullopt);
+}
+
+TEST_F(PosixFileSystemTest, IdentifyAndFollowLinksTellWhatLinksLeadTo) {
+    fs::create_directory(m_dir / "folder");
+    fs::create_symlink(m_pack, m_dir / "soft.fpk");
+    fs::create_symlink(m_dir / "folder", m_dir / "folderlink");
+    fs::create_symlink(m_dir / "gone.fpk", m_dir / "dangling.fpk");
+    fs::create_symlink(m_dir / "loop.fpk", m_dir / "loop.fpk");
+    ASSERT_EQ(::mkfifo((m_dir / "fifo.fpk").c_str(), 0600), 0);
+
+    const FileFacts pack = m_files.identify(m_pack);
+    const FileFacts soft = m_files.identify(m_dir / "soft.fpk");
+    EXPECT_EQ(soft.kind, PathKind::RegularFile);
+    EXPECT_EQ(soft.size, 10);
+    EXPECT_EQ(soft.identity, pack.identity);
+    EXPECT_EQ(m_files.identify(m_dir / "folderlink").kind, PathKind::Directory);
+    EXPECT_EQ(m_files.identify(m_dir / "folderlink").identity,
+              m_files.identify(m_dir / "folder").identity);
+    const FileFacts dangling = m_files.identify(m_dir / "dangling.fpk");
+    EXPECT_EQ(dangling.kind, PathKind::Missing);
+    EXPECT_EQ(dangling.error, std::make_error_code(std::errc::no_such_file_or_directory));
+    const FileFacts loop = m_files.identify(m_dir / "loop.fpk");
+    EXPECT_EQ(loop.kind, PathKind::Unknown);
+    EXPECT_EQ(loop.error, std::make_error_code(std::errc::too_many_symbolic_link_levels));
+    const FileFacts fifo = m_files.identify(m_dir / "fifo.fpk");
+    EXPECT_EQ(fifo.kind, PathKind::Other);
+    EXPECT_TRUE(fifo.identity);
+    EXPECT_EQ(fifo.size, 0);
+
+    EXPECT_EQ(m_files.followLinks(m_dir / "soft.fpk"), fs::canonical(m_pack));
+    EXPECT_EQ(m_files.followLinks(m_dir / "folderlink" / ".." / "soft.fpk"), fs::canonical(m_pack));
+    EXPECT_EQ(m_files.followLinks(m_dir / "dangling.fpk"), m_dir / "dangling.fpk");
+    EXPECT_EQ(m_files.followLinks(m_dir / "loop.fpk"), m_dir / "loop.fpk");
+}
+
+// A walk through folders follows a link to a file, never one to a folder.
+TEST_F(PosixFileSystemTest, AListingTakesALinkToAFileForAFileAndAnyOtherLinkForNone) {
+    fs::create_directory(m_dir / "folder");
+    fs::create_symlink(m_pack, m_dir / "soft.fpk");
+    fs::create_symlink(m_dir / "folder", m_dir / "folderlink");
+    fs::create_symlink(m_dir / "gone.fpk", m_dir / "dangling.fpk");
+    ASSERT_EQ(::mkfifo((m_dir / "fifo.fpk").c_str(), 0600), 0);
+
+    for (FileSystem* files : {&localFileSystem(), &basicLocalFileSystem()}) {
+        const FolderListing listing = files->listFolder(m_dir.path());
+        ASSERT_FALSE(listing.error);
+        std::map<std::string, EntryKind> kinds;
+        for (const FolderEntry& entry : listing.entries)
+            kinds[entry.name.string()] = entry.kind;
+        EXPECT_EQ(kinds, (std::map<std::string, EntryKind>{{"dangling.fpk", EntryKind::Other},
+                                                           {"fifo.fpk", EntryKind::Other},
+                                                           {"folder", EntryKind::Folder},
+                                                           {"folderlink", EntryKind::Other},
+                                                           {"soft.fpk", EntryKind::File},
+                                                           {"sounds.fpk", EntryKind::File}}));
+    }
+}
+
+TEST_F(PosixFileSystemTest, AFolderThatCannotBeReadIsNotListed) {
+    if (::geteuid() == 0)
+        GTEST_SKIP() << "root reads every folder";
+    fs::create_directory(m_dir / "locked");
+    fs::permissions(m_dir / "locked", fs::perms::owner_write | fs::perms::owner_exec);
+    const FolderListing listing = m_files.listFolder(m_dir / "locked");
+    EXPECT_EQ(listing.error, std::make_error_code(std::errc::permission_denied));
+    EXPECT_TRUE(listing.entries.empty());
 }
 
 // A copy larger than any pipe, from an offset off the page, lands whole and leaves the pack's

@@ -149,4 +149,22 @@ Opened<OutputFile> FaultyFileSystem::createOutput(const std::filesystem::path& f
     return {std::make_unique<FaultyOutputFile>(std::move(created.file), *this, m_creates), {}};
 }
 
+FileFacts FaultyFileSystem::identify(const std::filesystem::path& path) {
+    if (++m_identifies == failIdentify)
+        return {PathKind::Unknown, std::nullopt, 0, std::make_error_code(std::errc::io_error)};
+    return m_inner.identify(path);
+}
+
+FolderListing FaultyFileSystem::listFolder(const std::filesystem::path& folder) {
+    if (++m_lists == failList)
+        return {{}, std::make_error_code(std::errc::permission_denied)};
+    return m_inner.listFolder(folder);
+}
+
+std::error_code FaultyFileSystem::makeFolder(const std::filesystem::path& folder) {
+    if (++m_folderMakes == failMakeFolder)
+        return std::make_error_code(std::errc::permission_denied);
+    return m_inner.makeFolder(folder);
+}
+
 } // namespace echorift::test

@@ -2,6 +2,7 @@
 
 #include "platform/FileSystem.h"
 
+#include <atomic>
 #include <cstdint>
 #include <filesystem>
 #include <functional>
@@ -40,21 +41,40 @@ public:
     int failPlace = 0;
     /// Every output that is discarded keeps its temporary name, if it has one.
     bool failRemove = false;
+    /// Which listFolder call fails, telling no name.
+    int failList = 0;
+    /// Which makeFolder call fails, making nothing.
+    int failMakeFolder = 0;
+    /// Which identify call fails, telling nothing (Unknown).
+    int failIdentify = 0;
 
     /// Called before every read from a pack with the read's size, so that a test can act while
     /// a given piece is in hand.
     std::function<void(std::size_t)> onRead;
 
     /// Each fault gives the reason a disk would: no space for a full disk, an I/O error for a
-    /// bad spot, a short write, a failing close or rename, access denied for a refused
-    /// create or delete.
+    /// bad spot, a short write, a failing close or rename or a look that fails, access denied for
+    /// a refused create or delete, a folder that cannot be read or made.
     Opened<InputFile> openForReading(const std::filesystem::path& path) override;
     Opened<OutputFile> createOutput(const std::filesystem::path& folder) override;
     PathFacts inspect(const std::filesystem::path& path) override { return m_inner.inspect(path); }
+    FileFacts identify(const std::filesystem::path& path) override;
+    FolderListing listFolder(const std::filesystem::path& folder) override;
+    std::error_code makeFolder(const std::filesystem::path& folder) override;
+    std::error_code removeEmptyFolder(const std::filesystem::path& folder) override {
+        return m_inner.removeEmptyFolder(folder);
+    }
+    std::filesystem::path followLinks(const std::filesystem::path& path) override {
+        return m_inner.followLinks(path);
+    }
 
 private:
     FileSystem& m_inner;
     int m_creates = 0;
+    // Counted apart from the outputs: the batch looks and makes folders on threads of its own.
+    std::atomic<int> m_lists = 0;
+    std::atomic<int> m_folderMakes = 0;
+    std::atomic<int> m_identifies = 0;
 };
 
 } // namespace echorift::test

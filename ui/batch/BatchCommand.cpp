@@ -8,6 +8,7 @@
 #include "ui/command/FolderToOpen.h"
 #include "ui/command/PackCheck.h"
 #include "ui/text/DigitGrouping.h"
+#include "ui/text/FailureDetail.h"
 #include "ui/text/WindowTexts.h"
 
 #include <algorithm>
@@ -15,7 +16,6 @@
 #include <filesystem>
 #include <map>
 #include <set>
-#include <system_error>
 #include <utility>
 
 namespace echorift {
@@ -26,15 +26,7 @@ constexpr std::chrono::milliseconds RowsInterval(100);
 /// How many failed packs the summary names.
 constexpr std::size_t NamedFailures = 10;
 
-std::string toUtf8(const std::u16string& text) {
-    return utf8FromPath(std::filesystem::path(text));
-}
-
-std::u16string fromUtf8(const std::string& text) {
-    return pathFromUtf8(text).u16string();
-}
-
-std::vector<std::string> toUtf8(const std::vector<std::u16string>& texts) {
+std::vector<std::string> eachToUtf8(const std::vector<std::u16string>& texts) {
     std::vector<std::string> result;
     result.reserve(texts.size());
     for (const std::u16string& text : texts)
@@ -60,14 +52,15 @@ std::u16string failureText(const BatchPack& pack, const PackStatus& status) {
 } // namespace
 
 std::vector<std::u16string> packsToAdd(const std::vector<std::u16string>& listed,
-                                       const std::vector<std::u16string>& paths) {
+                                       const std::vector<std::u16string>& paths,
+                                       FileSystem& fileSystem) {
     // Searched together, so that a pack already listed is known by its identity, whatever its
     // spelling.
     std::vector<std::u16string> all = listed;
     all.insert(all.end(), paths.begin(), paths.end());
     const std::set<std::u16string> present(listed.begin(), listed.end());
     std::vector<std::u16string> added;
-    for (const BatchPack& pack : findPacks(toUtf8(all), {}, false).packs) {
+    for (const BatchPack& pack : findPacks(eachToUtf8(all), {}, false, fileSystem).packs) {
         std::u16string path = fromUtf8(pack.path);
         if (!present.contains(path))
             added.push_back(std::move(path));
@@ -75,11 +68,12 @@ std::vector<std::u16string> packsToAdd(const std::vector<std::u16string>& listed
     return added;
 }
 
-std::optional<std::u16string> batchFolderToOpen(const RunStartWindow& window) {
+std::optional<std::u16string> batchFolderToOpen(const RunStartWindow& window,
+                                                FileSystem& fileSystem) {
     return folderToOpen(window.outputFolder(), window.defaultOutputFolder(),
-                        [](const std::u16string& folder) {
-                            std::error_code error;
-                            return std::filesystem::is_directory(folder, error);
+                        [&fileSystem](const std::u16string& folder) {
+                            return fileSystem.identify(std::filesystem::path(folder)).kind ==
+                                   PathKind::Directory;
                         });
 }
 
@@ -139,19 +133,21 @@ void BatchCommand::start(std::int32_t nSkip) {
         return;
     }
     for (std::size_t row = 0; row < rows.size(); ++row) {
-        const PackCheck check = checkPack(rows[row]);
-        if (check == PackCheck::Ready)
+        const PackCheckResult result = checkPack(rows[row], m_fileSystem);
+        if (result.check == PackCheck::Ready)
             continue;
-        m_window.showMessage(MessageKind::Error,
-                             std::u16string(packCheckMessage(check)) + u"\n" + rows[row]);
+        // The pack's path, with the system's reason where it gave one.
+        m_window.showMessage(MessageKind::Error, std::u16string(packCheckMessage(result.check)) +
+                                                     u"\n" +
+                                                     failureDetail(rows[row], result.error));
         m_window.focusPack(row);
         return;
     }
-    const std::optional<std::u16string> OutDir = confirmedOutputFolder(m_window);
+    const std::optional<std::u16string> OutDir = confirmedOutputFolder(m_window, m_fileSystem);
     if (!OutDir)
         return;
 
-    m_packs = findPacks(toUtf8(rows), toUtf8(*OutDir), false).packs;
+    m_packs = findPacks(eachToUtf8(rows), toUtf8(*OutDir), false, m_fileSystem).packs;
     std::map<std::string, std::size_t> packByPath;
     for (std::size_t index = 0; index < m_packs.size(); ++index)
         packByPath.emplace(m_packs[index].path, index);

@@ -36,13 +36,16 @@ public:
 };
 
 /// The packs that adding `paths` puts at the end of a list holding `listed`: a path that is not
-/// a folder as it is, a folder's packs as findPacks finds them without its subfolders; a pack
-/// already listed or given twice is taken once.
+/// a folder as it is, a folder's packs as findPacks finds them on `fileSystem` without its
+/// subfolders; a pack already listed or given twice is taken once.
 std::vector<std::u16string> packsToAdd(const std::vector<std::u16string>& listed,
-                                       const std::vector<std::u16string>& paths);
+                                       const std::vector<std::u16string>& paths,
+                                       FileSystem& fileSystem = localFileSystem());
 
-/// The output folder that "出力先フォルダを開く" shows for `window`'s field, while it exists.
-std::optional<std::u16string> batchFolderToOpen(const RunStartWindow& window);
+/// The output folder that "出力先フォルダを開く" shows for `window`'s field, while it exists
+/// on `fileSystem`.
+std::optional<std::u16string> batchFolderToOpen(const RunStartWindow& window,
+                                                FileSystem& fileSystem = localFileSystem());
 
 /// The text of the box that ends a batch of `packs` whose packs ended as `statuses` say.
 std::u16string batchSummaryText(const std::vector<BatchPack>& packs,
@@ -62,8 +65,9 @@ public:
     BatchCommand& operator=(const BatchCommand&) = delete;
 
     /// Checks every pack of the list (the first that does not pass shows its message with its
-    /// path), confirms, makes a missing output folder after asking, then starts the batch with
-    /// `nSkip` and returns at once. Nothing happens while a batch runs.
+    /// path and the system's reason, as the main window does), confirms, makes a missing output
+    /// folder after asking, then starts the batch with `nSkip` and returns at once. Nothing
+    /// happens while a batch runs.
     void start(std::int32_t nSkip);
     /// Lets every running pack finish its entry in hand and starts no other.
     void abort();

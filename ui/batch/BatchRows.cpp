@@ -29,7 +29,7 @@ std::u16string packRowState(const PackStatus& status) {
     case PackState::Failed:
         break;
     }
-    return u"失敗: " + pathFromUtf8(status.message).u16string();
+    return u"失敗: " + fromUtf8(status.message);
 }
 
 double batchFraction(const std::vector<PackStatus>& statuses) {

@@ -1,8 +1,6 @@
 #include "ui/command/ExtractCommand.h"
 
 #include "extract/RunMessages.h"
-#include "platform/FileSystem.h"
-#include "platform/FolderMaking.h"
 #include "platform/Utf8Path.h"
 #include "ui/command/FieldText.h"
 #include "ui/command/OutputFolder.h"
@@ -17,25 +15,18 @@
 namespace echorift {
 namespace {
 
-std::string toUtf8(const std::u16string& text) {
-    return utf8FromPath(std::filesystem::path(text));
-}
-
-std::u16string fromUtf8(const std::string& text) {
-    return pathFromUtf8(text).u16string();
-}
-
 /// True when the output folder is there, or was missing and the user had it made.
-bool outputFolderReady(RunStartWindow& window, const std::u16string& OutDir) {
+bool outputFolderReady(RunStartWindow& window, const std::u16string& OutDir,
+                       FileSystem& fileSystem) {
     const std::filesystem::path folder(OutDir);
-    if (localFileSystem().inspect(folder).kind != PathKind::Missing)
+    if (fileSystem.inspect(folder).kind != PathKind::Missing)
         return true;
     if (window.showMessage(MessageKind::Question, texts::MakeOutputFolderQuestion) !=
         MessageAnswer::Ok) {
         window.focusOutputFolder();
         return false;
     }
-    const MadeFolders made = makeFolders(folder);
+    const MadeFolders made = fileSystem.makeFolders(folder);
     if (!made.error)
         return true;
     window.showMessage(MessageKind::Error,
@@ -45,15 +36,15 @@ bool outputFolderReady(RunStartWindow& window, const std::u16string& OutDir) {
     return false;
 }
 
-bool packPasses(CommandWindow& window, std::u16string_view src) {
-    const PackCheck check = checkPack(src);
-    if (check == PackCheck::Ready)
+bool packPasses(CommandWindow& window, std::u16string_view src, FileSystem& fileSystem) {
+    const PackCheckResult result = checkPack(src, fileSystem);
+    if (result.check == PackCheck::Ready)
         return true;
-    std::u16string message(packCheckMessage(check));
+    std::u16string message(packCheckMessage(result.check));
     // A path to nothing or to a folder: the system tells why it opens no pack there.
-    if (check == PackCheck::Missing) {
+    if (result.check == PackCheck::Missing || result.check == PackCheck::Folder) {
         message += u'\n';
-        message += failureDetail(src, packOpenError(src));
+        message += failureDetail(src, result.error);
     }
     window.showMessage(MessageKind::Error, message);
     window.focusPackPath();
@@ -66,26 +57,28 @@ std::int32_t skipCountToRun(bool checked, std::u16string_view text) {
     return checked ? skipCountFromText(text).value_or(0) : 0;
 }
 
-std::optional<std::u16string> confirmedOutputFolder(RunStartWindow& window) {
+std::optional<std::u16string> confirmedOutputFolder(RunStartWindow& window,
+                                                    FileSystem& fileSystem) {
     std::u16string OutDir =
         normaliseOutputFolder(window.outputFolder(), window.defaultOutputFolder());
     if (window.showMessage(MessageKind::Confirm, texts::ConfirmMessage) != MessageAnswer::Ok)
         return std::nullopt;
-    if (!outputFolderReady(window, OutDir))
+    if (!outputFolderReady(window, OutDir, fileSystem))
         return std::nullopt;
     return OutDir;
 }
 
-bool checkPackPath(CommandWindow& window) {
-    return packPasses(window, window.packPath());
+bool checkPackPath(CommandWindow& window, FileSystem& fileSystem) {
+    return packPasses(window, window.packPath(), fileSystem);
 }
 
-void runExtractCommand(CommandWindow& window, std::int32_t nSkip, const EntrySelection& entries) {
+void runExtractCommand(CommandWindow& window, std::int32_t nSkip, const EntrySelection& entries,
+                       FileSystem& fileSystem) {
     // Not trimmed here: the field was trimmed when the focus left it.
     const std::u16string src = window.packPath();
-    if (!packPasses(window, src))
+    if (!packPasses(window, src, fileSystem))
         return;
-    const std::optional<std::u16string> OutDir = confirmedOutputFolder(window);
+    const std::optional<std::u16string> OutDir = confirmedOutputFolder(window, fileSystem);
     if (!OutDir)
         return;
 

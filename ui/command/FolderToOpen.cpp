@@ -1,5 +1,7 @@
 #include "ui/command/FolderToOpen.h"
 
+#include <filesystem>
+
 namespace echorift {
 
 std::optional<std::u16string>
@@ -12,6 +14,13 @@ folderToOpen(std::u16string_view text, std::u16string_view defaultFolder,
     if (!folderExists(folder))
         return std::nullopt;
     return folder;
+}
+
+std::optional<std::u16string>
+folderToOpen(std::u16string_view text, std::u16string_view defaultFolder, FileSystem& fileSystem) {
+    return folderToOpen(text, defaultFolder, [&fileSystem](const std::u16string& folder) {
+        return fileSystem.identify(std::filesystem::path(folder)).kind == PathKind::Directory;
+    });
 }
 
 } // namespace echorift

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/FileSystem.h"
 #include "ui/command/OutputFolder.h"
 
 #include <functional>
@@ -16,5 +17,8 @@ std::optional<std::u16string>
 folderToOpen(std::u16string_view text, std::u16string_view defaultFolder,
              const std::function<bool(const std::u16string&)>& folderExists,
              SeparatorRules rules = HostSeparatorRules);
+/// The same, with `fileSystem` telling whether the folder is there.
+std::optional<std::u16string>
+folderToOpen(std::u16string_view text, std::u16string_view defaultFolder, FileSystem& fileSystem);
 
 } // namespace echorift

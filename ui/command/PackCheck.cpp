@@ -1,27 +1,29 @@
 #include "ui/command/PackCheck.h"
 
-#include "platform/FileSystem.h"
 #include "ui/text/WindowTexts.h"
 
 #include <filesystem>
-#include <system_error>
 
 namespace echorift {
 
-PackCheck checkPack(std::u16string_view src) {
+PackCheckResult checkPack(std::u16string_view src, FileSystem& fileSystem) {
     if (src.empty())
-        return PackCheck::NoPath;
-    std::error_code error;
-    const std::filesystem::path path(src);
-    const std::filesystem::file_status status = std::filesystem::status(path, error);
-    if (error || !std::filesystem::exists(status) || std::filesystem::is_directory(status))
-        return PackCheck::Missing;
-    const std::uintmax_t size = std::filesystem::file_size(path, error);
-    return !error && size > 0 ? PackCheck::Ready : PackCheck::NoData;
-}
-
-std::error_code packOpenError(std::u16string_view src) {
-    return localFileSystem().openForReading(std::filesystem::path(src)).error;
+        return {PackCheck::NoPath, {}};
+    const FileFacts facts = fileSystem.identify(std::filesystem::path(src));
+    switch (facts.kind) {
+    case PathKind::Missing:
+    case PathKind::Unknown:
+        return {PackCheck::Missing, facts.error};
+    case PathKind::Directory:
+        return {PackCheck::Folder, refusalError(Refusal::IsFolder)};
+    case PathKind::RegularFile:
+    case PathKind::ReadOnlyFile:
+        return {facts.size > 0 ? PackCheck::Ready : PackCheck::NoData, {}};
+    case PathKind::Link:
+    case PathKind::Other:
+        break;
+    }
+    return {PackCheck::NoData, {}};
 }
 
 std::u16string_view packCheckMessage(PackCheck check) {
@@ -29,6 +31,7 @@ std::u16string_view packCheckMessage(PackCheck check) {
     case PackCheck::NoPath:
         return texts::NoPackPathMessage;
     case PackCheck::Missing:
+    case PackCheck::Folder:
         return texts::PackMissingMessage;
     case PackCheck::NoData:
     case PackCheck::Ready:

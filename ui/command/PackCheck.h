@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/FileSystem.h"
+
 #include <string>
 #include <string_view>
 #include <system_error>
@@ -10,17 +12,22 @@ namespace echorift {
 enum class PackCheck {
     Ready,   ///< A file (of any kind, never a folder) with data.
     NoPath,  ///< The path is empty.
-    Missing, ///< Nothing but a folder or nothing at all is there.
-    NoData,  ///< The file is empty or its size cannot be read.
+    Missing, ///< Nothing is there, or the system cannot tell what is.
+    Folder,  ///< A folder is there.
+    NoData,  ///< The file is empty, or is no file whose size can be told (a device, a pipe).
 };
 
-/// Checks exactly the path `src`, without wildcards.
-PackCheck checkPack(std::u16string_view src);
+/// A check's value and the system's reason for it: for Missing, why nothing is found there; for
+/// Folder, the reason opening a folder as a pack gives. Empty for the others.
+struct PackCheckResult {
+    PackCheck check = PackCheck::NoPath;
+    std::error_code error;
+};
 
-/// The system's reason for opening no pack at `src`; empty when it opens.
-std::error_code packOpenError(std::u16string_view src);
+/// Checks exactly the path `src`, without wildcards, in one look that opens nothing.
+PackCheckResult checkPack(std::u16string_view src, FileSystem& fileSystem);
 
-/// The message box text for a check that did not pass.
+/// The message box text for a check that did not pass. A folder is told as a missing pack is.
 std::u16string_view packCheckMessage(PackCheck check);
 
 } // namespace echorift

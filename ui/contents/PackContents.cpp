@@ -21,10 +21,6 @@ std::u16string fromAscii(std::string_view text) {
     return std::u16string(text.begin(), text.end());
 }
 
-std::u16string fromUtf8(const std::string& text) {
-    return pathFromUtf8(text).u16string();
-}
-
 std::u16string formatTextOf(const WaveInfo& wave) {
     if (wave.problems &
         (WaveInfo::Unreadable | WaveInfo::NoFormat | WaveInfo::FormatTooShort | WaveInfo::NotWave))

@@ -70,7 +70,7 @@ std::u16string kindText(PackFailureKind kind) {
     case PackFailureKind::OutOfMemory:
         break;
     }
-    return pathFromUtf8(OutOfMemoryMessage).u16string();
+    return fromUtf8(OutOfMemoryMessage);
 }
 
 } // namespace

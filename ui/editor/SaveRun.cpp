@@ -1,24 +1,21 @@
 #include "ui/editor/SaveRun.h"
 
 #include "platform/Utf8Path.h"
-#include "ui/editor/PackFailureText.h"
 
 namespace echorift {
 
-std::string SaveRun::run(RunWindow& window) {
+std::optional<PackFailure> SaveRun::run(RunWindow& window) {
     m_window = &window;
     m_fraction = 0;
-    m_failure.reset();
     window.setEntryLine(utf8FromPath(m_destination.filename()));
     window.setPercent(shareText(0, 1));
     window.pumpEvents();
     std::optional<PackFailure> failure =
         m_inPlace ? m_writer.writeInPlace(this) : m_writer.writeTo(m_destination, this);
     m_window = nullptr;
-    if (m_writer.stopped() || !failure)
-        return {};
-    m_failure = std::move(failure);
-    return utf8FromPath(std::filesystem::path(packFailureText(*m_failure)));
+    if (m_writer.stopped())
+        return std::nullopt;
+    return failure;
 }
 
 bool SaveRun::carryOn(std::int64_t written, std::int64_t total) {

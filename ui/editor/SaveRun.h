@@ -20,13 +20,9 @@ public:
     SaveRun(PackWriter& writer, std::filesystem::path destination, bool inPlace)
         : m_writer(writer), m_destination(std::move(destination)), m_inPlace(inPlace) {}
 
-    /// Writes the pack, shown on `window`; `failure` then tells why it failed. Returns the
-    /// failure's text as the windows word it (UTF-8), or an empty one, for a progress window
-    /// that hands the run's text back.
-    std::string run(RunWindow& window);
-    /// Why the last run failed; nothing when it did not, also when the window's abort stopped
-    /// it, which leaves nothing behind.
-    const std::optional<PackFailure>& failure() const { return m_failure; }
+    /// Writes the pack, shown on `window`. Returns why it failed; nothing when it did not, also
+    /// when the window's abort stopped it, which leaves nothing behind.
+    std::optional<PackFailure> run(RunWindow& window);
     bool stopped() const { return m_writer.stopped(); }
     /// How far the write has come, from 0 to 1.
     double fraction() const { return m_fraction; }
@@ -41,7 +37,6 @@ private:
     bool m_inPlace;
     RunWindow* m_window = nullptr;
     double m_fraction = 0;
-    std::optional<PackFailure> m_failure;
 };
 
 /// `written` of `total` bytes as a percentage with one decimal, whatever the locale: "33.3%".

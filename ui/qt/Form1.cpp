@@ -1,5 +1,6 @@
 #include "ui/qt/Form1.h"
 
+#include "platform/FileSystem.h"
 #include "resources/ProgramResources.h"
 #include "ui/command/ExtractCommand.h"
 #include "ui/command/FieldText.h"
@@ -26,7 +27,6 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QDropEvent>
-#include <QFileInfo>
 #include <QFocusEvent>
 #include <QFrame>
 #include <QKeyEvent>
@@ -86,11 +86,6 @@ std::vector<std::u16string> droppedPaths(const QList<QUrl>& urls) {
         paths.push_back(url.isLocalFile() ? toU16(QDir::toNativeSeparators(url.toLocalFile()))
                                           : std::u16string());
     return paths;
-}
-
-/// True when `path` names a folder that exists.
-bool folderExists(const std::u16string& path) {
-    return QFileInfo(toQString(path)).isDir();
 }
 
 } // namespace
@@ -367,12 +362,13 @@ void Form1::Text3_Change() {
 
 void Form1::updateOpenOutputItem() {
     m_mnuOpenOut->setEnabled(
-        folderToOpen(toU16(m_Text2->text()), toU16(m_defaultFolder), folderExists).has_value());
+        folderToOpen(toU16(m_Text2->text()), toU16(m_defaultFolder), localFileSystem())
+            .has_value());
 }
 
 void Form1::mnuOpenOut_Click() {
     const std::optional<std::u16string> folder =
-        folderToOpen(toU16(m_Text2->text()), toU16(m_defaultFolder), folderExists);
+        folderToOpen(toU16(m_Text2->text()), toU16(m_defaultFolder), localFileSystem());
     updateOpenOutputItem();
     if (folder)
         dialogs().openUrl(QUrl::fromLocalFile(toQString(*folder)).toString());

@@ -98,7 +98,7 @@ RunSummary Form2::Main(const ExtractionRequest& request, QWidget* owner, FileSys
                             [&] { return ExtractEntries(request, tally, fileSystem); }));
 }
 
-std::string Form2::Save(SaveRun& save, QWidget* owner, ClockReader clock) {
+std::optional<PackFailure> Form2::Save(SaveRun& save, QWidget* owner, ClockReader clock) {
     Form2 window(owner, std::move(clock));
     window.setWindowTitle(toQString(texts::SavingTitle));
     window.show();

@@ -3,6 +3,7 @@
 #include "extract/ExtractionRequest.h"
 #include "extract/RunDisplay.h"
 #include "extract/RunWindow.h"
+#include "pack/PackFailure.h"
 #include "platform/FileSystem.h"
 #include "ui/editor/SaveRun.h"
 #include "ui/run/RunTally.h"
@@ -10,6 +11,7 @@
 #include <QDialog>
 
 #include <functional>
+#include <optional>
 #include <string>
 #include <system_error>
 
@@ -36,8 +38,8 @@ public:
                            ClockReader clock = RunClock::now);
     /// The same for the save of an edited pack: shows the window captioned for saving in front
     /// of `owner` while `save` runs, and returns what it returned.
-    static std::string Save(SaveRun& save, QWidget* owner = nullptr,
-                            ClockReader clock = RunClock::now);
+    static std::optional<PackFailure> Save(SaveRun& save, QWidget* owner = nullptr,
+                                           ClockReader clock = RunClock::now);
 
     void pumpEvents() override;
     void showError(const std::string& message) override;

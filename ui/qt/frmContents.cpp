@@ -235,9 +235,9 @@ std::u16string frmContents::chooseSaveFile(const SaveFileRequest& request) {
 std::optional<PackFailure> frmContents::runSave(SaveRun& save) {
     // The progress window takes the input while the save runs.
     setEnabled(false);
-    Form2::Save(save, this);
+    std::optional<PackFailure> failure = Form2::Save(save, this);
     setEnabled(true);
-    return save.failure();
+    return failure;
 }
 
 void frmContents::showMarks() {

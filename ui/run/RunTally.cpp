@@ -7,13 +7,6 @@
 #include <cstddef>
 
 namespace echorift {
-namespace {
-
-std::u16string fromUtf8(const std::string& text) {
-    return pathFromUtf8(text).u16string();
-}
-
-} // namespace
 
 std::u16string runStatusText(const RunSummary& summary) {
     std::u16string text;

@@ -6,7 +6,7 @@
 namespace echorift {
 
 std::u16string systemReason(const std::error_code& error) {
-    return error ? pathFromUtf8(reasonText(error)).u16string() : std::u16string();
+    return error ? fromUtf8(reasonText(error)) : std::u16string();
 }
 
 std::u16string failureDetail(std::u16string_view file, const std::error_code& error) {

@@ -1,5 +1,6 @@
 #include "ui/win32/Form1.h"
 
+#include "platform/FileSystem.h"
 #include "ui/command/ExtractCommand.h"
 #include "ui/command/FieldText.h"
 #include "ui/command/FolderToOpen.h"
@@ -27,11 +28,6 @@ namespace {
 
 RunSummary runInProgressWindow(const ExtractionRequest& request, HWND owner) {
     return Form2::Main(request, owner);
-}
-
-bool folderExists(const std::u16string& path) {
-    const DWORD attributes = GetFileAttributesW(toWide(path).c_str());
-    return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
 }
 
 } // namespace
@@ -227,15 +223,15 @@ void Form1::Text3_Change() {
 
 void Form1::updateOpenOutputItem() {
     const bool exists =
-        folderToOpen(toU16(windowText(m_controls.Text2)), toU16(m_defaultFolder), folderExists)
+        folderToOpen(toU16(windowText(m_controls.Text2)), toU16(m_defaultFolder), localFileSystem())
             .has_value();
     EnableMenuItem(m_controls.mnuFile, mnuOpenOut,
                    MF_BYCOMMAND | (exists ? MF_ENABLED : MF_GRAYED));
 }
 
 void Form1::mnuOpenOut_Click() {
-    const std::optional<std::u16string> folder =
-        folderToOpen(toU16(windowText(m_controls.Text2)), toU16(m_defaultFolder), folderExists);
+    const std::optional<std::u16string> folder = folderToOpen(
+        toU16(windowText(m_controls.Text2)), toU16(m_defaultFolder), localFileSystem());
     updateOpenOutputItem();
     if (folder)
         dialogs().openUrl(toWide(*folder));

@@ -51,7 +51,7 @@ RunSummary Form2::Main(const ExtractionRequest& request, HWND owner, FileSystem&
                             [&] { return ExtractEntries(request, tally, fileSystem); }));
 }
 
-std::string Form2::Save(SaveRun& save, HWND owner, ClockReader clock) {
+std::optional<PackFailure> Form2::Save(SaveRun& save, HWND owner, ClockReader clock) {
     Form2 window(owner, std::move(clock));
     SetWindowTextW(window.m_window, toWide(texts::SavingTitle).c_str());
     window.showForRun();

@@ -228,10 +228,10 @@ std::u16string frmContents::chooseSaveFile(const SaveFileRequest& request) {
 std::optional<PackFailure> frmContents::runSave(SaveRun& save) {
     // The progress window takes the input while the save runs.
     EnableWindow(m_window, FALSE);
-    Form2::Save(save, m_window);
+    std::optional<PackFailure> failure = Form2::Save(save, m_window);
     EnableWindow(m_window, TRUE);
     SetForegroundWindow(m_window);
-    return save.failure();
+    return failure;
 }
 
 void frmContents::showMarks() {

@@ -1,4 +1,5 @@
 #include "ui/batch/BatchCommand.h"
+#include "platform/SystemReason.h"
 #include "platform/Utf8Path.h"
 #include "support/HeldReads.h"
 #include "support/PackBuilder.h"
@@ -13,6 +14,7 @@
 #include <ostream>
 #include <set>
 #include <string>
+#include <system_error>
 #include <vector>
 
 namespace echorift {
@@ -59,6 +61,7 @@ struct BatchFiles {
         broken.addRecord("far.wav", 1000000, 100);
         broken.writeTo(outside);
         std::ofstream(empty, std::ios::binary).flush();
+        std::filesystem::create_directory(folder);
     }
     test::TempDir dir;
     std::filesystem::path first = dir / "first.fpk";
@@ -66,11 +69,27 @@ struct BatchFiles {
     std::filesystem::path outside = dir / "outside.fpk";
     std::filesystem::path empty = dir / "empty.fpk";
     std::filesystem::path out = dir / "out";
+    std::filesystem::path folder = dir / "folder.fpk";
 };
+
+/// The reason each system gives for a failure, in brackets.
+std::u16string reason(std::errc posix, int windows) {
+#ifdef _WIN32
+    static_cast<void>(posix);
+    const std::error_code error(windows, std::system_category());
+#else
+    static_cast<void>(windows);
+    const std::error_code error = std::make_error_code(posix);
+#endif
+    // Appended piece by piece: a chain of + after a literal trips a false warning of GCC 12.
+    std::u16string text = u"(";
+    text += fromUtf8(reasonText(error));
+    return text + u')';
+}
 
 struct BatchCase {
     const char* name;
-    /// Rows by name: first, second, outside, empty, missing.
+    /// Rows by name: first, second, outside, empty, missing, folder.
     std::vector<std::string> rows;
     bool folderThere = true;
     MessageAnswer confirmAnswer = MessageAnswer::Ok;
@@ -135,10 +154,17 @@ INSTANTIATE_TEST_SUITE_P(
             .name = "EmptyList",
             .rows = {},
             .events = {u"Error: ターゲットファイル名を入力してください。", u"focus row none"}},
-        BatchCase{.name = "MissingPackNamedAndSelected",
+        // Windows' codes: 2 file not found, 5 access denied.
+        BatchCase{.name = "MissingPackNamedWithTheSystemsReasonAndSelected",
                   .rows = {"first", "missing"},
-                  .events = {u"Error: ターゲットファイルが見つかりません。\n<path of row 1>",
+                  .events = {u"Error: ターゲットファイルが見つかりません。\n<path of row 1>\n" +
+                                 reason(std::errc::no_such_file_or_directory, 2),
                              u"focus row 1"}},
+        BatchCase{.name = "FolderNamedWithTheSystemsReasonAndSelected",
+                  .rows = {"folder", "first"},
+                  .events = {u"Error: ターゲットファイルが見つかりません。\n<path of row 0>\n" +
+                                 reason(std::errc::is_a_directory, 5),
+                             u"focus row 0"}},
         BatchCase{.name = "EmptyPackNamedAndSelected",
                   .rows = {"empty", "first"},
                   .events = {u"Error: ターゲットファイルにはデータがありません。\n<path of row 0>",

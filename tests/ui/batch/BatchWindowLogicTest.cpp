@@ -4,6 +4,7 @@
 #include "support/PackBuilder.h"
 #include "support/TempDir.h"
 #include "ui/command/PackChooser.h"
+#include "ui/text/FailureDetail.h"
 
 #include <gtest/gtest.h>
 
@@ -312,12 +313,16 @@ TEST_P(BatchWindowButtons, DoWhatTheySay) {
     BatchFiles files;
     if (c.folderThere)
         std::filesystem::create_directory(files.out);
+    // The system's own words for a missing file, whichever system runs the test.
+    const std::u16string missingReason =
+        systemReason(localFileSystem().identify(files.dir / "missing.fpk").error);
     const auto fill = [&](std::u16string text) {
         for (const auto& [token, path] :
              {std::pair{u"<dir>", files.dir.path().u16string()},
               std::pair{u"<first>", files.first.u16string()},
               std::pair{u"<second>", files.second.u16string()},
-              std::pair{u"<out>", files.out.u16string()}, std::pair{u"<cwd>", currentFolder()}}) {
+              std::pair{u"<out>", files.out.u16string()}, std::pair{u"<cwd>", currentFolder()},
+              std::pair{u"<missing reason>", missingReason}}) {
             const std::u16string name(token);
             for (auto at = text.find(name); at != std::u16string::npos; at = text.find(name, at))
                 text.replace(at, name.size(), path);
@@ -351,87 +356,88 @@ const std::u16string FolderTitle = u"choose folder: 出力先のフォルダを�
 
 INSTANTIATE_TEST_SUITE_P(
     Batch, BatchWindowButtons,
-    ::testing::Values(
-        ButtonCase{
-            .name = "AddStartsInTheCurrentFolderAndTakesThePackChosen",
-            .press = [](BatchWindowLogic& logic, RecordingBatchView&) { logic.addClicked(); },
-            .chosenFiles = {u"<second>"},
-            .events = {u"choose file in <cwd>", u"append <second>"},
-            .rows = {u"<first>", u"<second>"}},
-        ButtonCase{
-            .name = "AddCancelledAddsNothing",
-            .press = [](BatchWindowLogic& logic, RecordingBatchView&) { logic.addClicked(); },
-            .events = {u"choose file in <cwd>"}},
-        ButtonCase{
-            .name = "AddFolderTakesItsPacksNotListedYet",
-            .press = [](BatchWindowLogic& logic, RecordingBatchView&) { logic.addFolderClicked(); },
-            .chosenFolders = {u"<dir>"},
-            .events = {FolderTitle, u"append <second>"},
-            .rows = {u"<first>", u"<second>"}},
-        ButtonCase{.name = "RemoveTakesTheSelectedRows",
-                   .press =
-                       [](BatchWindowLogic& logic, RecordingBatchView& view) {
-                           view.selected = {0};
-                           logic.selectionOrFolderChanged();
-                           EXPECT_TRUE(view.enabled[BatchInput::Remove]);
-                           logic.removeClicked();
-                           EXPECT_FALSE(view.enabled[BatchInput::Remove]);
-                       },
-                   .events = {u"remove selected"},
-                   .rows = {}},
-        ButtonCase{
-            .name = "BrowsePutsTheFolderInTrimmed",
-            .press = [](BatchWindowLogic& logic, RecordingBatchView&) { logic.browseClicked(); },
-            .chosenFolders = {u"  <dir>\t "},
-            .events = {FolderTitle, u"folder <dir>\t"}},
-        ButtonCase{.name = "BrowseCancelledOrBlankLeavesTheField",
-                   .press =
-                       [](BatchWindowLogic& logic, RecordingBatchView&) {
-                           logic.browseClicked();
-                           logic.browseClicked();
-                       },
-                   .chosenFolders = {u"   "},
-                   .events = {FolderTitle, FolderTitle}},
-        ButtonCase{.name = "OpenOutputShowsTheFolder",
-                   .press = [](BatchWindowLogic& logic,
-                               RecordingBatchView&) { logic.openOutputClicked(); },
-                   .folderText = u"  <out>  ",
-                   .events = {u"open <out>"}},
-        ButtonCase{.name = "OpenOutputOfAnEmptyFieldShowsTheDefaultFolder",
-                   .press = [](BatchWindowLogic& logic,
-                               RecordingBatchView&) { logic.openOutputClicked(); },
-                   .folderText = u"",
-                   .events = {u"open <out>"}},
-        ButtonCase{.name = "OpenOutputOfAMissingFolderShowsNothingAndGreysOut",
-                   .press =
-                       [](BatchWindowLogic& logic, RecordingBatchView& view) {
-                           view.enabled[BatchInput::OpenOutput] = true;
-                           logic.openOutputClicked();
-                           EXPECT_FALSE(view.enabled[BatchInput::OpenOutput]);
-                       },
-                   .folderThere = false},
-        ButtonCase{.name = "DropsJoinTheList",
-                   .press =
-                       [](BatchWindowLogic& logic, RecordingBatchView& view) {
-                           // A pack listed already, or given twice, is taken once.
-                           logic.dropped({view.rows.front(), view.rows.front()});
-                           logic.dropped({view.rows.front()});
-                           logic.dropped({view.rows.front(), view.chosenFiles.front()});
-                       },
-                   .chosenFiles = {u"<second>"},
-                   .events = {u"append <second>"},
-                   .rows = {u"<first>", u"<second>"}},
-        ButtonCase{.name = "AMissingPackIsNamedAndSelected",
-                   .press =
-                       [](BatchWindowLogic& logic, RecordingBatchView& view) {
-                           view.rows.push_back(view.rows.front() + u".missing");
-                           logic.extractClicked();
-                           EXPECT_EQ(view.focused, BatchInput::List);
-                           EXPECT_FALSE(logic.running());
-                       },
-                   .events = {u"Error: ターゲットファイルが見つかりません。\n<first>.missing",
-                              u"select 1"},
-                   .rows = {u"<first>", u"<first>.missing"}}),
+    ::testing::Values(ButtonCase{.name = "AddStartsInTheCurrentFolderAndTakesThePackChosen",
+                                 .press = [](BatchWindowLogic& logic,
+                                             RecordingBatchView&) { logic.addClicked(); },
+                                 .chosenFiles = {u"<second>"},
+                                 .events = {u"choose file in <cwd>", u"append <second>"},
+                                 .rows = {u"<first>", u"<second>"}},
+                      ButtonCase{.name = "AddCancelledAddsNothing",
+                                 .press = [](BatchWindowLogic& logic,
+                                             RecordingBatchView&) { logic.addClicked(); },
+                                 .events = {u"choose file in <cwd>"}},
+                      ButtonCase{.name = "AddFolderTakesItsPacksNotListedYet",
+                                 .press = [](BatchWindowLogic& logic,
+                                             RecordingBatchView&) { logic.addFolderClicked(); },
+                                 .chosenFolders = {u"<dir>"},
+                                 .events = {FolderTitle, u"append <second>"},
+                                 .rows = {u"<first>", u"<second>"}},
+                      ButtonCase{.name = "RemoveTakesTheSelectedRows",
+                                 .press =
+                                     [](BatchWindowLogic& logic, RecordingBatchView& view) {
+                                         view.selected = {0};
+                                         logic.selectionOrFolderChanged();
+                                         EXPECT_TRUE(view.enabled[BatchInput::Remove]);
+                                         logic.removeClicked();
+                                         EXPECT_FALSE(view.enabled[BatchInput::Remove]);
+                                     },
+                                 .events = {u"remove selected"},
+                                 .rows = {}},
+                      ButtonCase{.name = "BrowsePutsTheFolderInTrimmed",
+                                 .press = [](BatchWindowLogic& logic,
+                                             RecordingBatchView&) { logic.browseClicked(); },
+                                 .chosenFolders = {u"  <dir>\t "},
+                                 .events = {FolderTitle, u"folder <dir>\t"}},
+                      ButtonCase{.name = "BrowseCancelledOrBlankLeavesTheField",
+                                 .press =
+                                     [](BatchWindowLogic& logic, RecordingBatchView&) {
+                                         logic.browseClicked();
+                                         logic.browseClicked();
+                                     },
+                                 .chosenFolders = {u"   "},
+                                 .events = {FolderTitle, FolderTitle}},
+                      ButtonCase{.name = "OpenOutputShowsTheFolder",
+                                 .press = [](BatchWindowLogic& logic,
+                                             RecordingBatchView&) { logic.openOutputClicked(); },
+                                 .folderText = u"  <out>  ",
+                                 .events = {u"open <out>"}},
+                      ButtonCase{.name = "OpenOutputOfAnEmptyFieldShowsTheDefaultFolder",
+                                 .press = [](BatchWindowLogic& logic,
+                                             RecordingBatchView&) { logic.openOutputClicked(); },
+                                 .folderText = u"",
+                                 .events = {u"open <out>"}},
+                      ButtonCase{.name = "OpenOutputOfAMissingFolderShowsNothingAndGreysOut",
+                                 .press =
+                                     [](BatchWindowLogic& logic, RecordingBatchView& view) {
+                                         view.enabled[BatchInput::OpenOutput] = true;
+                                         logic.openOutputClicked();
+                                         EXPECT_FALSE(view.enabled[BatchInput::OpenOutput]);
+                                     },
+                                 .folderThere = false},
+                      ButtonCase{
+                          .name = "DropsJoinTheList",
+                          .press =
+                              [](BatchWindowLogic& logic, RecordingBatchView& view) {
+                                  // A pack listed already, or given twice, is taken once.
+                                  logic.dropped({view.rows.front(), view.rows.front()});
+                                  logic.dropped({view.rows.front()});
+                                  logic.dropped({view.rows.front(), view.chosenFiles.front()});
+                              },
+                          .chosenFiles = {u"<second>"},
+                          .events = {u"append <second>"},
+                          .rows = {u"<first>", u"<second>"}},
+                      ButtonCase{.name = "AMissingPackIsNamedAndSelected",
+                                 .press =
+                                     [](BatchWindowLogic& logic, RecordingBatchView& view) {
+                                         view.rows.push_back(view.rows.front() + u".missing");
+                                         logic.extractClicked();
+                                         EXPECT_EQ(view.focused, BatchInput::List);
+                                         EXPECT_FALSE(logic.running());
+                                     },
+                                 .events = {u"Error: ターゲットファイルが見つかりません。\n<first>."
+                                            u"missing\n(<missing reason>)",
+                                            u"select 1"},
+                                 .rows = {u"<first>", u"<first>.missing"}}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(BatchWindowSkip, TheBoxGivesTheCountInputAndTheRunSkipsThatMany) {

@@ -1,3 +1,6 @@
+#include "platform/FileSystem.h"
+#include "support/FileBytes.h"
+#include "support/TempDir.h"
 #include "ui/command/DefaultOutputFolder.h"
 #include "ui/command/FieldText.h"
 #include "ui/command/FolderToOpen.h"
@@ -5,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <set>
 #include <string>
 
@@ -73,6 +77,17 @@ TEST(FolderToOpen, NothingWhileTheFolderIsMissing) {
     EXPECT_EQ(folderToOpen(u"/home/yuki/new", u"/home/yuki", exists), std::nullopt);
     EXPECT_EQ(folderToOpen(u"/home/yuki/out", u"/home/yuki", exists),
               std::optional<std::u16string>(u"/home/yuki/out"));
+}
+
+TEST(FolderToOpen, AsksTheFileSystemForAFolder) {
+    test::TempDir dir;
+    std::filesystem::create_directory(dir / "out");
+    test::writeBytes(dir / "file", "not a folder");
+    const std::u16string home = dir.path().u16string();
+    EXPECT_EQ(folderToOpen((dir / "out").u16string(), home, localFileSystem()),
+              std::optional<std::u16string>((dir / "out").u16string()));
+    EXPECT_EQ(folderToOpen((dir / "file").u16string(), home, localFileSystem()), std::nullopt);
+    EXPECT_EQ(folderToOpen((dir / "none").u16string(), home, localFileSystem()), std::nullopt);
 }
 
 } // namespace

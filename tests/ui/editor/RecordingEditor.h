@@ -53,8 +53,7 @@ public:
     std::optional<PackFailure> runSave(SaveRun& save) override {
         ++saves;
         progress.cancel = abortSave;
-        save.run(progress);
-        return save.failure();
+        return save.run(progress);
     }
     void showMarks() override { ++marksShown; }
     void openPack(const std::u16string& path) override { opened.push_back(path); }

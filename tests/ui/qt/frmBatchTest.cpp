@@ -1,5 +1,7 @@
 #include "ui/qt/frmBatch.h"
 #include "ScriptedDialogs.h"
+#include "platform/SystemReason.h"
+#include "support/FaultyFileSystem.h"
 #include "support/HeldReads.h"
 #include "support/PackBuilder.h"
 #include "support/TempDir.h"
@@ -151,8 +153,13 @@ private slots:
         frmBatch window({pack("a.fpk"), pack("missing.fpk")}, pack("out"));
         control<QPushButton>(window, "cmdExtract")->click();
         QCOMPARE(dialogs.messages.size(), 1);
+        // The pack named with the system's reason, as the main window names it.
         QCOMPARE(dialogs.messages[0].text,
-                 QStringLiteral("ターゲットファイルが見つかりません。\n") + pack("missing.fpk"));
+                 QStringLiteral("ターゲットファイルが見つかりません。\n") + pack("missing.fpk") +
+                     QStringLiteral("\n(") +
+                     QString::fromStdString(
+                         reasonText(std::make_error_code(std::errc::no_such_file_or_directory))) +
+                     u')');
         QCOMPARE(control<QTreeWidget>(window, "lstPacks")->currentIndex().row(), 1);
         QVERIFY(control<QPushButton>(window, "cmdExtract")->isEnabled());
     }

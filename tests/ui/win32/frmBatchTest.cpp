@@ -1,5 +1,7 @@
 #include "ui/win32/frmBatch.h"
 #include "Win32TestSupport.h"
+#include "platform/SystemReason.h"
+#include "support/FaultyFileSystem.h"
 #include "support/HeldReads.h"
 #include "support/PackBuilder.h"
 #include "support/TempDir.h"
@@ -13,6 +15,7 @@
 #include <chrono>
 #include <functional>
 #include <string>
+#include <system_error>
 #include <vector>
 
 namespace echorift {
@@ -141,14 +144,17 @@ TEST(frmBatchRun, AbortFinishesTheEntriesInHandAndEscWaitsForIt) {
     EXPECT_FALSE(std::filesystem::exists(files.dir / "out" / "e"));
 }
 
-TEST(frmBatchRun, AMissingPackIsNamedAndSelectedBeforeAnythingRuns) {
+TEST(frmBatchRun, AMissingPackIsNamedWithTheSystemsReasonAndSelectedBeforeAnythingRuns) {
     BatchFiles files;
     ScriptedDialogs dialogs;
     ShownBatch batch({files.path(L"a.fpk"), files.path(L"missing.fpk")}, files.path(L"out"));
     batch.click(frmBatch::cmdExtract);
     ASSERT_EQ(dialogs.messages.size(), 1u);
-    EXPECT_EQ(dialogs.messages[0].text,
-              L"ターゲットファイルが見つかりません。\n" + files.path(L"missing.fpk"));
+    // Windows' code 2: file not found.
+    const std::error_code notFound(ERROR_FILE_NOT_FOUND, std::system_category());
+    EXPECT_EQ(dialogs.messages[0].text, L"ターゲットファイルが見つかりません。\n" +
+                                            files.path(L"missing.fpk") + L"\n(" +
+                                            wideFromUtf8(reasonText(notFound)) + L")");
     EXPECT_EQ(GetFocus(), batch.control(frmBatch::lstPacks));
     EXPECT_EQ(SendMessageW(batch.control(frmBatch::lstPacks), LVM_GETNEXTITEM,
                            static_cast<WPARAM>(-1), LVNI_SELECTED),
