@@ -3,8 +3,8 @@
 # against a loop of single runs and against tar -x of as many archives, `replace` of one
 # entry of a 1 GiB pack against cp of the pack, the progress
 # windows against echorift-cli (the Win32 ones under Wine, through wine-run.sh, where a mingw
-# build is there), `list` against the listing before it read headers, and the contents window,
-# and shows every run's peak memory.
+# build is there), `list` against the listing before it read headers, the contents window and its
+# sound browser's waveform and filter, and shows every run's peak memory.
 # Usage: bench/run.sh [BUILD_DIR]
 #   BUILD_DIR: a Release build holding cli/echorift-cli, bench/make-bench-data and, for the Qt
 #   windows' rows, bench/bench-qt-run; without it, build/bench is configured and built here.
@@ -24,7 +24,7 @@ if [ $# -ge 1 ]; then
 else
     build=$root/build/bench
     (cd "$root" && cmake --preset bench -DECHORIFT_BUILD_QT="${BENCH_QT:-ON}" >/dev/null)
-    targets=(echorift-cli make-bench-data)
+    targets=(echorift-cli make-bench-data browser-bench)
     [ "${BENCH_QT:-ON}" = OFF ] || targets+=(bench-qt-run)
     (cd "$root" && cmake --build --preset bench -j 2 --target "${targets[@]}" >/dev/null)
 fi
@@ -249,6 +249,9 @@ rm -rf "$huge/files"
 } >"$huge/replacement.wav"
 row "1 GiB pack, one entry replaced, vs cp" replace cppack empty "$huge" "<=1.20"
 rm -rf "$huge"
+
+# The contents window's sound browser, alone: the waveform of a long entry and the filter.
+"$build/bench/browser-bench" "$work" "$repeats"
 
 wine_build=$root/build/mingw-bench
 if [ "${BENCH_WINE:-ON}" != OFF ] && [ -x "$wine_build/bench/bench-win32-run.exe" ]; then

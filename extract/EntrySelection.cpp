@@ -1,5 +1,7 @@
 #include "extract/EntrySelection.h"
 
+#include "extract/NamePattern.h"
+
 #include <algorithm>
 #include <charconv>
 #include <cstdint>
@@ -64,33 +66,6 @@ std::u32string codePoints(std::string_view text) {
     return out;
 }
 
-/// `*` matches any run of characters, `?` exactly one; everything else itself.
-bool matches(std::u32string_view pattern, std::u32string_view text) {
-    std::size_t p = 0;
-    std::size_t t = 0;
-    std::size_t starAt = std::u32string_view::npos;
-    std::size_t resumeAt = 0;
-    while (t < text.size()) {
-        // A star is always a wildcard, even where the name holds a star too.
-        if (p < pattern.size() && pattern[p] == U'*') {
-            starAt = p++;
-            resumeAt = t;
-        } else if (p < pattern.size() && (pattern[p] == U'?' || pattern[p] == text[t])) {
-            ++p;
-            ++t;
-        } else if (starAt != std::u32string_view::npos) {
-            // Let the last star take one more character and try again from there.
-            p = starAt + 1;
-            t = ++resumeAt;
-        } else {
-            return false;
-        }
-    }
-    while (p < pattern.size() && pattern[p] == U'*')
-        ++p;
-    return p == pattern.size();
-}
-
 } // namespace
 
 std::string EntrySelection::add(std::string_view spec) {
@@ -151,7 +126,7 @@ bool EntrySelection::choiceChooses(std::size_t choice, std::int32_t index,
     const Choice& chosen = m_choices[choice];
     if (chosen.pattern.empty())
         return index >= chosen.first && index <= chosen.last;
-    return matches(chosen.pattern, codePoints(name));
+    return matchesNamePattern(chosen.pattern, codePoints(name));
 }
 
 } // namespace echorift

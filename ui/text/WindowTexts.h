@@ -79,6 +79,12 @@ inline constexpr std::u16string_view CannotPlayMessage = u"この形式は再生
 inline constexpr std::u16string_view PlaybackFailedMessage = u"音声を再生できません。";
 /// Goes before the name of the entry playing.
 inline constexpr std::u16string_view PlayingMark = u"▶ ";
+/// The waveform pane's note for an entry it cannot draw; the format follows in brackets.
+inline constexpr std::u16string_view NoWaveformNote = u"この形式は表示できません";
+inline constexpr std::u16string_view WaveformName = u"波形";
+inline constexpr std::u16string_view FilterName = u"絞り込み";
+inline constexpr std::u16string_view FilterCountName = u"表示中の項目数";
+inline constexpr std::u16string_view PositionName = u"再生位置";
 
 // The batch window.
 inline constexpr std::u16string_view BatchItem = u"まとめて取り出す(&B)...";
