@@ -51,16 +51,21 @@ std::u16string failureText(const BatchPack& pack, const PackStatus& status) {
 
 } // namespace
 
+std::u16string batchConfirmText(std::size_t packs) {
+    return u"パック " + count(packs) +
+           u" 個から音声ファイルを取り出します。\r開始してもよろしいですか？";
+}
+
 std::vector<std::u16string> packsToAdd(const std::vector<std::u16string>& listed,
                                        const std::vector<std::u16string>& paths,
-                                       FileSystem& fileSystem) {
+                                       FileSystem& fileSystem, bool withSubfolders) {
     // Searched together, so that a pack already listed is known by its identity, whatever its
     // spelling.
     std::vector<std::u16string> all = listed;
     all.insert(all.end(), paths.begin(), paths.end());
     const std::set<std::u16string> present(listed.begin(), listed.end());
     std::vector<std::u16string> added;
-    for (const BatchPack& pack : findPacks(eachToUtf8(all), {}, false, fileSystem).packs) {
+    for (const BatchPack& pack : findPacks(eachToUtf8(all), {}, withSubfolders, fileSystem).packs) {
         std::u16string path = fromUtf8(pack.path);
         if (!present.contains(path))
             added.push_back(std::move(path));
@@ -143,7 +148,8 @@ void BatchCommand::start(std::int32_t nSkip) {
         m_window.focusPack(row);
         return;
     }
-    const std::optional<std::u16string> OutDir = confirmedOutputFolder(m_window, m_fileSystem);
+    const std::optional<std::u16string> OutDir =
+        confirmedOutputFolder(m_window, m_fileSystem, batchConfirmText(rows.size()));
     if (!OutDir)
         return;
 
@@ -201,10 +207,10 @@ void BatchCommand::update() {
         m_worker.join();
     const std::vector<PackStatus> statuses = m_progress->statuses();
     // A row without a pack of its own stays waiting.
-    std::vector<std::u16string> states(m_packOfRow.size(), packRowState({}));
+    std::vector<std::u16string> states(m_packOfRow.size(), packRowState({}, ended));
     for (std::size_t row = 0; row < m_packOfRow.size(); ++row)
         if (m_packOfRow[row])
-            states[row] = packRowState(statuses[*m_packOfRow[row]]);
+            states[row] = packRowState(statuses[*m_packOfRow[row]], ended);
     m_window.showProgress(states, batchFraction(statuses));
     if (!ended)
         return;

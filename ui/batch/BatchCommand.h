@@ -36,16 +36,21 @@ public:
 };
 
 /// The packs that adding `paths` puts at the end of a list holding `listed`: a path that is not
-/// a folder as it is, a folder's packs as findPacks finds them on `fileSystem` without its
-/// subfolders; a pack already listed or given twice is taken once.
+/// a folder as it is, a folder's packs as findPacks finds them on `fileSystem`, those of its
+/// subfolders too `withSubfolders`; a pack already listed or given twice is taken once.
 std::vector<std::u16string> packsToAdd(const std::vector<std::u16string>& listed,
                                        const std::vector<std::u16string>& paths,
-                                       FileSystem& fileSystem = localFileSystem());
+                                       FileSystem& fileSystem = localFileSystem(),
+                                       bool withSubfolders = false);
 
 /// The output folder that "出力先フォルダを開く" shows for `window`'s field, while it exists
 /// on `fileSystem`.
 std::optional<std::u16string> batchFolderToOpen(const RunStartWindow& window,
                                                 FileSystem& fileSystem = localFileSystem());
+
+/// The batch's confirmation, naming how many packs it takes, as the main window's asks: two lines
+/// parted by a lone carriage return.
+std::u16string batchConfirmText(std::size_t packs);
 
 /// The text of the box that ends a batch of `packs` whose packs ended as `statuses` say.
 std::u16string batchSummaryText(const std::vector<BatchPack>& packs,

@@ -1,6 +1,7 @@
 #include "ui/batch/BatchRows.h"
 
 #include "platform/Utf8Path.h"
+#include "ui/text/WindowTexts.h"
 
 #include <algorithm>
 #include <charconv>
@@ -15,10 +16,10 @@ std::u16string count(std::int64_t value) {
 
 } // namespace
 
-std::u16string packRowState(const PackStatus& status) {
+std::u16string packRowState(const PackStatus& status, bool ended) {
     switch (status.state) {
     case PackState::Waiting:
-        return u"待機中";
+        return ended ? std::u16string(texts::NotRunState) : u"待機中";
     case PackState::Running:
         return count(status.filesWritten) + u" 個取り出し中";
     case PackState::Finished:

@@ -1,8 +1,10 @@
 #include "ui/batch/BatchWindowLogic.h"
 
+#include "platform/Utf8Path.h"
 #include "ui/command/ExtractCommand.h"
 #include "ui/command/FieldText.h"
 #include "ui/command/PackChooser.h"
+#include "ui/text/FailureDetail.h"
 #include "ui/text/WindowTexts.h"
 
 #include <utility>
@@ -11,7 +13,8 @@ namespace echorift {
 
 BatchWindowLogic::BatchWindowLogic(BatchView& view, std::u16string defaultFolder,
                                    FileSystem& fileSystem, unsigned jobs)
-    : m_view(view), m_defaultFolder(std::move(defaultFolder)), m_command(*this, fileSystem, jobs) {}
+    : m_view(view), m_defaultFolder(std::move(defaultFolder)), m_fileSystem(fileSystem),
+      m_command(*this, fileSystem, jobs) {}
 
 BatchWindowLogic::~BatchWindowLogic() = default;
 
@@ -21,7 +24,7 @@ void BatchWindowLogic::load(const std::vector<std::u16string>& packs) {
 }
 
 void BatchWindowLogic::addPacks(const std::vector<std::u16string>& paths) {
-    m_view.appendPacks(packsToAdd(m_view.packPaths(), paths));
+    m_view.appendPacks(packsToAdd(m_view.packPaths(), paths, m_fileSystem));
     updateButtons();
 }
 
@@ -37,9 +40,21 @@ void BatchWindowLogic::addClicked() {
 }
 
 void BatchWindowLogic::addFolderClicked() {
-    const std::u16string folder = m_view.chooseFolder(texts::FolderTitle);
-    if (!folder.empty())
-        addPacks({folder});
+    const std::u16string folder = m_view.chooseFolder(texts::PackFolderTitle);
+    if (folder.empty())
+        return;
+    const bool withSubfolders = m_view.subfoldersChecked();
+    const PackSearch search = findPacks({toUtf8(folder)}, {}, withSubfolders, m_fileSystem);
+    if (!search.problems.empty()) {
+        const std::error_code& error = search.problems.front().error;
+        m_view.showMessage(
+            MessageKind::Error,
+            std::u16string(error ? texts::FolderUnreadableMessage : texts::NoPackInFolderMessage) +
+                u"\n" + failureDetail(folder, error));
+        return;
+    }
+    m_view.appendPacks(packsToAdd(m_view.packPaths(), {folder}, m_fileSystem, withSubfolders));
+    updateButtons();
 }
 
 void BatchWindowLogic::removeClicked() {
@@ -66,7 +81,7 @@ void BatchWindowLogic::abortClicked() {
 }
 
 void BatchWindowLogic::openOutputClicked() {
-    const std::optional<std::u16string> folder = batchFolderToOpen(*this);
+    const std::optional<std::u16string> folder = batchFolderToOpen(*this, m_fileSystem);
     updateButtons();
     if (folder)
         m_view.openFolder(*folder);
@@ -79,7 +94,8 @@ void BatchWindowLogic::selectionOrFolderChanged() {
 void BatchWindowLogic::updateButtons() {
     const bool running = m_command.running();
     m_view.enable(BatchInput::Remove, !running && m_view.anyPackSelected());
-    m_view.enable(BatchInput::OpenOutput, !running && batchFolderToOpen(*this).has_value());
+    m_view.enable(BatchInput::OpenOutput,
+                  !running && batchFolderToOpen(*this, m_fileSystem).has_value());
 }
 
 std::vector<std::u16string> BatchWindowLogic::packPaths() const {
@@ -115,8 +131,9 @@ void BatchWindowLogic::setRunning(bool running) {
     m_view.setAbortCaption(texts::AbortButton);
     m_view.enable(focus, true);
     m_view.focus(focus);
-    for (const BatchInput input : {BatchInput::Add, BatchInput::AddFolder, BatchInput::OutputFolder,
-                                   BatchInput::Browse, BatchInput::SkipCheck, BatchInput::Extract})
+    for (const BatchInput input :
+         {BatchInput::Add, BatchInput::AddFolder, BatchInput::Subfolders, BatchInput::OutputFolder,
+          BatchInput::Browse, BatchInput::SkipCheck, BatchInput::Extract})
         m_view.enable(input, !running);
     m_view.enable(BatchInput::SkipCount, !running && m_view.skipChecked());
     m_view.enable(BatchInput::Abort, running);

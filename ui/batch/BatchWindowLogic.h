@@ -18,6 +18,7 @@ enum class BatchInput {
     List,         ///< the packs and their states (`lstPacks`)
     Add,          ///< adds a pack (`cmdAdd`)
     AddFolder,    ///< adds a folder's packs (`cmdAddFolder`)
+    Subfolders,   ///< takes a folder's subfolders too (`chkSubfolders`)
     Remove,       ///< removes the selected packs (`cmdRemove`)
     OutputFolder, ///< the output folder's field (`txtOutput`)
     Browse,       ///< chooses the output folder (`cmdBrowse`)
@@ -53,6 +54,8 @@ public:
     virtual void setOutputFolderText(std::u16string_view text) = 0;
     /// True while the skip box is checked.
     virtual bool skipChecked() const = 0;
+    /// True while the box that takes a folder's subfolders too is checked.
+    virtual bool subfoldersChecked() const = 0;
     /// The skip count's field as it stands.
     virtual std::u16string skipText() const = 0;
 
@@ -135,6 +138,7 @@ private:
 
     BatchView& m_view;
     std::u16string m_defaultFolder;
+    FileSystem& m_fileSystem;
     BatchCommand m_command;
 };
 

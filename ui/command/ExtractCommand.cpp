@@ -57,11 +57,13 @@ std::int32_t skipCountToRun(bool checked, std::u16string_view text) {
     return checked ? skipCountFromText(text).value_or(0) : 0;
 }
 
-std::optional<std::u16string> confirmedOutputFolder(RunStartWindow& window,
-                                                    FileSystem& fileSystem) {
+std::optional<std::u16string> confirmedOutputFolder(RunStartWindow& window, FileSystem& fileSystem,
+                                                    std::u16string_view confirmation) {
     std::u16string OutDir =
         normaliseOutputFolder(window.outputFolder(), window.defaultOutputFolder());
-    if (window.showMessage(MessageKind::Confirm, texts::ConfirmMessage) != MessageAnswer::Ok)
+    if (window.showMessage(MessageKind::Confirm,
+                           confirmation.empty() ? texts::ConfirmMessage : confirmation) !=
+        MessageAnswer::Ok)
         return std::nullopt;
     if (!outputFolderReady(window, OutDir, fileSystem))
         return std::nullopt;

@@ -22,9 +22,10 @@ bool checkPackPath(CommandWindow& window, FileSystem& fileSystem = localFileSyst
 /// The output folder a run writes into (the field's, or the default while it is empty), once the
 /// user confirmed the run and the folder is there or was made on `fileSystem` after asking;
 /// nothing when the user declined, or when the folder could not be made (its message shown, its
-/// field given the focus).
+/// field given the focus). The question asked is `confirmation`, or the main window's.
 std::optional<std::u16string> confirmedOutputFolder(RunStartWindow& window,
-                                                    FileSystem& fileSystem = localFileSystem());
+                                                    FileSystem& fileSystem = localFileSystem(),
+                                                    std::u16string_view confirmation = {});
 
 /// The extract command for the entries chosen: the pack check, the output folder, the
 /// confirmation, the output folder made where it is missing and the user wants it, then the run

@@ -53,6 +53,7 @@ frmBatch::frmBatch(const QStringList& packs, const QString& outputFolder, QWidge
     : QDialog(parent), m_lstPacks(new QTreeWidget),
       m_cmdAdd(button(texts::AddPackButton, "cmdAdd")),
       m_cmdAddFolder(button(texts::AddFolderButton, "cmdAddFolder")),
+      m_chkSubfolders(new QCheckBox(toQString(texts::SubfoldersCheck))),
       m_cmdRemove(button(texts::RemovePackButton, "cmdRemove")), m_txtOutput(new QLineEdit),
       m_cmdBrowse(button(texts::BrowseButton, "cmdBrowse")), m_chkSkip(new QCheckBox),
       m_txtSkip(new QLineEdit), m_barBatch(new QProgressBar),
@@ -82,6 +83,7 @@ frmBatch::frmBatch(const QStringList& packs, const QString& outputFolder, QWidge
     m_txtOutput->setObjectName(QStringLiteral("txtOutput"));
     m_txtOutput->setMaxLength(PathFieldLength);
     m_txtOutput->setText(outputFolder);
+    m_chkSubfolders->setObjectName(QStringLiteral("chkSubfolders"));
     m_chkSkip->setObjectName(QStringLiteral("chkSkip"));
     m_chkSkip->setToolTip(toQString(texts::SkipCheckTip));
     m_txtSkip->setObjectName(QStringLiteral("txtSkip"));
@@ -97,6 +99,7 @@ frmBatch::frmBatch(const QStringList& packs, const QString& outputFolder, QWidge
     auto* listButtons = new QHBoxLayout;
     listButtons->addWidget(m_cmdAdd);
     listButtons->addWidget(m_cmdAddFolder);
+    listButtons->addWidget(m_chkSubfolders);
     listButtons->addWidget(m_cmdRemove);
     listButtons->addStretch();
     auto* folder = new QHBoxLayout;
@@ -153,6 +156,8 @@ QWidget* frmBatch::control(BatchInput which) const {
         return m_cmdAdd;
     case BatchInput::AddFolder:
         return m_cmdAddFolder;
+    case BatchInput::Subfolders:
+        return m_chkSubfolders;
     case BatchInput::Remove:
         return m_cmdRemove;
     case BatchInput::OutputFolder:
@@ -210,6 +215,10 @@ std::u16string frmBatch::outputFolderText() const {
 
 void frmBatch::setOutputFolderText(std::u16string_view text) {
     m_txtOutput->setText(toQString(text));
+}
+
+bool frmBatch::subfoldersChecked() const {
+    return m_chkSubfolders->isChecked();
 }
 
 bool frmBatch::skipChecked() const {

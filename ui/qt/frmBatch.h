@@ -43,6 +43,7 @@ private:
     std::u16string outputFolderText() const override;
     void setOutputFolderText(std::u16string_view text) override;
     bool skipChecked() const override;
+    bool subfoldersChecked() const override;
     std::u16string skipText() const override;
     void enable(BatchInput control, bool enabled) override;
     void focus(BatchInput control) override;
@@ -58,6 +59,7 @@ private:
     QTreeWidget* m_lstPacks;     ///< the packs and their states
     QPushButton* m_cmdAdd;       ///< adds a pack
     QPushButton* m_cmdAddFolder; ///< adds a folder's packs
+    QCheckBox* m_chkSubfolders;  ///< takes a folder's subfolders too
     QPushButton* m_cmdRemove;    ///< removes the selected packs
     QLineEdit* m_txtOutput;      ///< output folder
     QPushButton* m_cmdBrowse;    ///< chooses the output folder

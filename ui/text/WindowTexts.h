@@ -47,6 +47,8 @@ inline constexpr std::u16string_view PackFilterPattern = u"*.fpk";
 inline constexpr std::u16string_view AllFilterName = u"全てのファイル(*.*)";
 inline constexpr std::u16string_view AllFilterPattern = u"*.*";
 inline constexpr std::u16string_view FolderTitle = u"出力先のフォルダを選択してください";
+/// The batch window's chooser of a folder whose packs are added.
+inline constexpr std::u16string_view PackFolderTitle = u"パックのあるフォルダを選択してください";
 
 // The progress window.
 inline constexpr std::u16string_view ProgressTitle = u"取り出し中...";
@@ -94,6 +96,14 @@ inline constexpr std::u16string_view StateColumn = u"状態";
 inline constexpr std::u16string_view AddPackButton = u"追加...";
 inline constexpr std::u16string_view AddFolderButton = u"フォルダを追加...";
 inline constexpr std::u16string_view RemovePackButton = u"削除";
+inline constexpr std::u16string_view SubfoldersCheck = u"サブフォルダも含める";
+/// A folder added that holds no pack; its path follows on the next line.
+inline constexpr std::u16string_view NoPackInFolderMessage =
+    u"このフォルダにはパック (*.fpk) がありません。";
+/// A folder added that cannot be read; its path and the system's reason follow.
+inline constexpr std::u16string_view FolderUnreadableMessage = u"フォルダを読み込めません。";
+/// A pack that did not start before the batch was aborted.
+inline constexpr std::u16string_view NotRunState = u"未実行";
 inline constexpr std::u16string_view OpenOutputButton = u"出力先フォルダを開く";
 
 // The contents window as an editor.

@@ -78,6 +78,8 @@ void frmBatch::createControls() {
     }
     m_cmdAdd = button(texts::AddPackButton, cmdAdd);
     m_cmdAddFolder = button(texts::AddFolderButton, cmdAddFolder);
+    m_chkSubfolders = createControl(m_window, L"BUTTON", toWide(texts::SubfoldersCheck).c_str(),
+                                    WS_TABSTOP | BS_AUTOCHECKBOX, chkSubfolders);
     m_cmdRemove = button(texts::RemovePackButton, cmdRemove);
     m_lblOutput = label(texts::FolderLabel, lblOutput);
     m_txtOutput = createControl(m_window, L"EDIT", L"", WS_TABSTOP | ES_AUTOHSCROLL, txtOutput,
@@ -101,9 +103,9 @@ void frmBatch::applyDpi(UINT dpi) {
     m_dpi = dpi;
     m_font = userInterfaceFont(dpi);
     const HFONT font = m_font.get();
-    for (const HWND control : {m_lstPacks, m_cmdAdd, m_cmdAddFolder, m_cmdRemove, m_lblOutput,
-                               m_txtOutput, m_cmdBrowse, m_chkSkip, m_lblSkipBefore, m_txtSkip,
-                               m_lblSkipAfter, m_cmdOpenOut, m_cmdExtract, m_cmdAbort})
+    for (const HWND control : {m_lstPacks, m_cmdAdd, m_cmdAddFolder, m_chkSubfolders, m_cmdRemove,
+                               m_lblOutput, m_txtOutput, m_cmdBrowse, m_chkSkip, m_lblSkipBefore,
+                               m_txtSkip, m_lblSkipAfter, m_cmdOpenOut, m_cmdExtract, m_cmdAbort})
         SendMessageW(control, WM_SETFONT, reinterpret_cast<WPARAM>(font), TRUE);
     // The state column holds a failure's message; the pack's path takes the rest.
     SendMessageW(m_lstPacks, LVM_SETCOLUMNWIDTH, 1,
@@ -140,7 +142,7 @@ void frmBatch::layOut() {
     const int listButtonsTop = folderTop - gap - rowHeight;
     const int fieldOffset = (rowHeight - fieldHeight) / 2;
 
-    HDWP moves = BeginDeferWindowPos(16);
+    HDWP moves = BeginDeferWindowPos(17);
     const auto move = [&moves](HWND control, int left, int top, int w, int h) {
         if (moves != nullptr)
             moves = DeferWindowPos(moves, control, nullptr, left, top, std::max(w, 0),
@@ -148,9 +150,12 @@ void frmBatch::layOut() {
     };
     move(m_lstPacks, margin, margin, width, listButtonsTop - gap - margin);
     int left = margin;
-    for (const HWND button : {m_cmdAdd, m_cmdAddFolder, m_cmdRemove}) {
-        move(button, left, listButtonsTop, buttonWidth(button), rowHeight);
-        left += buttonWidth(button) + gap;
+    const int box = GetSystemMetricsForDpi(SM_CXMENUCHECK, m_dpi) + scaledToDpi(4, m_dpi);
+    for (const HWND control : {m_cmdAdd, m_cmdAddFolder, m_chkSubfolders, m_cmdRemove}) {
+        const int controlWidth =
+            control == m_chkSubfolders ? box + labelWidth(control) : buttonWidth(control);
+        move(control, left, listButtonsTop, controlWidth, rowHeight);
+        left += controlWidth + gap;
     }
     const int browse = buttonWidth(m_cmdBrowse);
     const int folderLabel = labelWidth(m_lblOutput);
@@ -158,7 +163,6 @@ void frmBatch::layOut() {
     move(m_txtOutput, margin + folderLabel + gap, folderTop + fieldOffset,
          width - folderLabel - browse - 2 * gap, fieldHeight);
     move(m_cmdBrowse, client.right - margin - browse, folderTop, browse, rowHeight);
-    const int box = GetSystemMetricsForDpi(SM_CXMENUCHECK, m_dpi) + scaledToDpi(4, m_dpi);
     left = margin;
     move(m_chkSkip, left, skipTop, box, rowHeight);
     left += box;
@@ -196,6 +200,8 @@ HWND frmBatch::control(BatchInput which) const {
         return m_cmdAdd;
     case BatchInput::AddFolder:
         return m_cmdAddFolder;
+    case BatchInput::Subfolders:
+        return m_chkSubfolders;
     case BatchInput::Remove:
         return m_cmdRemove;
     case BatchInput::OutputFolder:
@@ -282,6 +288,10 @@ void frmBatch::setOutputFolderText(std::u16string_view text) {
     SetWindowTextW(m_txtOutput, toWide(text).c_str());
 }
 
+bool frmBatch::subfoldersChecked() const {
+    return SendMessageW(m_chkSubfolders, BM_GETCHECK, 0, 0) == BST_CHECKED;
+}
+
 bool frmBatch::skipChecked() const {
     return SendMessageW(m_chkSkip, BM_GETCHECK, 0, 0) == BST_CHECKED;
 }
@@ -357,8 +367,8 @@ void frmBatch::onCommand(int id, int code) {
             m_logic.selectionOrFolderChanged();
         break;
     case IDOK: // Enter presses the focused button, the skip box's too
-        clickFocusedButton({m_cmdAdd, m_cmdAddFolder, m_cmdRemove, m_cmdBrowse, m_chkSkip,
-                            m_cmdOpenOut, m_cmdExtract, m_cmdAbort});
+        clickFocusedButton({m_cmdAdd, m_cmdAddFolder, m_chkSubfolders, m_cmdRemove, m_cmdBrowse,
+                            m_chkSkip, m_cmdOpenOut, m_cmdExtract, m_cmdAbort});
         break;
     case IDCANCEL: // Esc closes the window, as the close box does, once no batch runs
         if (m_logic.mayClose())

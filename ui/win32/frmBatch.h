@@ -23,6 +23,7 @@ public:
         lstPacks = 601, ///< the packs and their states
         cmdAdd,         ///< adds a pack
         cmdAddFolder,   ///< adds a folder's packs
+        chkSubfolders,  ///< takes a folder's subfolders too
         cmdRemove,      ///< removes the selected packs
         txtOutput,      ///< output folder
         cmdBrowse,      ///< chooses the output folder
@@ -66,6 +67,7 @@ private:
     std::u16string outputFolderText() const override;
     void setOutputFolderText(std::u16string_view text) override;
     bool skipChecked() const override;
+    bool subfoldersChecked() const override;
     std::u16string skipText() const override;
     void enable(BatchInput control, bool enabled) override;
     void focus(BatchInput control) override;
@@ -90,6 +92,7 @@ private:
     HWND m_lstPacks = nullptr;
     HWND m_cmdAdd = nullptr;
     HWND m_cmdAddFolder = nullptr;
+    HWND m_chkSubfolders = nullptr;
     HWND m_cmdRemove = nullptr;
     HWND m_lblOutput = nullptr;
     HWND m_txtOutput = nullptr;

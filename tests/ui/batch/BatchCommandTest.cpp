@@ -20,7 +20,10 @@
 namespace echorift {
 namespace {
 
-const std::u16string Confirm = u"Confirm: 音声ファイルを取り出します。\r開始してもよろしいですか？";
+const std::u16string Confirm =
+    u"Confirm: パック 2 個から音声ファイルを取り出します。\r開始してもよろしいですか？";
+const std::u16string ConfirmOne =
+    u"Confirm: パック 1 個から音声ファイルを取り出します。\r開始してもよろしいですか？";
 const std::u16string MakeFolder = u"Question: 出力先フォルダがありません。作成しますか？";
 
 /// A batch window that writes down what the command does with it and answers its boxes from
@@ -191,7 +194,7 @@ INSTANTIATE_TEST_SUITE_P(
             .name = "OnePackWritesIntoTheFolderItself",
             .rows = {"first"},
             .nSkip = 1,
-            .events = {Confirm, u"input off", u"input on",
+            .events = {ConfirmOne, u"input off", u"input on",
                        u"Information: 取り出しが終わりました。\nパック 1 個: 完了 1 個、失敗 0 "
                        u"個\nファイル 1 個 (200 バイト) を書き出しました。"},
             .states = {u"完了 1 個"},
@@ -220,7 +223,7 @@ TEST(BatchCommandAbort, FinishesTheEntryInHandAndStartsNoOtherPack) {
     entryReads.whileHeld([&] { command.abort(); });
     command.finish();
 
-    EXPECT_EQ(window.states, (std::vector<std::u16string>{u"中止 1 個", u"待機中"}));
+    EXPECT_EQ(window.states, (std::vector<std::u16string>{u"中止 1 個", u"未実行"}));
     // One of the first pack's two entries, none of the second's.
     EXPECT_DOUBLE_EQ(window.fraction, 0.25);
     EXPECT_EQ(window.events,

@@ -27,6 +27,13 @@ class PackRowState : public ::testing::TestWithParam<RowCase> {};
 
 TEST_P(PackRowState, SaysWhereThePackStands) {
     EXPECT_EQ(packRowState(GetParam().status), GetParam().text);
+    if (GetParam().status.state != PackState::Waiting) {
+        EXPECT_EQ(packRowState(GetParam().status, true), GetParam().text) << "the same once ended";
+    }
+}
+
+TEST(PackRowState, APackStillWaitingWhenTheBatchEndedNeverRan) {
+    EXPECT_EQ(packRowState(status(PackState::Waiting, 0), true), u"未実行");
 }
 
 INSTANTIATE_TEST_SUITE_P(

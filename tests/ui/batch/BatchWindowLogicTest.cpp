@@ -29,6 +29,8 @@ const char* nameOf(BatchInput input) {
         return "Add";
     case BatchInput::AddFolder:
         return "AddFolder";
+    case BatchInput::Subfolders:
+        return "Subfolders";
     case BatchInput::Remove:
         return "Remove";
     case BatchInput::OutputFolder:
@@ -62,6 +64,7 @@ public:
     std::set<std::size_t> selected;
     std::u16string folderText;
     bool checked = false;
+    bool withSubfolders = false;
     std::u16string skip = u"0";
     /// The paths the choosers give, in turn; empty when none is left (cancelled).
     std::deque<std::u16string> chosenFolders;
@@ -111,6 +114,7 @@ public:
         events.push_back(u"folder " + folderText);
     }
     bool skipChecked() const override { return checked; }
+    bool subfoldersChecked() const override { return withSubfolders; }
     std::u16string skipText() const override { return skip; }
     void enable(BatchInput input, bool on) override { enabled[input] = on; }
     void focus(BatchInput input) override {
@@ -155,10 +159,14 @@ struct BatchFiles {
             builder.add("two.wav", test::riffData(200, 2));
             builder.writeTo(pack);
         }
+        std::filesystem::create_directories(deep.parent_path());
+        std::filesystem::copy_file(first, deep);
+        std::filesystem::create_directory(dir / "empty");
     }
     test::TempDir dir;
     std::filesystem::path first = dir / "first.fpk";
     std::filesystem::path second = dir / "second.fpk";
+    std::filesystem::path deep = dir / "sub" / "deep.fpk";
     std::filesystem::path out = dir / "out";
 };
 
@@ -239,53 +247,54 @@ TEST_P(BatchWindowInputs, TakeInputAsTheRunGoes) {
 
 INSTANTIATE_TEST_SUITE_P(
     Batch, BatchWindowInputs,
-    ::testing::Values(InputsCase{.name = "LoadedNothingSelectedSkipOffFolderThere",
-                                 .phase = Phase::Loaded,
-                                 .rowSelected = false,
-                                 .skipChecked = false,
-                                 .folderThere = true,
-                                 .enabled = {"Add", "AddFolder", "OutputFolder", "Browse",
-                                             "SkipCheck", "OpenOutput", "Extract"},
-                                 .focused = "Extract"},
-                      InputsCase{.name = "LoadedRowSelectedSkipOnFolderMissing",
-                                 .phase = Phase::Loaded,
-                                 .rowSelected = true,
-                                 .skipChecked = true,
-                                 .folderThere = false,
-                                 .enabled = {"Add", "AddFolder", "Remove", "OutputFolder", "Browse",
-                                             "SkipCheck", "SkipCount", "Extract"},
-                                 .focused = "Extract"},
-                      InputsCase{.name = "RunningTakesEverythingButAbort",
-                                 .phase = Phase::Running,
-                                 .rowSelected = true,
-                                 .skipChecked = true,
-                                 .folderThere = true,
-                                 .enabled = {"Abort"},
-                                 .focused = "Abort"},
-                      InputsCase{.name = "AbortingTakesAbortTooAndTheListHasTheFocus",
-                                 .phase = Phase::Aborting,
-                                 .rowSelected = true,
-                                 .skipChecked = false,
-                                 .folderThere = true,
-                                 .enabled = {},
-                                 .focused = "List",
-                                 .abortCaption = u"中断中..."},
-                      InputsCase{.name = "EndedGivesEverythingBackButAbort",
-                                 .phase = Phase::Ended,
-                                 .rowSelected = true,
-                                 .skipChecked = true,
-                                 .folderThere = true,
-                                 .enabled = {"Add", "AddFolder", "Remove", "OutputFolder", "Browse",
-                                             "SkipCheck", "SkipCount", "OpenOutput", "Extract"},
-                                 .focused = "Extract"},
-                      InputsCase{.name = "EndedSkipOffKeepsTheCountWithoutInput",
-                                 .phase = Phase::Ended,
-                                 .rowSelected = false,
-                                 .skipChecked = false,
-                                 .folderThere = true,
-                                 .enabled = {"Add", "AddFolder", "OutputFolder", "Browse",
-                                             "SkipCheck", "OpenOutput", "Extract"},
-                                 .focused = "Extract"}),
+    ::testing::Values(
+        InputsCase{.name = "LoadedNothingSelectedSkipOffFolderThere",
+                   .phase = Phase::Loaded,
+                   .rowSelected = false,
+                   .skipChecked = false,
+                   .folderThere = true,
+                   .enabled = {"Add", "AddFolder", "Subfolders", "OutputFolder", "Browse",
+                               "SkipCheck", "OpenOutput", "Extract"},
+                   .focused = "Extract"},
+        InputsCase{.name = "LoadedRowSelectedSkipOnFolderMissing",
+                   .phase = Phase::Loaded,
+                   .rowSelected = true,
+                   .skipChecked = true,
+                   .folderThere = false,
+                   .enabled = {"Add", "AddFolder", "Subfolders", "Remove", "OutputFolder", "Browse",
+                               "SkipCheck", "SkipCount", "Extract"},
+                   .focused = "Extract"},
+        InputsCase{.name = "RunningTakesEverythingButAbort",
+                   .phase = Phase::Running,
+                   .rowSelected = true,
+                   .skipChecked = true,
+                   .folderThere = true,
+                   .enabled = {"Abort"},
+                   .focused = "Abort"},
+        InputsCase{.name = "AbortingTakesAbortTooAndTheListHasTheFocus",
+                   .phase = Phase::Aborting,
+                   .rowSelected = true,
+                   .skipChecked = false,
+                   .folderThere = true,
+                   .enabled = {},
+                   .focused = "List",
+                   .abortCaption = u"中断中..."},
+        InputsCase{.name = "EndedGivesEverythingBackButAbort",
+                   .phase = Phase::Ended,
+                   .rowSelected = true,
+                   .skipChecked = true,
+                   .folderThere = true,
+                   .enabled = {"Add", "AddFolder", "Subfolders", "Remove", "OutputFolder", "Browse",
+                               "SkipCheck", "SkipCount", "OpenOutput", "Extract"},
+                   .focused = "Extract"},
+        InputsCase{.name = "EndedSkipOffKeepsTheCountWithoutInput",
+                   .phase = Phase::Ended,
+                   .rowSelected = false,
+                   .skipChecked = false,
+                   .folderThere = true,
+                   .enabled = {"Add", "AddFolder", "Subfolders", "OutputFolder", "Browse",
+                               "SkipCheck", "OpenOutput", "Extract"},
+                   .focused = "Extract"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 /// What a button does: the view's events from a loaded window with the first pack listed, and
@@ -321,6 +330,7 @@ TEST_P(BatchWindowButtons, DoWhatTheySay) {
              {std::pair{u"<dir>", files.dir.path().u16string()},
               std::pair{u"<first>", files.first.u16string()},
               std::pair{u"<second>", files.second.u16string()},
+              std::pair{u"<deep>", files.deep.u16string()},
               std::pair{u"<out>", files.out.u16string()}, std::pair{u"<cwd>", currentFolder()},
               std::pair{u"<missing reason>", missingReason}}) {
             const std::u16string name(token);
@@ -353,91 +363,107 @@ TEST_P(BatchWindowButtons, DoWhatTheySay) {
 }
 
 const std::u16string FolderTitle = u"choose folder: 出力先のフォルダを選択してください";
+const std::u16string PackFolderTitle = u"choose folder: パックのあるフォルダを選択してください";
 
 INSTANTIATE_TEST_SUITE_P(
     Batch, BatchWindowButtons,
-    ::testing::Values(ButtonCase{.name = "AddStartsInTheCurrentFolderAndTakesThePackChosen",
-                                 .press = [](BatchWindowLogic& logic,
-                                             RecordingBatchView&) { logic.addClicked(); },
-                                 .chosenFiles = {u"<second>"},
-                                 .events = {u"choose file in <cwd>", u"append <second>"},
-                                 .rows = {u"<first>", u"<second>"}},
-                      ButtonCase{.name = "AddCancelledAddsNothing",
-                                 .press = [](BatchWindowLogic& logic,
-                                             RecordingBatchView&) { logic.addClicked(); },
-                                 .events = {u"choose file in <cwd>"}},
-                      ButtonCase{.name = "AddFolderTakesItsPacksNotListedYet",
-                                 .press = [](BatchWindowLogic& logic,
-                                             RecordingBatchView&) { logic.addFolderClicked(); },
-                                 .chosenFolders = {u"<dir>"},
-                                 .events = {FolderTitle, u"append <second>"},
-                                 .rows = {u"<first>", u"<second>"}},
-                      ButtonCase{.name = "RemoveTakesTheSelectedRows",
-                                 .press =
-                                     [](BatchWindowLogic& logic, RecordingBatchView& view) {
-                                         view.selected = {0};
-                                         logic.selectionOrFolderChanged();
-                                         EXPECT_TRUE(view.enabled[BatchInput::Remove]);
-                                         logic.removeClicked();
-                                         EXPECT_FALSE(view.enabled[BatchInput::Remove]);
-                                     },
-                                 .events = {u"remove selected"},
-                                 .rows = {}},
-                      ButtonCase{.name = "BrowsePutsTheFolderInTrimmed",
-                                 .press = [](BatchWindowLogic& logic,
-                                             RecordingBatchView&) { logic.browseClicked(); },
-                                 .chosenFolders = {u"  <dir>\t "},
-                                 .events = {FolderTitle, u"folder <dir>\t"}},
-                      ButtonCase{.name = "BrowseCancelledOrBlankLeavesTheField",
-                                 .press =
-                                     [](BatchWindowLogic& logic, RecordingBatchView&) {
-                                         logic.browseClicked();
-                                         logic.browseClicked();
-                                     },
-                                 .chosenFolders = {u"   "},
-                                 .events = {FolderTitle, FolderTitle}},
-                      ButtonCase{.name = "OpenOutputShowsTheFolder",
-                                 .press = [](BatchWindowLogic& logic,
-                                             RecordingBatchView&) { logic.openOutputClicked(); },
-                                 .folderText = u"  <out>  ",
-                                 .events = {u"open <out>"}},
-                      ButtonCase{.name = "OpenOutputOfAnEmptyFieldShowsTheDefaultFolder",
-                                 .press = [](BatchWindowLogic& logic,
-                                             RecordingBatchView&) { logic.openOutputClicked(); },
-                                 .folderText = u"",
-                                 .events = {u"open <out>"}},
-                      ButtonCase{.name = "OpenOutputOfAMissingFolderShowsNothingAndGreysOut",
-                                 .press =
-                                     [](BatchWindowLogic& logic, RecordingBatchView& view) {
-                                         view.enabled[BatchInput::OpenOutput] = true;
-                                         logic.openOutputClicked();
-                                         EXPECT_FALSE(view.enabled[BatchInput::OpenOutput]);
-                                     },
-                                 .folderThere = false},
-                      ButtonCase{
-                          .name = "DropsJoinTheList",
-                          .press =
-                              [](BatchWindowLogic& logic, RecordingBatchView& view) {
-                                  // A pack listed already, or given twice, is taken once.
-                                  logic.dropped({view.rows.front(), view.rows.front()});
-                                  logic.dropped({view.rows.front()});
-                                  logic.dropped({view.rows.front(), view.chosenFiles.front()});
-                              },
-                          .chosenFiles = {u"<second>"},
-                          .events = {u"append <second>"},
-                          .rows = {u"<first>", u"<second>"}},
-                      ButtonCase{.name = "AMissingPackIsNamedAndSelected",
-                                 .press =
-                                     [](BatchWindowLogic& logic, RecordingBatchView& view) {
-                                         view.rows.push_back(view.rows.front() + u".missing");
-                                         logic.extractClicked();
-                                         EXPECT_EQ(view.focused, BatchInput::List);
-                                         EXPECT_FALSE(logic.running());
-                                     },
-                                 .events = {u"Error: ターゲットファイルが見つかりません。\n<first>."
-                                            u"missing\n(<missing reason>)",
-                                            u"select 1"},
-                                 .rows = {u"<first>", u"<first>.missing"}}),
+    ::testing::Values(
+        ButtonCase{
+            .name = "AddStartsInTheCurrentFolderAndTakesThePackChosen",
+            .press = [](BatchWindowLogic& logic, RecordingBatchView&) { logic.addClicked(); },
+            .chosenFiles = {u"<second>"},
+            .events = {u"choose file in <cwd>", u"append <second>"},
+            .rows = {u"<first>", u"<second>"}},
+        ButtonCase{
+            .name = "AddCancelledAddsNothing",
+            .press = [](BatchWindowLogic& logic, RecordingBatchView&) { logic.addClicked(); },
+            .events = {u"choose file in <cwd>"}},
+        ButtonCase{
+            .name = "AddFolderTakesItsPacksNotListedYet",
+            .press = [](BatchWindowLogic& logic, RecordingBatchView&) { logic.addFolderClicked(); },
+            .chosenFolders = {u"<dir>"},
+            .events = {PackFolderTitle, u"append <second>"},
+            .rows = {u"<first>", u"<second>"}},
+        ButtonCase{.name = "AddFolderTakesSubfoldersWhenChecked",
+                   .press =
+                       [](BatchWindowLogic& logic, RecordingBatchView& view) {
+                           view.withSubfolders = true;
+                           logic.addFolderClicked();
+                       },
+                   .chosenFolders = {u"<dir>"},
+                   .events = {PackFolderTitle, u"append <second>", u"append <deep>"},
+                   .rows = {u"<first>", u"<second>", u"<deep>"}},
+        ButtonCase{
+            .name = "AFolderWithoutPacksSaysSo",
+            .press = [](BatchWindowLogic& logic, RecordingBatchView&) { logic.addFolderClicked(); },
+            .chosenFolders = {u"<dir>/empty"},
+            .events = {PackFolderTitle, u"Error: このフォルダにはパック (*.fpk) "
+                                        u"がありません。\n<dir>/empty"}},
+        ButtonCase{.name = "RemoveTakesTheSelectedRows",
+                   .press =
+                       [](BatchWindowLogic& logic, RecordingBatchView& view) {
+                           view.selected = {0};
+                           logic.selectionOrFolderChanged();
+                           EXPECT_TRUE(view.enabled[BatchInput::Remove]);
+                           logic.removeClicked();
+                           EXPECT_FALSE(view.enabled[BatchInput::Remove]);
+                       },
+                   .events = {u"remove selected"},
+                   .rows = {}},
+        ButtonCase{
+            .name = "BrowsePutsTheFolderInTrimmed",
+            .press = [](BatchWindowLogic& logic, RecordingBatchView&) { logic.browseClicked(); },
+            .chosenFolders = {u"  <dir>\t "},
+            .events = {FolderTitle, u"folder <dir>\t"}},
+        ButtonCase{.name = "BrowseCancelledOrBlankLeavesTheField",
+                   .press =
+                       [](BatchWindowLogic& logic, RecordingBatchView&) {
+                           logic.browseClicked();
+                           logic.browseClicked();
+                       },
+                   .chosenFolders = {u"   "},
+                   .events = {FolderTitle, FolderTitle}},
+        ButtonCase{.name = "OpenOutputShowsTheFolder",
+                   .press = [](BatchWindowLogic& logic,
+                               RecordingBatchView&) { logic.openOutputClicked(); },
+                   .folderText = u"  <out>  ",
+                   .events = {u"open <out>"}},
+        ButtonCase{.name = "OpenOutputOfAnEmptyFieldShowsTheDefaultFolder",
+                   .press = [](BatchWindowLogic& logic,
+                               RecordingBatchView&) { logic.openOutputClicked(); },
+                   .folderText = u"",
+                   .events = {u"open <out>"}},
+        ButtonCase{.name = "OpenOutputOfAMissingFolderShowsNothingAndGreysOut",
+                   .press =
+                       [](BatchWindowLogic& logic, RecordingBatchView& view) {
+                           view.enabled[BatchInput::OpenOutput] = true;
+                           logic.openOutputClicked();
+                           EXPECT_FALSE(view.enabled[BatchInput::OpenOutput]);
+                       },
+                   .folderThere = false},
+        ButtonCase{.name = "DropsJoinTheList",
+                   .press =
+                       [](BatchWindowLogic& logic, RecordingBatchView& view) {
+                           // A pack listed already, or given twice, is taken once.
+                           logic.dropped({view.rows.front(), view.rows.front()});
+                           logic.dropped({view.rows.front()});
+                           logic.dropped({view.rows.front(), view.chosenFiles.front()});
+                       },
+                   .chosenFiles = {u"<second>"},
+                   .events = {u"append <second>"},
+                   .rows = {u"<first>", u"<second>"}},
+        ButtonCase{.name = "AMissingPackIsNamedAndSelected",
+                   .press =
+                       [](BatchWindowLogic& logic, RecordingBatchView& view) {
+                           view.rows.push_back(view.rows.front() + u".missing");
+                           logic.extractClicked();
+                           EXPECT_EQ(view.focused, BatchInput::List);
+                           EXPECT_FALSE(logic.running());
+                       },
+                   .events = {u"Error: ターゲットファイルが見つかりません。\n<first>."
+                              u"missing\n(<missing reason>)",
+                              u"select 1"},
+                   .rows = {u"<first>", u"<first>.missing"}}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(BatchWindowSkip, TheBoxGivesTheCountInputAndTheRunSkipsThatMany) {

@@ -141,7 +141,7 @@ private slots:
         const QStringList states = column(window, 1);
         QVERIFY2(states.first() == QStringLiteral("中止 1 個"), qPrintable(states.join(u'|')));
         // No more than four packs run at once: the fifth never starts.
-        QCOMPARE(states.last(), QStringLiteral("待機中"));
+        QCOMPARE(states.last(), QStringLiteral("未実行"));
         QCOMPARE(dialogs.messages.size(), 2);
         QVERIFY(dialogs.messages[1].text.startsWith(QStringLiteral("中断しました。")));
         QCOMPARE(abort->text(), QStringLiteral("中断"));

@@ -137,7 +137,7 @@ TEST(frmBatchRun, AbortFinishesTheEntriesInHandAndEscWaitsForIt) {
     const std::vector<std::wstring> states = batch.column(1);
     EXPECT_EQ(states.front(), L"中止 1 個");
     // No more than four packs run at once: the fifth never starts.
-    EXPECT_EQ(states.back(), L"待機中");
+    EXPECT_EQ(states.back(), L"未実行");
     ASSERT_EQ(dialogs.messages.size(), 2u);
     EXPECT_EQ(dialogs.messages[1].text.rfind(L"中断しました。", 0), 0u);
     EXPECT_EQ(windowText(batch.control(frmBatch::cmdAbort)), L"中断");
