@@ -40,7 +40,9 @@ wine_setup=$!
 
 cmake --preset mingw
 cmake --build --preset mingw -j "$jobs"
-cmake --build --preset mingw -j "$jobs" --target all_verify_interface_header_sets
+# The headers every build shares compile alone in the release build; these differ on Windows.
+cmake --build --preset mingw -j "$jobs" --target echorift_platform_verify_interface_header_sets \
+      echorift_ui_win32_verify_interface_header_sets
 if ! wait "$wine_setup"; then
     echo "test-windows: Wine could not be set up in $WINEPREFIX:" >&2
     cat "$wine_dir/setup.log" >&2
