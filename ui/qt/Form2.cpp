@@ -163,11 +163,11 @@ void Form2::showError(const std::string& message) {
 }
 
 void Form2::showFileError(const std::string& message, const std::string& file,
-                          const std::error_code& error) {
+                          const std::error_code& error, const PackDamage& damage) {
     showLabels();
     const QString nativeFile = QDir::toNativeSeparators(QString::fromStdString(file));
     dialogs().showMessage(this, MessageKind::Error, QString::fromStdString(message),
-                          toQString(failureDetail(nativeFile.toStdU16String(), error)));
+                          toQString(failureDetail(nativeFile.toStdU16String(), error, damage)));
 }
 
 void Form2::closeEvent(QCloseEvent* event) {

@@ -153,10 +153,10 @@ void Form2::showError(const std::string& message) {
 }
 
 void Form2::showFileError(const std::string& message, const std::string& file,
-                          const std::error_code& error) {
+                          const std::error_code& error, const PackDamage& damage) {
     showRunState();
     dialogs().showMessage(m_window, MessageKind::Error, wideFromUtf8(message),
-                          toWide(failureDetail(toU16(wideFromUtf8(file)), error)));
+                          toWide(failureDetail(toU16(wideFromUtf8(file)), error, damage)));
 }
 
 LRESULT Form2::handleMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {

@@ -253,6 +253,25 @@ private slots:
                      QStringLiteral(")"));
     }
 
+    void damagedPackIsExplainedBelowItsPath() {
+        TempDir dir;
+        std::filesystem::create_directory(dir / "out");
+        PackBuilder pack;
+        pack.add("a.wav", riffData(100));
+        pack.addClaiming("b.wav", riffData(20), 40); // the pack ends inside it
+        pack.writeTo(dir / "voice.fpk");
+        ScriptedDialogs dialogs;
+
+        Form2::Main(requestFor(dir));
+
+        QCOMPARE(dialogs.messages.size(), 1);
+        QCOMPARE(dialogs.messages[0].text, QStringLiteral("ファイルアクセスエラーです。"));
+        QCOMPARE(dialogs.messages[0].detail,
+                 QDir::toNativeSeparators(QString::fromStdString(utf8FromPath(dir / "voice.fpk"))) +
+                     QStringLiteral("\n(2 番目の項目がパックの外にあります"
+                                    "（パックが途中で切れています）)"));
+    }
+
     void failureShownOverProgressWindow() {
         TempDir dir;
         ScriptedDialogs dialogs;

@@ -428,6 +428,20 @@ TEST(Form2Failure, TheMessageNamesTheFileItConcerns) {
     EXPECT_EQ(run.dialogs.messages[0].kind, MessageKind::Error);
 }
 
+TEST(Form2Failure, ADamagedPackIsExplainedBelowItsPath) {
+    ProgressRun run;
+    test::PackBuilder pack;
+    pack.add("a.wav", test::riffData(100));
+    pack.addClaiming("b.wav", test::riffData(20), 40); // the pack ends inside it
+    pack.writeTo(run.pack);
+    run.main();
+    ASSERT_EQ(run.dialogs.messages.size(), 1u);
+    EXPECT_EQ(run.dialogs.messages[0].text, L"ファイルアクセスエラーです。");
+    EXPECT_EQ(run.dialogs.messages[0].detail,
+              test::widePath(run.pack) +
+                  L"\n(2 番目の項目がパックの外にあります（パックが途中で切れています）)");
+}
+
 TEST(Form2Failure, TheSystemsMessageBoxShowsTheFileOnALineBelowTheMessage) {
     test::TempDir folder;
     const std::filesystem::path missing = folder / u8"ない.fpk";
