@@ -182,7 +182,14 @@ void Form2::closeEvent(QCloseEvent* event) {
 }
 
 void Form2::keyPressEvent(QKeyEvent* event) {
-    // Escape would reject the dialog and Enter press a default button; neither belongs here.
+    // Escape presses the one button, the abort, rather than rejecting the dialog; Enter presses
+    // no default button.
+    if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier) {
+        if (m_Command1->isEnabled())
+            m_Command1->click();
+        event->accept();
+        return;
+    }
     QWidget::keyPressEvent(event);
 }
 

@@ -3,6 +3,7 @@
 #include "extract/RunMessages.h"
 #include "platform/SystemReason.h"
 #include "platform/Utf8Path.h"
+#include "ui/text/PhraseLines.h"
 
 namespace echorift {
 
@@ -17,8 +18,9 @@ std::u16string failureReason(const std::error_code& error, const PackDamage& dam
 std::u16string failureDetail(std::u16string_view file, const std::error_code& error,
                              const PackDamage& damage) {
     std::u16string detail(file);
+    // The reason, a sentence, breaks between phrases where it is long; the file never does.
     if (const std::u16string reason = failureReason(error, damage); !reason.empty())
-        detail += u"\n(" + reason + u")";
+        detail += u"\n" + brokenAtPhrases(u"(" + reason + u")");
     return detail;
 }
 

@@ -167,7 +167,10 @@ LRESULT Form2::handleMessage(HWND window, UINT message, WPARAM wParam, LPARAM lP
     case WM_COMMAND:
         if (LOWORD(wParam) == Command1 && HIWORD(wParam) == BN_CLICKED)
             Command1_Click();
-        // Enter and Esc reach here as IDOK and IDCANCEL; neither does anything.
+        // Esc reaches here as IDCANCEL and presses the one button, the abort; Enter (IDOK) does
+        // nothing.
+        if (LOWORD(wParam) == IDCANCEL && IsWindowEnabled(m_Command1))
+            Command1_Click();
         return 0;
     case WM_SYSCOMMAND:
         // The run needs its window until it returns; Alt+F4 must not take it away.
