@@ -88,6 +88,9 @@ std::wstring initialOutputFolder(const std::wstring& ownFolder) {
          {&FOLDERID_UserProgramFiles, &FOLDERID_ProgramFiles, &FOLDERID_ProgramFilesX86})
         if (const std::wstring folder = knownFolder(*id); !folder.empty())
             places.programsFolders.push_back(toU16(folder));
+    // The per-user programs folder by its path too, for a system that does not name it (Wine).
+    if (const std::wstring local = knownFolder(FOLDERID_LocalAppData); !local.empty())
+        places.programsFolders.push_back(toU16(local + L"\\Programs"));
     places.musicFolder = toU16(knownFolder(FOLDERID_Music));
     places.homeFolder = toU16(userProfileFolder());
     places.separator = u'\\';
