@@ -113,8 +113,8 @@ private:
 
 std::string packFailureLine(const BatchPack& pack, const PackStatus& status) {
     if (status.file.empty() || status.file == pack.path)
-        return failureLine(pack.path, status.message, status.error);
-    return failureLine(pack.path + ": " + status.file, status.message, status.error);
+        return failureLine(pack.path, status.message, status.error, status.damage);
+    return failureLine(pack.path + ": " + status.file, status.message, status.error, status.damage);
 }
 
 std::string secondsText(std::chrono::steady_clock::duration elapsed) {

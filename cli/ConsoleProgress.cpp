@@ -47,13 +47,13 @@ int ConsoleProgress::stopSignal() const {
 }
 
 void ConsoleProgress::showError(const std::string& message) {
-    showFileError(message, {}, {});
+    showFileError(message, {}, {}, {});
 }
 
 void ConsoleProgress::showFileError(const std::string& message, const std::string& file,
-                                    const std::error_code& error) {
+                                    const std::error_code& error, const PackDamage& damage) {
     finish();
-    m_err << failureLine(file, message, error) << std::flush;
+    m_err << failureLine(file, message, error, damage) << std::flush;
 }
 
 void ConsoleProgress::finish() {

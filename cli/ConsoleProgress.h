@@ -41,7 +41,7 @@ public:
     int stopSignal() const;
     void showError(const std::string& message) override;
     void showFileError(const std::string& message, const std::string& file,
-                       const std::error_code& error) override;
+                       const std::error_code& error, const PackDamage& damage) override;
     RunClock::time_point now() override { return m_clock(); }
 
     /// Shows what is still pending and ends the display; call when the run has returned.

@@ -1,5 +1,6 @@
 #include "cli/TerminalText.h"
 
+#include "extract/RunMessages.h"
 #include "platform/SystemReason.h"
 
 #include <cstdio>
@@ -84,13 +85,15 @@ std::u16string cutToColumns(std::u16string_view text, int columns) {
 }
 
 std::string failureLine(std::string_view file, std::string_view message,
-                        const std::error_code& error) {
+                        const std::error_code& error, const PackDamage& damage) {
     std::string line = "echorift-cli: ";
     if (!file.empty())
         line += escapeControls(file) + ": ";
     line += message;
     if (error)
         line += " (" + reasonText(error) + ")";
+    else if (damage)
+        line += " (" + packDamageText(damage) + ")";
     return line + '\n';
 }
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "pack/PackDamage.h"
+
 #include <string>
 #include <string_view>
 #include <system_error>
@@ -19,9 +21,9 @@ int terminalColumns(std::u16string_view text);
 std::u16string cutToColumns(std::u16string_view text, int columns);
 
 /// A failure as GNU tools tell one on stderr, line break included:
-/// "echorift-cli: <file>: <message> (<system's reason>)"; without a file or a reason, without
-/// their parts.
+/// "echorift-cli: <file>: <message> (<system's reason>)", or what is wrong with a damaged pack
+/// where the reason would stand; without a file or a reason, without their parts.
 std::string failureLine(std::string_view file, std::string_view message,
-                        const std::error_code& error);
+                        const std::error_code& error, const PackDamage& damage = {});
 
 } // namespace echorift

@@ -1,11 +1,12 @@
-# `cmake --install`: the programs into bin/ and, on Linux, the desktop entry, the .fpk file type
-# and the icons where desktops look for them. On Windows the two programs and the readme side by
-# side, as the zip holds them.
+# `cmake --install`: the programs into bin/ and, on Linux, the license in Debian's copyright
+# format, the desktop entry, the .fpk file type and the icons where desktops look for them. On
+# Windows the two programs, the readme and the license side by side, as the zip holds them.
 include(GNUInstallDirs)
 
 if(WIN32)
     install(TARGETS echorift echorift-cli RUNTIME DESTINATION .)
     install(FILES ${CMAKE_BINARY_DIR}/generated/README.txt DESTINATION .)
+    install(FILES ${PROJECT_SOURCE_DIR}/LICENSE DESTINATION . RENAME LICENSE.txt)
     # A zip of the same: `cpack` in the build folder, or scripts/package-windows.sh.
     set(CPACK_PACKAGE_NAME echorift)
     set(CPACK_GENERATOR ZIP)
@@ -28,7 +29,8 @@ if(WIN32)
             # wixl finds the icon's file only by a relative path.
             COMMAND ${ECHORIFT_WIXL} --arch x64 -D Version=${PROJECT_VERSION} -D SourceDir=msi-tree
                     -o ${msi_file} ${msi_source}
-            DEPENDS echorift echorift-cli ${CMAKE_BINARY_DIR}/generated/README.txt ${msi_source}
+            DEPENDS echorift echorift-cli ${CMAKE_BINARY_DIR}/generated/README.txt
+                    ${PROJECT_SOURCE_DIR}/LICENSE ${msi_source}
             WORKING_DIRECTORY ${CMAKE_BINARY_DIR}
             COMMENT "Making the Windows installer ${msi_file}"
             VERBATIM)
@@ -48,6 +50,8 @@ if(WIN32)
 endif()
 
 install(TARGETS echorift-cli RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+install(FILES ${PROJECT_SOURCE_DIR}/packaging/linux/copyright
+        DESTINATION ${CMAKE_INSTALL_DATADIR}/doc/echorift)
 if(ECHORIFT_BUILD_QT)
     install(TARGETS echorift RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
 endif()

@@ -69,14 +69,15 @@ public:
     void pumpEventsWithinEntry() override {}
     bool cancelRequested() const override { return m_control.cancelRequested(); }
     bool stopRequested() const override { return m_control.stopRequested(); }
-    void showError(const std::string& message) override { showFileError(message, {}, {}); }
+    void showError(const std::string& message) override { showFileError(message, {}, {}, {}); }
     void showFileError(const std::string& message, const std::string& file,
-                       const std::error_code& error) override {
+                       const std::error_code& error, const PackDamage& damage) override {
         logLine();
         m_progress.update(m_pack, [&](PackStatus& status) {
             status.message = message;
             status.file = file;
             status.error = error;
+            status.damage = damage;
         });
     }
     void entryProgress(std::int64_t copied, std::int64_t size) override {

@@ -2,6 +2,7 @@
 
 #include "extract/BatchPacks.h"
 #include "extract/EntrySelection.h"
+#include "pack/PackDamage.h"
 #include "platform/FileSystem.h"
 
 #include <chrono>
@@ -43,6 +44,7 @@ struct PackStatus {
     std::string message;   ///< The failure message, when it failed.
     std::string file;      ///< The file, UTF-8, that the failure concerns.
     std::error_code error; ///< The system's reason, where one is known.
+    PackDamage damage;     ///< What is wrong with the pack, where that failed it.
     /// The entry choices that choose none of its entries.
     std::vector<std::string> choicesChoosingNothing;
     bool anyEntryChosen = true;

@@ -19,11 +19,13 @@
 namespace echorift {
 namespace {
 
-/// A failure message, the file, UTF-8, that it concerns, and the system's reason.
+/// A failure message, the file, UTF-8, that it concerns, and the system's reason or what is
+/// wrong with the pack.
 struct Failure {
     const char* message;
     std::string file;
     std::error_code error;
+    PackDamage damage = {};
 };
 
 /// The most chunks one copy step takes, however quick the disk.
@@ -43,7 +45,7 @@ public:
             return finish(RunOutcome::Stopped);
         Opened<InputFile> opened = m_fileSystem.openForReading(m_packPath);
         if (!opened.file) {
-            m_window.showFileError(PackOpenFailedMessage, m_request.src, opened.error);
+            m_window.showFileError(PackOpenFailedMessage, m_request.src, opened.error, {});
             return RunOutcome::Failed;
         }
         m_pack = std::move(opened.file);
@@ -51,13 +53,13 @@ public:
         DirectoryWalk walk(*m_pack);
         const std::optional<std::int32_t> entryCount = walk.start();
         if (!entryCount)
-            return fail(packFailure());
+            return fail(packFailure({PackDamage::Kind::NoEntryCount, 0}));
         m_window.runStarted(*entryCount);
 
         for (DirectoryStep step = walk.next(); step.kind != DirectoryStep::Kind::End;
              step = walk.next()) {
             if (step.kind == DirectoryStep::Kind::Unreadable)
-                return fail(packFailure());
+                return fail(packFailure({PackDamage::Kind::RecordOutside, step.index}));
             if (step.kind == DirectoryStep::Kind::Terminator)
                 return finish(RunOutcome::Terminated);
             const std::int32_t index = step.index;
@@ -73,13 +75,13 @@ public:
                 m_window.setPercent(percentText(index, *entryCount));
                 switch (readEntryData(walk, step)) {
                 case EntryData::Unreadable:
-                    return fail(packFailure());
+                    return fail(packFailure({PackDamage::Kind::EntryOutside, index}));
                 case EntryData::NotWav:
                     m_window.entryNotWav();
                     m_window.setEntryLine(notWavLine(index, name.utf8));
                     break;
                 case EntryData::Riff:
-                    if (std::optional<Failure> failure = writeOutput(step.record, name))
+                    if (std::optional<Failure> failure = writeOutput(step, name))
                         return fail(*failure);
                     if (m_stopped)
                         return finish(RunOutcome::Stopped);
@@ -120,8 +122,10 @@ private:
         return m_stopped;
     }
 
-    Failure packFailure() const {
-        return {FileAccessErrorMessage, m_request.src, m_pack->lastError()};
+    /// A failure of the pack: the system's reason where it gave one, otherwise `damage`.
+    Failure packFailure(const PackDamage& damage) const {
+        const std::error_code error = m_pack->lastError();
+        return {FileAccessErrorMessage, m_request.src, error, error ? PackDamage{} : damage};
     }
 
     /// A failure of the output in hand, with the output's reason.
@@ -146,7 +150,8 @@ private:
     /// prefix was read, from the pack, which stands just behind the prefix. Returns the failure, if
     /// any; none also when a stop came first, which leaves the output unplaced for the end of the
     /// run to drop.
-    std::optional<Failure> writeOutput(const PackDirectoryEntry& entry, const DisplayName& name) {
+    std::optional<Failure> writeOutput(const DirectoryStep& step, const DisplayName& name) {
+        const PackDirectoryEntry& entry = step.record;
         const std::string output = m_request.OutDir +
                                    static_cast<char>(std::filesystem::path::preferred_separator) +
                                    name.utf8;
@@ -160,7 +165,7 @@ private:
             return Failure{OutputOpenFailedMessage, output, created.error};
         m_output = std::move(created.file);
         std::optional<Failure> failure = !m_entryInHand.empty() ? writeWholeEntry(entry, output)
-                                                                : copyEntryInSteps(entry, output);
+                                                                : copyEntryInSteps(step, output);
         if (failure || m_stopped)
             return failure;
         if (std::optional<std::error_code> error = placeOutput(outputPath))
@@ -190,8 +195,9 @@ private:
 
     /// Writes the prefix, then copies the data behind it in steps of whole chunks, each as large
     /// as the time the last one took allows.
-    std::optional<Failure> copyEntryInSteps(const PackDirectoryEntry& entry,
+    std::optional<Failure> copyEntryInSteps(const DirectoryStep& entryStep,
                                             const std::string& output) {
+        const PackDirectoryEntry& entry = entryStep.record;
         const auto prefix = outputPrefix(entry.size);
         if (m_output->write(prefix.data(), prefix.size()) != prefix.size())
             return outputFailure(OutputOpenFailedMessage, output);
@@ -208,7 +214,7 @@ private:
             case CopyResult::Copied:
                 break;
             case CopyResult::SourceFailed:
-                return packFailure();
+                return packFailure({PackDamage::Kind::EntryOutside, entryStep.index});
             case CopyResult::DestinationFailed:
                 return outputFailure(FileAccessErrorMessage, output);
             }
@@ -301,7 +307,7 @@ private:
 
     RunOutcome fail(const Failure& failure) {
         finish(RunOutcome::Failed);
-        m_window.showFileError(failure.message, failure.file, failure.error);
+        m_window.showFileError(failure.message, failure.file, failure.error, failure.damage);
         return RunOutcome::Failed;
     }
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "pack/PackDamage.h"
+
 #include <string>
 
 namespace echorift {
@@ -16,6 +18,10 @@ inline constexpr const char* OutputFolderNotMadeMessage = "出力先フォルダ
 inline constexpr const char* OutOfMemoryMessage = "メモリが不足しています。";
 /// Goes before the text of an exception that nothing else explains.
 inline constexpr const char* UnexpectedErrorMessage = "予期しないエラーです: ";
+
+/// What is wrong with a damaged pack, in the user's words, UTF-8, where the system's reason would
+/// stand: "150 番目の項目がパックの外にあります（パックが途中で切れています）"; empty for none.
+std::string packDamageText(const PackDamage& damage);
 
 /// What to tell the user of the exception being handled: OutOfMemoryMessage for std::bad_alloc,
 /// otherwise UnexpectedErrorMessage with the exception's text. Call it only inside a catch block.

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "pack/PackDamage.h"
+
 #include <chrono>
 #include <cstdint>
 #include <string>
@@ -48,11 +50,13 @@ public:
     /// Shows one of the run's failure messages and waits until it is dismissed.
     virtual void showError(const std::string& message) = 0;
     /// The same, with the path of the file the failure concerns (UTF-8) and the system's reason,
-    /// if it gave one, for a window that can show them beside the message.
+    /// if it gave one, or else what is wrong with a damaged pack, for a window that can show them
+    /// beside the message.
     virtual void showFileError(const std::string& message, const std::string& file,
-                               const std::error_code& error) {
+                               const std::error_code& error, const PackDamage& damage) {
         static_cast<void>(file);
         static_cast<void>(error);
+        static_cast<void>(damage);
         showError(message);
     }
     /// `copied` of the `size` bytes of the entry in hand are written; called after every step of

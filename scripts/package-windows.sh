@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Makes the two Windows packages, cross-built with MinGW-w64 (the mingw preset, into build/mingw):
-# the zip (echorift.exe, echorift-cli.exe and README.txt) and the installer made from the same
+# the zip (echorift.exe, echorift-cli.exe, README.txt and LICENSE.txt) and the installer made from the same
 # files with wixl, which installs them for the current user with a Start-menu shortcut and the
 # .fpk association.
 # Usage: scripts/package-windows.sh   -> build/mingw/echorift-<version>-windows-x64.zip and .msi

@@ -110,7 +110,7 @@ TEST(ConsoleProgress, LinesShowsAPendingLineBeforeTheFailureWithItsFileAndReason
     progress.setEntryLine("3... c.wav");
     progress.setPercent("100.0%");
     const std::error_code full = std::make_error_code(std::errc::no_space_on_device);
-    progress.showFileError("書き込み先ファイルがオープンできません。", "out/c\x1b.wav", full);
+    progress.showFileError("書き込み先ファイルがオープンできません。", "out/c\x1b.wav", full, {});
     progress.finish();
     EXPECT_EQ(both.str(), "100.0% 3... c.wav\nechorift-cli: out/c\\x1b.wav: "
                           "書き込み先ファイルがオープンできません。 (" +

@@ -237,6 +237,16 @@ TEST_F(ExtractCommand, FailuresNameTheFileAndTheSystemsReasonBesideTheRunsMessag
          "20.0% 1... a.wav\n",
          "echorift-cli: out/a.wav: ファイルアクセスエラーです。" +
              because(std::errc::is_a_directory)},
+        {"pack cut short inside an entry",
+         [this] {
+             PackBuilder cut;
+             cut.addClaiming("a.wav", riffData(20), 40);
+             cut.writeTo(m_dir / "cut.fpk");
+         },
+         {"extract", "cut.fpk", "-o", "out"},
+         "100.0% 1... a.wav\n",
+         "echorift-cli: cut.fpk: ファイルアクセスエラーです。 "
+         "(1 番目の項目がパックの外にあります（パックが途中で切れています）)\n"},
     };
     for (const Failure& failure : failures) {
         SCOPED_TRACE(failure.name);

@@ -221,7 +221,10 @@ TEST_F(ListCommand, ExtractShowsTheSameNameEscaped) {
                           "50.0% 3... short\n"
                           "50.0% 3... Not Wav format (short)\n"
                           "66.7% 4... far.wav\n");
-    EXPECT_EQ(result.err, "echorift-cli: " + m_pack.string() + ": ファイルアクセスエラーです。\n");
+    EXPECT_EQ(result.err,
+              "echorift-cli: " + m_pack.string() +
+                  ": ファイルアクセスエラーです。 "
+                  "(4 番目の項目がパックの外にあります（パックが途中で切れています）)\n");
     EXPECT_EQ(result.status, 1);
 }
 

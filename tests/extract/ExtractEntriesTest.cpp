@@ -283,6 +283,7 @@ struct BadPackCase {
     const char* name;
     std::function<PackBuilder()> make;
     const char* message;
+    PackDamage damage = {};
 };
 
 void PrintTo(const BadPackCase& value, std::ostream* out) {
@@ -301,6 +302,7 @@ TEST_P(RefusesBadPacks, EndsWithTheMessageOfThePhaseAndLeavesNothingBehind) {
     EXPECT_THAT(m_window.errorCodes, ElementsAre(GetParam().message == OutputOpenFailedMessage
                                                      ? refusalError(Refusal::BadName)
                                                      : std::error_code()));
+    EXPECT_THAT(m_window.damages, ElementsAre(GetParam().damage));
     EXPECT_THAT(outputNames(), IsEmpty()) << "no output, no temporary file";
     EXPECT_EQ(*readFileBytes(m_pack), pack.bytes()) << "the pack is never touched";
 }
@@ -326,7 +328,8 @@ INSTANTIATE_TEST_SUITE_P(
                         pack.add("a.txt", test::taggedData("TEXT", 20));
                         return pack.count(2);
                     },
-                    FileAccessErrorMessage},
+                    FileAccessErrorMessage,
+                    {PackDamage::Kind::RecordOutside, 2}},
         BadPackCase{"DataEndsEarly",
                     [] {
                         // The prefix is there; the pack ends 20 bytes into the 40 claimed.
@@ -334,11 +337,16 @@ INSTANTIATE_TEST_SUITE_P(
                         pack.addClaiming("a.wav", test::riffData(20), 40);
                         return pack;
                     },
-                    FileAccessErrorMessage},
-        BadPackCase{"PrefixBeyondEnd", [] { return withRecord("a.wav", 1000, 40); },
-                    FileAccessErrorMessage},
-        BadPackCase{"NegativeOffset", [] { return withRecord("a.wav", -4, 40); },
-                    FileAccessErrorMessage},
+                    FileAccessErrorMessage,
+                    {PackDamage::Kind::EntryOutside, 1}},
+        BadPackCase{"PrefixBeyondEnd",
+                    [] { return withRecord("a.wav", 1000, 40); },
+                    FileAccessErrorMessage,
+                    {PackDamage::Kind::EntryOutside, 1}},
+        BadPackCase{"NegativeOffset",
+                    [] { return withRecord("a.wav", -4, 40); },
+                    FileAccessErrorMessage,
+                    {PackDamage::Kind::EntryOutside, 1}},
         BadPackCase{"ParentFolderName", [] { return withEntry(".."); }, OutputOpenFailedMessage},
         BadPackCase{"EmptyName", [] { return withEntry(""); }, OutputOpenFailedMessage},
         BadPackCase{"SlashInName", [] { return withEntry("../evil.wav"); },

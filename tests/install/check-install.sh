@@ -18,9 +18,15 @@ DESTDIR=$stage cmake --install "$build" --prefix /usr >/dev/null
 root=$stage/usr
 
 # Nothing else: no libraries, headers or test programs of the build.
-expected='^(bin/echorift-cli|bin/echorift|share/applications/echorift\.desktop|share/mime/packages/echorift-fpk\.xml|share/icons/hicolor/([0-9]+)x\2/(apps/echorift|mimetypes/application-x-fpk)\.png)$'
+expected='^(bin/echorift-cli|bin/echorift|share/doc/echorift/copyright|share/applications/echorift\.desktop|share/mime/packages/echorift-fpk\.xml|share/icons/hicolor/([0-9]+)x\2/(apps/echorift|mimetypes/application-x-fpk)\.png)$'
 unexpected=$(cd "$root" && find . -type f -printf '%P\n' | grep -Ev "$expected" || true)
 [ -z "$unexpected" ] || fail "unexpected files installed: $unexpected"
+
+# The license, in Debian's machine-readable copyright format.
+copyright=$root/share/doc/echorift/copyright
+grep -qx 'Format: https://www.debian.org/doc/packaging-manuals/copyright-format/1.0/' "$copyright" ||
+    fail "share/doc/echorift/copyright is not in Debian's copyright format"
+grep -qx 'License: Expat' "$copyright" || fail "share/doc/echorift/copyright names no MIT license"
 
 cli=$root/bin/echorift-cli
 [ -x "$cli" ] || fail "bin/echorift-cli is missing"

@@ -3,7 +3,7 @@
 # checks what a user gets: the files, the Start-menu shortcut, the .fpk association of this user
 # and the entry in the list of installed programs. Then opens a pack whose path holds Japanese
 # characters and spaces with the command the association registers, sees that path in the main
-# window's pack box and that a second start through the association leaves it alone, upgrades to
+# window's pack box and that a second start through the association hands its pack over, upgrades to
 # a newer version, uninstalls and finds nothing left in the folder or the registry.
 # Usage: check-msi.sh MSI WORK_FOLDER VERSION WXS INSTALLED_TREE SCREEN_DRIVER PACK
 set -euo pipefail
@@ -77,7 +77,7 @@ folder=$user_folder/AppData/Local/Programs/Echorift
 windows_folder='C:\users\'"$(id -un)"'\AppData\Local\Programs\Echorift'
 [ -d "$folder" ] || fail "nothing installed in $folder"
 files=$(cd "$folder" && find . -type f -printf '%P\n' | sort | tr '\n' ' ')
-[ "$files" = "README.txt echorift-cli.exe echorift.exe " ] || fail "installed files: $files"
+[ "$files" = "LICENSE.txt README.txt echorift-cli.exe echorift.exe " ] || fail "installed files: $files"
 [ "$(wine "$folder/echorift-cli.exe" --version | tr -d '\r')" = "echorift-cli $version" ] ||
     fail "the installed echorift-cli does not say version $version"
 
@@ -117,13 +117,13 @@ wine "$driver" wait EchoriftForm1 || fail "no main window after opening the pack
 shown=$(wine "$driver" text Text1 | tr -d '\r')
 [ "$shown" = "$(windows_path "$pack")" ] || fail "the pack box shows '$shown'"
 
-# A second start through the association ends at once and leaves the first window as it is.
+# A second start through the association ends at once and hands its pack to the first window.
 second="$work/別の パック.fpk"
 cp "$sample" "$second"
 wine "$driver" start "${command/\%1/$(windows_path "$second")}" wait ||
     fail "a second start through the association did not end by itself"
 shown=$(wine "$driver" text Text1 | tr -d '\r')
-[ "$shown" = "$(windows_path "$pack")" ] || fail "a second start changed the pack box to '$shown'"
+[ "$shown" = "$(windows_path "$second")" ] || fail "a second start left the pack box at '$shown'"
 wine "$driver" command mnuEnd
 wine "$driver" wait EchoriftForm1 gone || fail "the program did not end"
 

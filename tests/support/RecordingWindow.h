@@ -22,6 +22,7 @@ public:
     /// The file each error concerns, and the system's reason.
     std::vector<std::string> errorFiles;
     std::vector<std::error_code> errorCodes;
+    std::vector<PackDamage> damages;
     /// Every entryProgress call's count of bytes copied.
     std::vector<std::int64_t> progress;
     int pumps = 0;
@@ -55,9 +56,10 @@ public:
     bool cancelRequested() const override { return cancel; }
     bool stopRequested() const override { return stop; }
     void showFileError(const std::string& message, const std::string& file,
-                       const std::error_code& error) override {
+                       const std::error_code& error, const PackDamage& damage) override {
         errorFiles.push_back(file);
         errorCodes.push_back(error);
+        damages.push_back(damage);
         showError(message);
     }
     void showError(const std::string& message) override {

@@ -44,8 +44,8 @@ std::u16string failureText(const BatchPack& pack, const PackStatus& status) {
     if (!status.file.empty() && status.file != pack.path)
         text += fromUtf8(status.file) + u": ";
     text += fromUtf8(status.message);
-    if (status.error)
-        text += u" (" + fromUtf8(reasonText(status.error)) + u")";
+    if (const std::u16string reason = failureReason(status.error, status.damage); !reason.empty())
+        text += u" (" + reason + u")";
     return text;
 }
 

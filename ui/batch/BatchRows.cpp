@@ -1,5 +1,6 @@
 #include "ui/batch/BatchRows.h"
 
+#include "extract/RunMessages.h"
 #include "platform/Utf8Path.h"
 #include "ui/text/WindowTexts.h"
 
@@ -30,7 +31,10 @@ std::u16string packRowState(const PackStatus& status, bool ended) {
     case PackState::Failed:
         break;
     }
-    return u"失敗: " + fromUtf8(status.message);
+    std::u16string text = u"失敗: " + fromUtf8(status.message);
+    if (status.damage)
+        text += u" (" + fromUtf8(packDamageText(status.damage)) + u")";
+    return text;
 }
 
 double batchFraction(const std::vector<PackStatus>& statuses) {

@@ -76,6 +76,7 @@ bool checkPackPath(CommandWindow& window, FileSystem& fileSystem) {
 
 void runExtractCommand(CommandWindow& window, std::int32_t nSkip, const EntrySelection& entries,
                        FileSystem& fileSystem) {
+    window.showStatus({});
     // Not trimmed here: the field was trimmed when the focus left it.
     const std::u16string src = window.packPath();
     if (!packPasses(window, src, fileSystem))
@@ -99,6 +100,10 @@ void runExtractCommand(CommandWindow& window, std::int32_t nSkip, const EntrySel
     window.setRunning(false);
     window.showStatus(status);
     window.raise();
+}
+
+void packPathChanged(CommandWindow& window) {
+    window.showStatus({});
 }
 
 } // namespace echorift

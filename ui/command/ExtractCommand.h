@@ -27,13 +27,17 @@ std::optional<std::u16string> confirmedOutputFolder(RunStartWindow& window,
                                                     FileSystem& fileSystem = localFileSystem(),
                                                     std::u16string_view confirmation = {});
 
-/// The extract command for the entries chosen: the pack check, the output folder, the
-/// confirmation, the output folder made where it is missing and the user wants it, then the run
-/// with the window's input taken away. What the run throws is shown;
-/// the window takes input again, says in its status line how the run ended and comes to the
-/// front whatever the run did. The checks and the folder go through `fileSystem`; the run is the
-/// window's own.
+/// The extract command for the entries chosen: the last run's status line cleared, the pack check,
+/// the output folder, the confirmation, the output folder made where it is missing and the user
+/// wants it, then the run with the window's input taken away. What the run throws is shown; the
+/// window takes input again, says in its status line how the run ended and comes to the front
+/// whatever the run did. The checks and the folder go through `fileSystem`; the run is the window's
+/// own.
 void runExtractCommand(CommandWindow& window, std::int32_t nSkip, const EntrySelection& entries,
                        FileSystem& fileSystem = localFileSystem());
+
+/// The pack path's field changed: the status line, which told of the last pack's run, is
+/// cleared.
+void packPathChanged(CommandWindow& window);
 
 } // namespace echorift

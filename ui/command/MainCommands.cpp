@@ -2,6 +2,10 @@
 
 #include "ui/command/ExtractCommand.h"
 #include "ui/command/FieldText.h"
+#include "ui/command/FolderToOpen.h"
+#include "ui/text/WindowTexts.h"
+
+#include <optional>
 
 namespace echorift {
 
@@ -19,6 +23,25 @@ void openContents(MainWindow& window) {
 
 void extractChosenEntries(CommandWindow& over, const EntrySelection& entries) {
     runExtractCommand(over, 0, entries);
+}
+
+void openOutputFolder(MainWindow& window, FileSystem& fileSystem) {
+    const std::optional<std::u16string> folder =
+        folderToOpen(window.outputFolder(), window.defaultOutputFolder(), fileSystem);
+    window.updateOpenOutputItem();
+    if (folder && !window.openFolder(*folder))
+        window.showMessage(MessageKind::Error,
+                           std::u16string(texts::NoFolderOpenerMessage) + u"\n" + *folder);
+}
+
+bool handsOverArguments(std::u16string_view arguments) {
+    return !trimSpaces(arguments).empty();
+}
+
+void takeHandedArguments(MainWindow& window, std::u16string_view arguments) {
+    if (window.takesInput())
+        window.putDroppedPath(PathField::Pack, arguments);
+    window.raise();
 }
 
 void dropOnPathField(MainWindow& window, PathField field,

@@ -1,9 +1,11 @@
 #pragma once
 
 #include "extract/EntrySelection.h"
+#include "platform/FileSystem.h"
 #include "ui/command/MainWindow.h"
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace echorift {
@@ -25,5 +27,19 @@ void extractChosenEntries(CommandWindow& over, const EntrySelection& entries);
 /// files; otherwise the first path, trimmed of spaces, goes into the field. Nothing lands while
 /// the window takes no input.
 void dropOnPathField(MainWindow& window, PathField field, const std::vector<std::u16string>& paths);
+
+/// "出力先フォルダを開く": the folder a run would write into, shown by the system's file manager;
+/// the item is brought up to date first (the folder may be gone), and a system without a program
+/// to open folders is told of in a message naming the folder.
+void openOutputFolder(MainWindow& window, FileSystem& fileSystem = localFileSystem());
+
+/// Whether a second start with the argument text `arguments` hands it to the running program:
+/// only a pack path does (a double-click on a pack); a bare second start ends silently.
+bool handsOverArguments(std::u16string_view arguments);
+
+/// A second start handed over `arguments`, its argument text: it goes into the pack path's field
+/// as the first start's does, unless the window takes no input (a run lasts); the window comes to
+/// the front either way.
+void takeHandedArguments(MainWindow& window, std::u16string_view arguments);
 
 } // namespace echorift

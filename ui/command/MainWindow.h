@@ -33,6 +33,9 @@ public:
     /// Enables "出力先フォルダを開く" while its folder exists, greys it out otherwise: a
     /// window opened over this one may have made the folder.
     virtual void updateOpenOutputItem() = 0;
+    /// Asks the system to show `folder` in its file manager; false when it has no program for
+    /// that.
+    virtual bool openFolder(const std::u16string& folder) = 0;
 };
 
 } // namespace echorift

@@ -142,8 +142,15 @@ void sortContents(std::vector<ContentsRow>& rows, ContentsColumn column, bool as
 }
 
 std::u16string durationText(double seconds) {
-    const auto tenths = static_cast<long long>(std::llround(std::max(seconds, 0.0) * 10));
+    // A short sound keeps the digits that tell it from none: 20 ms is "0:00.02", not "0:00.0".
     char text[32];
+    if (seconds > 0 && seconds < 0.05) {
+        const bool hundredths = seconds >= 0.005;
+        std::snprintf(text, sizeof text, hundredths ? "0:00.%02lld" : "0:00.%03lld",
+                      static_cast<long long>(std::llround(seconds * (hundredths ? 100 : 1000))));
+        return fromAscii(text);
+    }
+    const auto tenths = static_cast<long long>(std::llround(std::max(seconds, 0.0) * 10));
     std::snprintf(text, sizeof text, "%lld:%02lld.%lld", tenths / 600, tenths / 10 % 60,
                   tenths % 10);
     return fromAscii(text);

@@ -53,7 +53,8 @@ enum class ContentsColumn { Index, Name, Size, Format, Duration };
 /// Sorts `rows` by `column`, rows that tie keeping their order.
 void sortContents(std::vector<ContentsRow>& rows, ContentsColumn column, bool ascending);
 
-/// Seconds as minutes, seconds and a tenth: "0:00.5", "1:05.3", "61:40.0".
+/// Seconds as minutes, seconds and a tenth: "0:00.5", "1:05.3", "61:40.0"; below 0.05 s, in
+/// hundredths or, below 0.005 s, thousandths ("0:00.02", "0:00.003").
 std::u16string durationText(double seconds);
 
 } // namespace echorift

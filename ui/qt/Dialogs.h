@@ -25,8 +25,9 @@ public:
     /// The chosen file-system folder in native form, or empty when cancelled; nothing is
     /// preselected.
     virtual QString chooseFolder(QWidget* owner, const QString& title) = 0;
-    /// Asks the system to open `url` (such as a "mailto:" address); the result is not reported.
-    virtual void openUrl(const QString& url) = 0;
+    /// Asks the system to open `url` (such as a "mailto:" address or a folder); false when it has
+    /// no program for it.
+    virtual bool openUrl(const QString& url) = 0;
 };
 
 /// The dialogs in use: the real ones unless a test installed others.

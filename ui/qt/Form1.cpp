@@ -4,7 +4,6 @@
 #include "resources/ProgramResources.h"
 #include "ui/command/ExtractCommand.h"
 #include "ui/command/FieldText.h"
-#include "ui/command/FolderToOpen.h"
 #include "ui/command/FullWidthDigits.h"
 #include "ui/command/MainCommands.h"
 #include "ui/command/PackChooser.h"
@@ -16,15 +15,14 @@
 #include "ui/qt/ProcessInfo.h"
 #include "ui/qt/QtText.h"
 #include "ui/qt/ScreenCentring.h"
-#include "ui/qt/frmAbout.h"
 #include "ui/qt/frmBatch.h"
 #include "ui/qt/frmContents.h"
+#include "ui/text/PhraseLines.h"
 #include "ui/text/WindowTexts.h"
 
 #include <QApplication>
 #include <QCheckBox>
 #include <QCloseEvent>
-#include <QCoreApplication>
 #include <QDir>
 #include <QDropEvent>
 #include <QFocusEvent>
@@ -33,8 +31,6 @@
 #include <QLabel>
 #include <QLayout>
 #include <QLineEdit>
-#include <QMenu>
-#include <QMenuBar>
 #include <QMimeData>
 #include <QPushButton>
 #include <QStatusBar>
@@ -111,8 +107,10 @@ Form1::Form1(const QString& arguments, RunStarter startRun)
     m_statusLine = new QLabel(statusBar());
     m_statusLine->setObjectName(QStringLiteral("StatusLine"));
     m_statusLine->setTextFormat(Qt::PlainText);
-    // A long line is cut at the window's edge rather than widening the window.
-    m_statusLine->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+    // Two lines, wrapped within the window's width: the window grows by them, never wider.
+    m_statusLine->setWordWrap(true);
+    m_statusLine->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
+    m_statusLine->setFixedHeight(2 * m_statusLine->fontMetrics().lineSpacing());
     statusBar()->setObjectName(QStringLiteral("StatusBar"));
     statusBar()->setSizeGripEnabled(false);
     statusBar()->addWidget(m_statusLine, 1);
@@ -178,37 +176,12 @@ Form1::Form1(const QString& arguments, RunStarter startRun)
     connect(m_Check1, &QCheckBox::toggled, this, &Form1::Check1_Click);
     connect(m_Text3, &QLineEdit::textEdited, this, &Form1::Text3_Change);
     connect(m_Text2, &QLineEdit::textChanged, this, &Form1::updateOpenOutputItem);
+    connect(m_Text1, &QLineEdit::textChanged, this, &Form1::Text1_Change);
     connect(m_Command1, &QToolButton::clicked, this, &Form1::Command1_Click);
     connect(m_Command2, &QPushButton::clicked, this, &Form1::Command2_Click);
     connect(m_Command3, &QPushButton::clicked, this, &Form1::Command3_Click);
 
     Form_Load(arguments);
-}
-
-void Form1::buildMenus() {
-    QMenu* mnuFile = menuBar()->addMenu(toQString(texts::FileMenu));
-    mnuFile->setObjectName(QStringLiteral("mnuFile"));
-    m_mnuOpenOut = mnuFile->addAction(toQString(texts::OpenOutputItem));
-    m_mnuOpenOut->setObjectName(QStringLiteral("mnuOpenOut"));
-    connect(m_mnuOpenOut, &QAction::triggered, this, &Form1::mnuOpenOut_Click);
-    // The folder may have been made or removed since the menu was last opened.
-    connect(mnuFile, &QMenu::aboutToShow, this, &Form1::updateOpenOutputItem);
-    QAction* mnuContents = mnuFile->addAction(toQString(texts::ContentsItem));
-    mnuContents->setObjectName(QStringLiteral("mnuContents"));
-    connect(mnuContents, &QAction::triggered, this, &Form1::mnuContents_Click);
-    QAction* mnuBatch = mnuFile->addAction(toQString(texts::BatchItem));
-    mnuBatch->setObjectName(QStringLiteral("mnuBatch"));
-    connect(mnuBatch, &QAction::triggered, this, [this] { mnuBatch_Click({}); });
-    mnuFile->addSeparator();
-    QAction* mnuEnd = mnuFile->addAction(toQString(texts::ExitItem));
-    mnuEnd->setObjectName(QStringLiteral("mnuEnd"));
-    connect(mnuEnd, &QAction::triggered, this, &Form1::mnuEnd_Click);
-
-    QMenu* mnuHelp = menuBar()->addMenu(toQString(texts::HelpMenu));
-    mnuHelp->setObjectName(QStringLiteral("mnuHelp"));
-    QAction* mnuVer = mnuHelp->addAction(toQString(texts::VersionItem));
-    mnuVer->setObjectName(QStringLiteral("mnuVer"));
-    connect(mnuVer, &QAction::triggered, this, &Form1::mnuVer_Click);
 }
 
 void Form1::Form_Load(const QString& arguments) {
@@ -264,7 +237,7 @@ public:
         return m_form.m_startRun(request, m_over);
     }
     void showStatus(std::u16string_view text) override {
-        m_form.m_statusLine->setText(toQString(text));
+        m_form.m_statusLine->setText(toQString(brokenAtPhrases(text, StatusLineColumns)));
         m_form.m_statusLine->setToolTip(toQString(text));
     }
     void raise() override {
@@ -297,6 +270,9 @@ public:
             contents.exec();
     }
     void updateOpenOutputItem() override { m_form.updateOpenOutputItem(); }
+    bool openFolder(const std::u16string& folder) override {
+        return dialogs().openUrl(QUrl::fromLocalFile(toQString(folder)).toString());
+    }
 
 private:
     Form1& m_form;
@@ -307,6 +283,23 @@ void Form1::Command1_Click() {
     CommandView view(*this, *this);
     runExtractCommand(view, skipCountToRun(m_Check1->isChecked(), toU16(m_Text3->text())),
                       EntrySelection());
+}
+
+void Form1::Text1_Change() {
+    CommandView view(*this, *this);
+    packPathChanged(view);
+}
+
+void Form1::secondStart(const QString& arguments) {
+    if (isMinimized())
+        showNormal();
+    CommandView view(*this, *this);
+    takeHandedArguments(view, toU16(arguments));
+}
+
+void Form1::mnuOpenOut_Click() {
+    CommandView view(*this, *this);
+    openOutputFolder(view);
 }
 
 void Form1::mnuContents_Click() {
@@ -358,20 +351,6 @@ void Form1::Text3_Change() {
         m_Text3->setText(digits);
         m_Text3->setCursorPosition(caret);
     }
-}
-
-void Form1::updateOpenOutputItem() {
-    m_mnuOpenOut->setEnabled(
-        folderToOpen(toU16(m_Text2->text()), toU16(m_defaultFolder), localFileSystem())
-            .has_value());
-}
-
-void Form1::mnuOpenOut_Click() {
-    const std::optional<std::u16string> folder =
-        folderToOpen(toU16(m_Text2->text()), toU16(m_defaultFolder), localFileSystem());
-    updateOpenOutputItem();
-    if (folder)
-        dialogs().openUrl(QUrl::fromLocalFile(toQString(*folder)).toString());
 }
 
 bool Form1::focusLeftForControlHere(const QFocusEvent& event) const {
@@ -430,16 +409,6 @@ void Form1::closeEvent(QCloseEvent* event) {
         event->ignore();
     else
         event->accept();
-}
-
-void Form1::mnuEnd_Click() {
-    close();
-    QCoreApplication::quit();
-}
-
-void Form1::mnuVer_Click() {
-    frmAbout about;
-    about.exec();
 }
 
 } // namespace echorift

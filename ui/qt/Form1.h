@@ -37,6 +37,9 @@ public:
     /// `Form2::Main` unless a test puts something else in.
     explicit Form1(const QString& arguments, RunStarter startRun = {});
 
+    /// A second start handed over its argument text: see takeHandedArguments.
+    void secondStart(const QString& arguments);
+
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
@@ -54,6 +57,7 @@ private:
     void Text_OLEDragDrop(QLineEdit* field, QDropEvent& drop);
     bool Text3_KeyPress(const QKeyEvent& key);
     void Text3_Change();
+    void Text1_Change();
     bool focusLeftForControlHere(const QFocusEvent& event) const;
     void updateOpenOutputItem();
     void mnuOpenOut_Click();

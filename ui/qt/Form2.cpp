@@ -163,11 +163,11 @@ void Form2::showError(const std::string& message) {
 }
 
 void Form2::showFileError(const std::string& message, const std::string& file,
-                          const std::error_code& error) {
+                          const std::error_code& error, const PackDamage& damage) {
     showLabels();
     const QString nativeFile = QDir::toNativeSeparators(QString::fromStdString(file));
     dialogs().showMessage(this, MessageKind::Error, QString::fromStdString(message),
-                          toQString(failureDetail(nativeFile.toStdU16String(), error)));
+                          toQString(failureDetail(nativeFile.toStdU16String(), error, damage)));
 }
 
 void Form2::closeEvent(QCloseEvent* event) {
@@ -182,7 +182,14 @@ void Form2::closeEvent(QCloseEvent* event) {
 }
 
 void Form2::keyPressEvent(QKeyEvent* event) {
-    // Escape would reject the dialog and Enter press a default button; neither belongs here.
+    // Escape presses the one button, the abort, rather than rejecting the dialog; Enter presses
+    // no default button.
+    if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier) {
+        if (m_Command1->isEnabled())
+            m_Command1->click();
+        event->accept();
+        return;
+    }
     QWidget::keyPressEvent(event);
 }
 

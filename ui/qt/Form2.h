@@ -44,7 +44,7 @@ public:
     void pumpEvents() override;
     void showError(const std::string& message) override;
     void showFileError(const std::string& message, const std::string& file,
-                       const std::error_code& error) override;
+                       const std::error_code& error, const PackDamage& damage) override;
     RunClock::time_point now() override { return m_clock(); }
 
 protected:

@@ -1,6 +1,7 @@
 #include "ui/qt/Module1.h"
 
 #include "ui/command/CatchEverything.h"
+#include "ui/command/MainCommands.h"
 #include "ui/qt/Dialogs.h"
 #include "ui/qt/Form1.h"
 #include "ui/qt/JapaneseTranslation.h"
@@ -18,17 +19,26 @@ namespace echorift::Module1 {
 int Main(int argc, char** argv) {
     // Tested before the application starts, which may already talk on the console.
     SingleInstance instance;
-    if (!instance.acquire())
-        return 0;
+    const bool first = instance.acquire();
     // The argument text is the pack path, never an option of the toolkit: Qt sees the
     // program's name only.
     char fallbackName[] = "echorift";
     char* toolkitArguments[] = {argc > 0 && argv[0] != nullptr ? argv[0] : fallbackName, nullptr};
     int toolkitCount = 1;
+    if (!first) {
+        // A double-click on a pack opens it in the running window; a bare start ends silently.
+        const QString arguments = programArgumentText(argc, argv);
+        if (handsOverArguments(toU16(arguments))) {
+            const QCoreApplication application(toolkitCount, toolkitArguments);
+            SingleInstance::handOver(arguments);
+        }
+        return 0;
+    }
     QApplication application(toolkitCount, toolkitArguments);
     installJapaneseTranslation(application);
     Form1 form(programArgumentText(argc, argv));
     form.show();
+    instance.listen([&form](const QString& arguments) { form.secondStart(arguments); });
     const int code = QApplication::exec();
     // The last window is gone, and every run closed its files when it ended: the program ends
     // here, without waiting for the toolkit to take itself apart.

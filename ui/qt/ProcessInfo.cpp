@@ -6,6 +6,7 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
+#include <QStandardPaths>
 #include <QStringList>
 
 namespace echorift {
@@ -23,8 +24,17 @@ QString programFolder() {
 
 QString initialOutputFolder() {
     const QString own = programFolder();
-    return toQString(defaultOutputFolder(toU16(own), QFileInfo(own).isWritable(),
-                                         toU16(QDir::toNativeSeparators(QDir::homePath()))));
+    OutputFolderPlaces places;
+    places.programFolder = toU16(own);
+    places.programFolderWritable = QFileInfo(own).isWritable();
+    places.programsFolders = {u"/usr"};
+    // Qt names a music folder even where XDG_MUSIC_DIR names none; only one that is there counts.
+    const QString music = QStandardPaths::writableLocation(QStandardPaths::MusicLocation);
+    if (!music.isEmpty() && QFileInfo(music).isDir())
+        places.musicFolder = toU16(QDir::toNativeSeparators(music));
+    places.homeFolder = toU16(QDir::toNativeSeparators(QDir::homePath()));
+    places.separator = toU16(QString(QDir::separator())).front();
+    return toQString(defaultOutputFolder(places));
 }
 
 } // namespace echorift

@@ -12,8 +12,7 @@ QString programArgumentText(int argc, char** argv);
 /// a root folder.
 QString programFolder();
 
-/// The output folder offered before the user chooses one: the program's folder, or the user's
-/// home folder where the program's folder cannot be written.
+/// The output folder offered before the user chooses one (see defaultOutputFolder).
 QString initialOutputFolder();
 
 } // namespace echorift

@@ -1,7 +1,9 @@
 #include "ui/qt/Dialogs.h"
 
+#include "ui/qt/FileTypeNames.h"
 #include "ui/qt/QtText.h"
 #include "ui/seam/Seam.h"
+#include "ui/text/PhraseLines.h"
 #include "ui/text/WindowTexts.h"
 
 #include <QDesktopServices>
@@ -41,6 +43,9 @@ void widenColumns(QFileDialog& dialog) {
 
 /// The chosen path of a modal chooser, in native form; empty when cancelled.
 QString chosenPath(QFileDialog& dialog) {
+    // Asked from the chooser's own thread too, for as long as the chooser lives.
+    static FileTypeNames typeNames;
+    dialog.setIconProvider(&typeNames);
     widenColumns(dialog);
     if (dialog.exec() != QDialog::Accepted)
         return {};
@@ -74,7 +79,7 @@ public:
         QString shown = text;
         shown.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
         shown.replace(QLatin1Char('\r'), QLatin1Char('\n'));
-        box.setText(shown);
+        box.setText(toQString(brokenAtPhrases(toU16(shown))));
         box.setTextFormat(Qt::PlainText);
         if (!detail.isEmpty()) {
             box.setInformativeText(detail);
@@ -132,7 +137,7 @@ public:
         return chosenPath(dialog);
     }
 
-    void openUrl(const QString& url) override { QDesktopServices::openUrl(QUrl(url)); }
+    bool openUrl(const QString& url) override { return QDesktopServices::openUrl(QUrl(url)); }
 };
 
 } // namespace

@@ -2,6 +2,9 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
+#include <QLocalServer>
+#include <QLocalSocket>
 
 #include <cerrno>
 #include <sys/stat.h>
@@ -45,9 +48,20 @@ bool clearForeignLock(const QString& path) {
     return ::unlink(encoded.constData()) == 0;
 }
 
+/// The socket beside the lock at `lockPath`, in the same private folder.
+QString socketPath(const QString& lockPath) {
+    return QFileInfo(lockPath).dir().filePath(QStringLiteral("echorift.socket"));
+}
+
+/// More than any path the pack field takes, in UTF-8: a sender of more is no second start.
+constexpr qint64 LongestHandOver = 32767 * 4;
+constexpr int HandOverWaitMs = 1000;
+
 } // namespace
 
 SingleInstance::SingleInstance(const QString& lockPath) : m_path(lockPath) {}
+
+SingleInstance::~SingleInstance() = default;
 
 bool SingleInstance::acquire() {
     // Without a lock the program starts all the same: a lock must never keep it from starting.
@@ -62,7 +76,54 @@ bool SingleInstance::acquire() {
 }
 
 void SingleInstance::release() {
+    m_server.reset();
     m_lock.reset();
+}
+
+bool SingleInstance::listen(std::function<void(const QString&)> receive) {
+    if (!m_lock || !m_lock->isLocked())
+        return false;
+    const QString path = socketPath(m_path);
+    // Holding the lock, this instance is the only one: a socket left there is a dead one's.
+    QLocalServer::removeServer(path);
+    m_server = std::make_unique<QLocalServer>();
+    m_server->setSocketOptions(QLocalServer::UserAccessOption);
+    if (!m_server->listen(path)) {
+        m_server.reset();
+        return false;
+    }
+    QLocalServer* server = m_server.get();
+    QObject::connect(server, &QLocalServer::newConnection, server, [server, receive] {
+        while (QLocalSocket* socket = server->nextPendingConnection()) {
+            // The text is whole once the sender has closed its end.
+            const auto take = [socket, receive] {
+                const QByteArray text = socket->readAll();
+                socket->deleteLater();
+                if (text.size() <= LongestHandOver)
+                    receive(QString::fromUtf8(text));
+            };
+            if (socket->state() == QLocalSocket::UnconnectedState)
+                take();
+            else
+                QObject::connect(socket, &QLocalSocket::disconnected, socket, take);
+        }
+    });
+    return true;
+}
+
+bool SingleInstance::handOver(const QString& arguments, const QString& lockPath) {
+    if (lockPath.isEmpty())
+        return false;
+    QLocalSocket socket;
+    socket.connectToServer(socketPath(lockPath));
+    if (!socket.waitForConnected(HandOverWaitMs))
+        return false;
+    socket.write(arguments.toUtf8());
+    const bool written = socket.waitForBytesWritten(HandOverWaitMs) || socket.bytesToWrite() == 0;
+    socket.disconnectFromServer();
+    if (socket.state() != QLocalSocket::UnconnectedState)
+        socket.waitForDisconnected(HandOverWaitMs);
+    return written;
 }
 
 QString SingleInstance::defaultLockPath() {

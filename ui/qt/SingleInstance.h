@@ -3,7 +3,10 @@
 #include <QLockFile>
 #include <QString>
 
+#include <functional>
 #include <memory>
+
+class QLocalServer;
 
 namespace echorift {
 
@@ -13,6 +16,7 @@ class SingleInstance final {
 public:
     /// Uses the lock file at `lockPath`; an empty path is no lock at all.
     explicit SingleInstance(const QString& lockPath = defaultLockPath());
+    ~SingleInstance();
     SingleInstance(const SingleInstance&) = delete;
     SingleInstance& operator=(const SingleInstance&) = delete;
 
@@ -22,6 +26,14 @@ public:
     /// Lets the lock go now rather than when destroyed.
     void release();
 
+    /// Once the lock is held, listens on a local socket beside it for what a second start hands
+    /// over and gives each text to `receive`, on this thread. False when it cannot listen: the
+    /// program runs on all the same. Needs a running application.
+    bool listen(std::function<void(const QString&)> receive);
+    /// Hands `arguments` to the instance that holds the lock at `lockPath` and listens beside it;
+    /// false when none takes them within a second.
+    static bool handOver(const QString& arguments, const QString& lockPath = defaultLockPath());
+
     /// The user's lock file, in a folder that only the user can write: the runtime folder
     /// (XDG_RUNTIME_DIR) when it is the user's own with mode 0700, else a folder of the user's
     /// own with mode 0700 in the temporary folder. Empty when there is no such folder.
@@ -30,6 +42,7 @@ public:
 private:
     QString m_path;
     std::unique_ptr<QLockFile> m_lock;
+    std::unique_ptr<QLocalServer> m_server;
 };
 
 } // namespace echorift

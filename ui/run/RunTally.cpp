@@ -93,9 +93,9 @@ void RunTally::showError(const std::string& message) {
 }
 
 void RunTally::showFileError(const std::string& message, const std::string& file,
-                             const std::error_code& error) {
+                             const std::error_code& error, const PackDamage& damage) {
     m_failure = message;
-    m_shown.showFileError(message, file, error);
+    m_shown.showFileError(message, file, error, damage);
 }
 
 void RunTally::entryProgress(std::int64_t copied, std::int64_t size) {

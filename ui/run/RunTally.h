@@ -52,7 +52,7 @@ public:
     bool stopRequested() const override { return m_shown.stopRequested(); }
     void showError(const std::string& message) override;
     void showFileError(const std::string& message, const std::string& file,
-                       const std::error_code& error) override;
+                       const std::error_code& error, const PackDamage& damage) override;
     void entryProgress(std::int64_t copied, std::int64_t size) override;
     RunClock::time_point now() override { return m_shown.now(); }
 

@@ -1,7 +1,9 @@
 #include "ui/text/FailureDetail.h"
 
+#include "extract/RunMessages.h"
 #include "platform/SystemReason.h"
 #include "platform/Utf8Path.h"
+#include "ui/text/PhraseLines.h"
 
 namespace echorift {
 
@@ -9,10 +11,16 @@ std::u16string systemReason(const std::error_code& error) {
     return error ? fromUtf8(reasonText(error)) : std::u16string();
 }
 
-std::u16string failureDetail(std::u16string_view file, const std::error_code& error) {
+std::u16string failureReason(const std::error_code& error, const PackDamage& damage) {
+    return error ? systemReason(error) : fromUtf8(packDamageText(damage));
+}
+
+std::u16string failureDetail(std::u16string_view file, const std::error_code& error,
+                             const PackDamage& damage) {
     std::u16string detail(file);
-    if (error)
-        detail += u"\n(" + systemReason(error) + u")";
+    // The reason, a sentence, breaks between phrases where it is long; the file never does.
+    if (const std::u16string reason = failureReason(error, damage); !reason.empty())
+        detail += u"\n" + brokenAtPhrases(u"(" + reason + u")");
     return detail;
 }
 

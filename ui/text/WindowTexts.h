@@ -36,6 +36,13 @@ inline constexpr std::u16string_view PackEmptyMessage =
     u"ターゲットファイルにはデータがありません。";
 inline constexpr std::u16string_view MakeOutputFolderQuestion =
     u"出力先フォルダがありません。作成しますか？";
+/// The type of a pack, as the file choosers and the system's file types name it.
+inline constexpr std::u16string_view PackTypeName = u"fpk音声パック";
+/// The type of a folder in the file choosers.
+inline constexpr std::u16string_view FolderTypeName = u"フォルダ";
+/// The system has no program that opens a folder.
+inline constexpr std::u16string_view NoFolderOpenerMessage =
+    u"フォルダを開くプログラムが見つかりません。";
 /// Two lines parted by a lone carriage return, as a Windows message box shows them.
 inline constexpr std::u16string_view ConfirmMessage =
     u"音声ファイルを取り出します。\r開始してもよろしいですか？";

@@ -27,9 +27,9 @@ public:
     /// The chosen file-system folder, or empty when cancelled or when it has no path; nothing
     /// is preselected.
     virtual std::wstring chooseFolder(HWND owner, std::wstring_view title) = 0;
-    /// Asks the shell to open `url` (a "mailto:" address, or a folder's path to show it); the
-    /// result is not reported.
-    virtual void openUrl(std::wstring_view url) = 0;
+    /// Asks the shell to open `url` (a "mailto:" address, or a folder's path to show it); false
+    /// when it has no program for it.
+    virtual bool openUrl(std::wstring_view url) = 0;
 };
 
 /// The dialogs in use: the system's unless a test installed others.

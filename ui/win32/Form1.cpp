@@ -12,6 +12,7 @@
 #include "ui/win32/Form2.h"
 #include "ui/win32/Module1.h"
 #include "ui/win32/ProcessInfo.h"
+#include "ui/win32/SingleInstance.h"
 #include "ui/win32/WideText.h"
 #include "ui/win32/WindowHelpers.h"
 #include "ui/win32/frmAbout.h"
@@ -116,8 +117,7 @@ public:
         return m_form.m_startRun(request, m_over);
     }
     void showStatus(std::u16string_view text) override {
-        SendMessageW(controls().StatusBar, SB_SETTEXTW, 0,
-                     reinterpret_cast<LPARAM>(toWide(text).c_str()));
+        m_form.m_controls.showStatus(toWide(text));
     }
     void raise() override {
         SetWindowPos(m_over, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
@@ -152,6 +152,9 @@ public:
             contents.showModal();
     }
     void updateOpenOutputItem() override { m_form.updateOpenOutputItem(); }
+    bool openFolder(const std::u16string& folder) override {
+        return dialogs().openUrl(toWide(folder));
+    }
 
 private:
     const Form1Controls& controls() const { return m_form.m_controls; }
@@ -230,11 +233,8 @@ void Form1::updateOpenOutputItem() {
 }
 
 void Form1::mnuOpenOut_Click() {
-    const std::optional<std::u16string> folder = folderToOpen(
-        toU16(windowText(m_controls.Text2)), toU16(m_defaultFolder), localFileSystem());
-    updateOpenOutputItem();
-    if (folder)
-        dialogs().openUrl(toWide(*folder));
+    CommandView view(*this, m_window);
+    openOutputFolder(view);
 }
 
 void Form1::mnuEnd_Click() {
@@ -273,6 +273,12 @@ void Form1::onCommand(int id, int code) {
         if (code == BN_CLICKED)
             Check1_Click();
         break;
+    case Text1:
+        if (code == EN_CHANGE) {
+            CommandView view(*this, m_window);
+            packPathChanged(view);
+        }
+        break;
     case Text2:
         if (code == EN_CHANGE)
             updateOpenOutputItem();
@@ -307,6 +313,13 @@ void Form1::onCommand(int id, int code) {
     }
 }
 
+void Form1::secondStart(const std::wstring& arguments) {
+    if (IsIconic(m_window))
+        ShowWindow(m_window, SW_RESTORE);
+    CommandView view(*this, m_window);
+    takeHandedArguments(view, toU16(arguments));
+}
+
 LRESULT Form1::handleMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
     if (const std::optional<LRESULT> drawn = m_controls.handleDrawing(message, wParam, lParam))
         return *drawn;
@@ -328,6 +341,13 @@ LRESULT Form1::handleMessage(HWND window, UINT message, WPARAM wParam, LPARAM lP
         } else if (m_lastFocus != nullptr && IsWindowEnabled(m_lastFocus) && HIWORD(wParam) == 0) {
             SetFocus(m_lastFocus);
             return 0;
+        }
+        break;
+    case WM_COPYDATA:
+        if (const std::optional<std::wstring> arguments =
+                SingleInstance::handedArguments(*reinterpret_cast<const COPYDATASTRUCT*>(lParam))) {
+            secondStart(*arguments);
+            return TRUE;
         }
         break;
     case WM_CLOSE:

@@ -58,6 +58,8 @@ private:
     void Text_OLEDragDrop(HWND field, HDROP Data);
     bool Text3_KeyPress(wchar_t KeyAscii);
     void Text3_Change();
+    /// A second start handed over its argument text: see takeHandedArguments.
+    void secondStart(const std::wstring& arguments);
     void updateOpenOutputItem();
     void mnuOpenOut_Click();
     void mnuEnd_Click();

@@ -3,6 +3,7 @@
 #include "ui/command/FieldText.h"
 #include "ui/layout/Form1Layout.h"
 #include "ui/layout/LayoutStretch.h"
+#include "ui/text/PhraseLines.h"
 #include "ui/text/WindowTexts.h"
 #include "ui/win32/WideText.h"
 #include "ui/win32/WindowHelpers.h"
@@ -180,7 +181,9 @@ void Form1Controls::applyDpi(UINT dpi) {
     SendMessageW(toolTips, WM_SETFONT, reinterpret_cast<WPARAM>(handle), TRUE);
     const PixelBox client = stretchedBox(
         atDpi({0, 0, Form1Layout::ClientWidth, Form1Layout::ClientHeight}, dpi), stretch);
-    // The status bar takes the height its font needs and lies at the bottom once told the size.
+    // The status bar takes two lines of its font, so that a long status wraps rather than being
+    // cut, and lies at the bottom once told the size.
+    SendMessageW(StatusBar, SB_SETMINHEIGHT, static_cast<WPARAM>(2 * line), 0);
     SendMessageW(StatusBar, WM_SIZE, 0, 0);
     RECT status{};
     GetWindowRect(StatusBar, &status);
@@ -188,10 +191,32 @@ void Form1Controls::applyDpi(UINT dpi) {
     SendMessageW(StatusBar, WM_SIZE, 0, 0);
 }
 
+void Form1Controls::showStatus(std::wstring text) {
+    statusText = toWide(brokenAtPhrases(toU16(text), StatusLineColumns));
+    // Drawn by the window, which wraps it: a status bar's own text keeps to one line.
+    SendMessageW(StatusBar, SB_SETTEXTW, SBT_OWNERDRAW,
+                 reinterpret_cast<LPARAM>(statusText.c_str()));
+}
+
+void Form1Controls::drawStatus(const DRAWITEMSTRUCT& item) const {
+    RECT box = item.rcItem;
+    InflateRect(&box, -2, 0);
+    const HGDIOBJ previous = SelectObject(item.hDC, font.get());
+    SetBkMode(item.hDC, TRANSPARENT);
+    SetTextColor(item.hDC, GetSysColor(COLOR_BTNTEXT));
+    DrawTextW(item.hDC, statusText.c_str(), -1, &box,
+              DT_LEFT | DT_WORDBREAK | DT_EDITCONTROL | DT_NOPREFIX);
+    SelectObject(item.hDC, previous);
+}
+
 std::optional<LRESULT> Form1Controls::handleDrawing(UINT message, WPARAM wParam, LPARAM lParam) {
     switch (message) {
     case WM_DRAWITEM: {
         const auto& item = *reinterpret_cast<const DRAWITEMSTRUCT*>(lParam);
+        if (item.CtlID == static_cast<UINT>(Form1Ids::StatusBar)) {
+            drawStatus(item);
+            return TRUE;
+        }
         if (item.CtlID != static_cast<UINT>(Form1Ids::Command1))
             break;
         Command1.draw(item);

@@ -4,6 +4,7 @@
 #include "ui/win32/WindowFonts.h"
 
 #include <optional>
+#include <string>
 
 #include <windows.h>
 
@@ -58,6 +59,9 @@ struct Form1Controls {
     /// The controls' drawing messages to their window: the icon button's picture and the labels'
     /// see-through background. The message's result where it was one of them.
     std::optional<LRESULT> handleDrawing(UINT message, WPARAM wParam, LPARAM lParam);
+    /// Puts `text` into the status bar, broken between phrases and wrapped to its two lines; the
+    /// bar's part 0 hands the text shown back as its data (SB_GETTEXTW).
+    void showStatus(std::wstring text);
 
     HWND window = nullptr;
     HMENU mnuFile = nullptr;
@@ -76,6 +80,10 @@ struct Form1Controls {
     HWND toolTips = nullptr;
     HWND StatusBar = nullptr;
     FontHandle font;
+    std::wstring statusText;
+
+private:
+    void drawStatus(const DRAWITEMSTRUCT& item) const;
 };
 
 } // namespace echorift

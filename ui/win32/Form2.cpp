@@ -153,10 +153,10 @@ void Form2::showError(const std::string& message) {
 }
 
 void Form2::showFileError(const std::string& message, const std::string& file,
-                          const std::error_code& error) {
+                          const std::error_code& error, const PackDamage& damage) {
     showRunState();
     dialogs().showMessage(m_window, MessageKind::Error, wideFromUtf8(message),
-                          toWide(failureDetail(toU16(wideFromUtf8(file)), error)));
+                          toWide(failureDetail(toU16(wideFromUtf8(file)), error, damage)));
 }
 
 LRESULT Form2::handleMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
@@ -167,7 +167,10 @@ LRESULT Form2::handleMessage(HWND window, UINT message, WPARAM wParam, LPARAM lP
     case WM_COMMAND:
         if (LOWORD(wParam) == Command1 && HIWORD(wParam) == BN_CLICKED)
             Command1_Click();
-        // Enter and Esc reach here as IDOK and IDCANCEL; neither does anything.
+        // Esc reaches here as IDCANCEL and presses the one button, the abort; Enter (IDOK) does
+        // nothing.
+        if (LOWORD(wParam) == IDCANCEL && IsWindowEnabled(m_Command1))
+            Command1_Click();
         return 0;
     case WM_SYSCOMMAND:
         // The run needs its window until it returns; Alt+F4 must not take it away.

@@ -1,6 +1,7 @@
 #include "ui/win32/Module1.h"
 
 #include "ui/command/CatchEverything.h"
+#include "ui/command/MainCommands.h"
 #include "ui/win32/Dialogs.h"
 #include "ui/win32/Form1.h"
 #include "ui/win32/ProcessInfo.h"
@@ -15,8 +16,13 @@ namespace echorift::Module1 {
 
 int Main(int showCommand) {
     SingleInstance instance;
-    if (!instance.acquire())
+    if (!instance.acquire()) {
+        // A double-click on a pack opens it in the running window; a bare start ends silently.
+        const std::wstring arguments = programArgumentText();
+        if (handsOverArguments(toU16(arguments)))
+            SingleInstance::handOver(arguments, FindWindowW(Form1::ClassName, nullptr));
         return 0;
+    }
 
     // The folder browser needs COM on this thread; the tooltips need the common controls.
     const HRESULT com = CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED | COINIT_DISABLE_OLE1DDE);

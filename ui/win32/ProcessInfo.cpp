@@ -63,18 +63,39 @@ bool folderIsWritable(const std::wstring& folder) {
     return false;
 }
 
-std::wstring userProfileFolder() {
+namespace {
+
+std::wstring knownFolder(const KNOWNFOLDERID& id) {
     PWSTR path = nullptr;
     std::wstring folder;
-    if (SUCCEEDED(SHGetKnownFolderPath(FOLDERID_Profile, KF_FLAG_DEFAULT, nullptr, &path)))
+    if (SUCCEEDED(SHGetKnownFolderPath(id, KF_FLAG_DEFAULT, nullptr, &path)))
         folder = path;
     CoTaskMemFree(path);
     return folder;
 }
 
+} // namespace
+
+std::wstring userProfileFolder() {
+    return knownFolder(FOLDERID_Profile);
+}
+
 std::wstring initialOutputFolder(const std::wstring& ownFolder) {
-    return toWide(defaultOutputFolder(toU16(ownFolder), folderIsWritable(ownFolder),
-                                      toU16(userProfileFolder())));
+    OutputFolderPlaces places;
+    places.programFolder = toU16(ownFolder);
+    places.programFolderWritable = folderIsWritable(ownFolder);
+    for (const KNOWNFOLDERID* id :
+         {&FOLDERID_UserProgramFiles, &FOLDERID_ProgramFiles, &FOLDERID_ProgramFilesX86})
+        if (const std::wstring folder = knownFolder(*id); !folder.empty())
+            places.programsFolders.push_back(toU16(folder));
+    // The per-user programs folder by its path too, for a system that does not name it (Wine).
+    if (const std::wstring local = knownFolder(FOLDERID_LocalAppData); !local.empty())
+        places.programsFolders.push_back(toU16(local + L"\\Programs"));
+    places.musicFolder = toU16(knownFolder(FOLDERID_Music));
+    places.homeFolder = toU16(userProfileFolder());
+    places.separator = u'\\';
+    places.caseInsensitive = true;
+    return toWide(defaultOutputFolder(places));
 }
 
 } // namespace echorift

@@ -18,8 +18,8 @@ bool folderIsWritable(const std::wstring& folder);
 /// The user's profile folder (C:\Users\name), or empty when the system does not tell it.
 std::wstring userProfileFolder();
 
-/// The output folder offered before the user chooses one: `ownFolder`, the program's folder,
-/// or the user's profile folder where `ownFolder` cannot be written (C:\Program Files).
+/// The output folder offered before the user chooses one, for the program in `ownFolder` (see
+/// defaultOutputFolder).
 std::wstring initialOutputFolder(const std::wstring& ownFolder = programFolder());
 
 } // namespace echorift

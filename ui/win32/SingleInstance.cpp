@@ -59,6 +59,30 @@ std::wstring SingleInstance::defaultName() {
     return name;
 }
 
+bool SingleInstance::handOver(const std::wstring& arguments, HWND window) {
+    if (window == nullptr)
+        return false;
+    DWORD process = 0;
+    GetWindowThreadProcessId(window, &process);
+    // Only the program in front may give the front away; this one is, having just started.
+    AllowSetForegroundWindow(process);
+    COPYDATASTRUCT data{HandOverTag, static_cast<DWORD>(arguments.size() * sizeof(wchar_t)),
+                        const_cast<wchar_t*>(arguments.data())};
+    DWORD_PTR taken = 0;
+    constexpr UINT WaitMs = 5000;
+    return SendMessageTimeoutW(window, WM_COPYDATA, 0, reinterpret_cast<LPARAM>(&data),
+                               SMTO_ABORTIFHUNG | SMTO_BLOCK, WaitMs, &taken) != 0 &&
+           taken != 0;
+}
+
+std::optional<std::wstring> SingleInstance::handedArguments(const COPYDATASTRUCT& data) {
+    if (data.dwData != HandOverTag || data.cbData % sizeof(wchar_t) != 0 ||
+        (data.cbData != 0 && data.lpData == nullptr))
+        return std::nullopt;
+    const auto* text = static_cast<const wchar_t*>(data.lpData);
+    return std::wstring(text, text + data.cbData / sizeof(wchar_t));
+}
+
 bool SingleInstance::acquire() {
     std::vector<BYTE> user = currentUser();
     const PSID sid = sidOf(user);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <optional>
 #include <string>
 
 #include <windows.h>
@@ -23,6 +24,15 @@ public:
 
     /// "Local\Echorift-" followed by the user's security identifier.
     static std::wstring defaultName();
+
+    /// Tells a second start's WM_COPYDATA apart from any other.
+    static constexpr ULONG_PTR HandOverTag = 0x45636872; // "Echr"
+    /// Hands `arguments` to `window`, the running instance's main window, as WM_COPYDATA tagged
+    /// HandOverTag, and lets it come to the front; false when it did not take them within a few
+    /// seconds.
+    static bool handOver(const std::wstring& arguments, HWND window);
+    /// The text of a second start's WM_COPYDATA, or nothing for another one.
+    static std::optional<std::wstring> handedArguments(const COPYDATASTRUCT& data);
 
 private:
     std::wstring m_name;

@@ -1,5 +1,6 @@
 #include "ui/win32/Win32Dialogs.h"
 
+#include "ui/text/PhraseLines.h"
 #include "ui/text/WindowTexts.h"
 #include "ui/win32/WideText.h"
 
@@ -68,7 +69,7 @@ MessageAnswer Win32Dialogs::showMessage(HWND owner, MessageKind kind, std::wstri
                        : kind == MessageKind::Question    ? MB_ICONQUESTION | MB_YESNO
                        : kind == MessageKind::Warning     ? MB_ICONEXCLAMATION | MB_OK
                                                           : MB_ICONEXCLAMATION | MB_OKCANCEL;
-    std::wstring message(text);
+    std::wstring message = toWide(brokenAtPhrases(toU16(text)));
     if (!detail.empty()) {
         message += L'\n';
         message += detail;
@@ -114,10 +115,11 @@ std::wstring Win32Dialogs::chooseFolder(HWND owner, std::wstring_view title) {
     return found ? beforeFirstNul(path) : std::wstring();
 }
 
-void Win32Dialogs::openUrl(std::wstring_view url) {
+bool Win32Dialogs::openUrl(std::wstring_view url) {
     const std::wstring file(url);
-    // The shell's answer is not examined: a missing mail program is not reported.
-    ShellExecuteW(GetDesktopWindow(), L"open", file.c_str(), nullptr, L"", SW_SHOW);
+    // Above 32 is success; anything else means the shell found nothing to open it with.
+    return reinterpret_cast<INT_PTR>(ShellExecuteW(GetDesktopWindow(), L"open", file.c_str(),
+                                                   nullptr, L"", SW_SHOW)) > 32;
 }
 
 } // namespace echorift

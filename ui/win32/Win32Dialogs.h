@@ -12,7 +12,7 @@ public:
     std::wstring chooseOpenFile(HWND owner, const OpenFileRequest& request) override;
     std::wstring chooseSaveFile(HWND owner, const SaveFileRequest& request) override;
     std::wstring chooseFolder(HWND owner, std::wstring_view title) override;
-    void openUrl(std::wstring_view url) override;
+    bool openUrl(std::wstring_view url) override;
 };
 
 } // namespace echorift

@@ -109,6 +109,10 @@ void PrintTo(const BatchCase& value, std::ostream* out) {
     *out << value.name;
 }
 
+/// What the run found wrong with the pack whose entry lies outside it.
+const std::u16string Damage =
+    u" (1 番目の項目がパックの外にあります（パックが途中で切れています）)";
+
 class BatchCommandFlow : public ::testing::TestWithParam<BatchCase> {};
 
 TEST_P(BatchCommandFlow, ChecksConfirmsRunsAndSums) {
@@ -204,8 +208,9 @@ INSTANTIATE_TEST_SUITE_P(
                   .events = {Confirm, u"input off", u"input on",
                              u"Error: 取り出しが終わりました。\nパック 2 個: 完了 1 個、失敗 1 "
                              u"個\nファイル 2 個 (300 バイト) を書き出しました。\n\n失敗したパッ"
-                             u"ク:\n<path of row 0>\n    ファイルアクセスエラーです。"},
-                  .states = {u"失敗: ファイルアクセスエラーです。", u"完了 2 個"},
+                             u"ク:\n<path of row 0>\n    ファイルアクセスエラーです。" +
+                                 Damage},
+                  .states = {u"失敗: ファイルアクセスエラーです。" + Damage, u"完了 2 個"},
                   .written = {"second/one.wav", "second/two.wav"}}),
     [](const auto& info) { return std::string(info.param.name); });
 

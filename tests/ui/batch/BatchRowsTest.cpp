@@ -23,6 +23,12 @@ PackStatus status(PackState state, std::int64_t files, std::string message = {})
     return result;
 }
 
+PackStatus damaged() {
+    PackStatus result = status(PackState::Failed, 149, "ファイルアクセスエラーです。");
+    result.damage = {PackDamage::Kind::EntryOutside, 150};
+    return result;
+}
+
 class PackRowState : public ::testing::TestWithParam<RowCase> {};
 
 TEST_P(PackRowState, SaysWhereThePackStands) {
@@ -38,14 +44,17 @@ TEST(PackRowState, APackStillWaitingWhenTheBatchEndedNeverRan) {
 
 INSTANTIATE_TEST_SUITE_P(
     Batch, PackRowState,
-    ::testing::Values(RowCase{"Waiting", status(PackState::Waiting, 0), u"待機中"},
-                      RowCase{"Running", status(PackState::Running, 12), u"12 個取り出し中"},
-                      RowCase{"Finished", status(PackState::Finished, 2000), u"完了 2000 個"},
-                      RowCase{"Aborted", status(PackState::Aborted, 3), u"中止 3 個"},
-                      RowCase{"Stopped", status(PackState::Stopped, 0), u"中止 0 個"},
-                      RowCase{"Failed",
-                              status(PackState::Failed, 1, "ファイルアクセスエラーです。"),
-                              u"失敗: ファイルアクセスエラーです。"}),
+    ::testing::Values(
+        RowCase{"Waiting", status(PackState::Waiting, 0), u"待機中"},
+        RowCase{"Running", status(PackState::Running, 12), u"12 個取り出し中"},
+        RowCase{"Finished", status(PackState::Finished, 2000), u"完了 2000 個"},
+        RowCase{"Aborted", status(PackState::Aborted, 3), u"中止 3 個"},
+        RowCase{"Stopped", status(PackState::Stopped, 0), u"中止 0 個"},
+        RowCase{"Failed", status(PackState::Failed, 1, "ファイルアクセスエラーです。"),
+                u"失敗: ファイルアクセスエラーです。"},
+        RowCase{"FailedOnADamagedPack", damaged(),
+                u"失敗: ファイルアクセスエラーです。 "
+                u"(150 番目の項目がパックの外にあります（パックが途中で切れています）)"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(BatchFraction, CountsEndedPacksWholeAndRunningOrAbortedOnesByTheirDirectory) {

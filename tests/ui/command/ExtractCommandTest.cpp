@@ -208,7 +208,8 @@ TEST_P(ExtractCommandFlow, ChecksConfirmsRunsAndGivesTheWindowBack) {
 
     runExtractCommand(window, c.chosen.empty() ? skipCountToRun(c.Check1, c.Text3) : 0, chosen);
 
-    std::vector<std::u16string> expected;
+    // Every press first takes the last run's status away: it no longer tells of the fields.
+    std::vector<std::u16string> expected{u"status: "};
     for (const std::u16string& event : c.events)
         expected.push_back(files.fill(event));
     EXPECT_EQ(window.events, expected);

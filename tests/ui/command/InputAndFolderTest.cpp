@@ -11,6 +11,7 @@
 #include <filesystem>
 #include <set>
 #include <string>
+#include <utility>
 
 namespace echorift {
 namespace {
@@ -28,14 +29,65 @@ TEST(FullWidthDigits, TypedCountConvertsLikeAsciiOne) {
     EXPECT_EQ(skipCountFromText(withAsciiDigits(u"-３.５")), std::optional<std::int16_t>(-4));
 }
 
-TEST(DefaultOutputFolder, HomeWhenTheProgramsFolderCannotBeWritten) {
-    EXPECT_EQ(defaultOutputFolder(u"/opt/echorift", true, u"/home/yuki"), u"/opt/echorift");
-    EXPECT_EQ(defaultOutputFolder(u"/usr/bin", false, u"/home/yuki"), u"/home/yuki");
-    EXPECT_EQ(defaultOutputFolder(u"C:\\Program Files\\Echorift", false, u"C:\\Users\\ゆき"),
-              u"C:\\Users\\ゆき");
-    // Without a home folder the program's own is still the best guess.
-    EXPECT_EQ(defaultOutputFolder(u"/usr/bin", false, u""), u"/usr/bin");
+struct PlacesCase {
+    const char* name;
+    OutputFolderPlaces places;
+    std::u16string offered;
+};
+
+void PrintTo(const PlacesCase& value, std::ostream* out) {
+    *out << value.name;
 }
+
+OutputFolderPlaces onLinux(std::u16string program, bool writable, std::u16string music,
+                           std::u16string home) {
+    return {std::move(program), writable, {u"/usr"}, std::move(music),
+            std::move(home),    u'/',     false};
+}
+
+OutputFolderPlaces onWindows(std::u16string program, std::u16string music) {
+    return {std::move(program),
+            true,
+            {u"C:\\Users\\ゆき\\AppData\\Local\\Programs", u"C:\\Program Files\\"},
+            std::move(music),
+            u"C:\\Users\\ゆき",
+            u'\\',
+            true};
+}
+
+class DefaultOutputFolder : public ::testing::TestWithParam<PlacesCase> {};
+
+TEST_P(DefaultOutputFolder, IsTheMusicFolderForAnInstalledProgramAndTheOwnFolderOtherwise) {
+    EXPECT_EQ(defaultOutputFolder(GetParam().places), GetParam().offered);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Command, DefaultOutputFolder,
+    ::testing::Values(
+        PlacesCase{"UnpackedCopy",
+                   onLinux(u"/home/yuki/echorift", true, u"/home/yuki/音楽", u"/home/yuki"),
+                   u"/home/yuki/echorift"},
+        PlacesCase{"UnpackedCopyThatCannotWrite",
+                   onLinux(u"/opt/echorift", false, u"/home/yuki/Music", u"/home/yuki"),
+                   u"/home/yuki"},
+        PlacesCase{"UnpackedWithoutHome", onLinux(u"/opt/echorift", false, u"", u""),
+                   u"/opt/echorift"},
+        PlacesCase{"DebAsUser", onLinux(u"/usr/bin", false, u"/home/yuki/音楽", u"/home/yuki"),
+                   u"/home/yuki/音楽/Echorift"},
+        PlacesCase{"DebAsRootWithoutMusic", onLinux(u"/usr/bin", true, u"", u"/root"),
+                   u"/root/Echorift"},
+        PlacesCase{"NotUsrButAFolderNamedLikeIt",
+                   onLinux(u"/usr2/bin", true, u"/home/yuki/Music", u"/home/yuki"), u"/usr2/bin"},
+        PlacesCase{"MsiPerUser",
+                   onWindows(u"C:\\Users\\ゆき\\AppData\\Local\\Programs\\Echorift",
+                             u"C:\\Users\\ゆき\\Music"),
+                   u"C:\\Users\\ゆき\\Music\\Echorift"},
+        PlacesCase{"ProgramFilesInAnotherCase", onWindows(u"c:\\PROGRAM FILES\\Echorift", u""),
+                   u"C:\\Users\\ゆき\\Echorift"},
+        PlacesCase{"UnzippedOnTheDesktop",
+                   onWindows(u"C:\\Users\\ゆき\\Desktop\\echorift", u"C:\\Users\\ゆき\\Music"),
+                   u"C:\\Users\\ゆき\\Desktop\\echorift"}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 struct OpenCase {
     const char* name;

@@ -33,7 +33,7 @@ public:
         return {};
     }
     void showStatus(std::u16string_view) override {}
-    void raise() override {}
+    void raise() override { events.push_back(u"raise"); }
     bool takesInput() const override { return input; }
     void putDroppedPath(PathField field, std::u16string_view path) override {
         events.push_back((field == PathField::Pack ? u"Text1 <- " : u"Text2 <- ") +
@@ -50,6 +50,11 @@ public:
         events.push_back(u"contents of " + packPath);
     }
     void updateOpenOutputItem() override { events.push_back(u"open output updated"); }
+    bool openFolder(const std::u16string& folder) override {
+        events.push_back(u"open " + folder);
+        return folderOpens;
+    }
+    bool folderOpens = true;
 };
 
 struct DropCase {
@@ -112,6 +117,38 @@ INSTANTIATE_TEST_SUITE_P(
                  .paths = {u"/out"},
                  .input = false}),
     [](const auto& info) { return std::string(info.param.name); });
+
+TEST(MainWindowOpenFolder, OpensTheOutputFolderOrSaysThatNothingCan) {
+    test::TempDir dir;
+    const std::u16string folder = dir.path().u16string();
+    RecordingMainWindow window;
+    window.folder = folder;
+    openOutputFolder(window);
+    window.folderOpens = false;
+    openOutputFolder(window);
+    EXPECT_EQ(window.events, (std::vector<std::u16string>{
+                                 u"open output updated", u"open " + folder, u"open output updated",
+                                 u"open " + folder,
+                                 u"Error: フォルダを開くプログラムが見つかりません。\n" + folder}));
+}
+
+TEST(SecondStart, OnlyAPackPathIsHandedOver) {
+    EXPECT_TRUE(handsOverArguments(u"/home/ゆき/ボイス パック/a.fpk"));
+    EXPECT_FALSE(handsOverArguments(u""));
+    EXPECT_FALSE(handsOverArguments(u"   "));
+}
+
+TEST(SecondStart, TheHandedPackFillsThePackPathUnlessARunLastsAndTheWindowComesToTheFront) {
+    const std::u16string pack = u"C:\\ユーザー\\ボイス パック\\第 1 章.fpk";
+    RecordingMainWindow window;
+    takeHandedArguments(window, pack);
+    EXPECT_EQ(window.events, (std::vector<std::u16string>{u"Text1 <- " + pack, u"raise"}));
+
+    RecordingMainWindow running;
+    running.input = false;
+    takeHandedArguments(running, pack);
+    EXPECT_EQ(running.events, (std::vector<std::u16string>{u"raise"}));
+}
 
 TEST(MainWindowBatch, OpensOverTheMainWindowThenTheOpenItemIsBroughtUpToDate) {
     RecordingMainWindow window;

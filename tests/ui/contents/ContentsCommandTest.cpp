@@ -248,7 +248,7 @@ TEST_F(ContentsCommandTest, EachRowShowsItsTextsAndAMarkedRowItsReplacements) {
     };
     rowsNow({
         {"PCM", 0, {u"1", u"b.wav", u"16,044", u"PCM 8000Hz 16bit 1ch", u"0:01.0"}},
-        {"MS ADPCM", 1, {u"2", u"a.wav", u"144", u"MS ADPCM 8000Hz 4bit 1ch", u"0:00.0"}},
+        {"MS ADPCM", 1, {u"2", u"a.wav", u"144", u"MS ADPCM 8000Hz 4bit 1ch", u"0:00.03"}},
         {"no RIFF, no length", 2, {u"3", u"c.txt", u"30", u"WAVではありません", u""}},
     });
 

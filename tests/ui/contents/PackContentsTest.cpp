@@ -155,6 +155,10 @@ TEST(PackContents, DurationTexts) {
     EXPECT_EQ(durationText(59.96), u"1:00.0");
     EXPECT_EQ(durationText(65.3), u"1:05.3");
     EXPECT_EQ(durationText(3700), u"61:40.0");
+    // Short sounds never read as none.
+    EXPECT_EQ(durationText(0.02), u"0:00.02");
+    EXPECT_EQ(durationText(0.0496), u"0:00.05");
+    EXPECT_EQ(durationText(0.003), u"0:00.003");
 }
 
 TEST(EntrySound, OnlyPcmAndFloatPlay) {

@@ -1,9 +1,13 @@
 #include "ScriptedDialogs.h"
+#include "ui/qt/FileTypeNames.h"
 #include "ui/qt/Form1.h"
 
 #include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTemporaryDir>
 #include <QTest>
 
 using namespace echorift;
@@ -103,6 +107,15 @@ private slots:
         QCOMPARE(dialogs.folders[0].title, QStringLiteral("出力先のフォルダを選択してください"));
         QCOMPARE(chooser.field("Text2")->text(), expected);
         QVERIFY(dialogs.messages.isEmpty());
+    }
+
+    void typeNamesAreJapaneseAndAPackIsAPack() {
+        QTemporaryDir dir;
+        QFile(dir.filePath(QStringLiteral("voice.FPK"))).open(QIODevice::WriteOnly);
+        const FileTypeNames names;
+        QCOMPARE(names.type(QFileInfo(dir.path())), QStringLiteral("フォルダ"));
+        QCOMPARE(names.type(QFileInfo(dir.filePath(QStringLiteral("voice.FPK")))),
+                 QStringLiteral("fpk音声パック"));
     }
 };
 

@@ -53,6 +53,8 @@ struct RecordedForm {
         : form(arguments, [this](const ExtractionRequest& request, QWidget& owner) {
               runs.push_back(request);
               owners.push_back(&owner);
+              if (duringRun)
+                  duringRun();
               return summary;
           }) {
         form.show();
@@ -63,6 +65,7 @@ struct RecordedForm {
     /// The window each run's progress window was to be in front of.
     std::vector<QWidget*> owners;
     RunSummary summary;
+    std::function<void()> duringRun;
     Form1 form;
 };
 
@@ -300,6 +303,43 @@ private slots:
         QVERIFY(status->isVisible());
         QVERIFY(form.statusBar()->geometry().top() > form.centralWidget()->geometry().bottom());
         QCOMPARE(dialogs.messages.size(), 1); // the confirmation alone
+
+        // The longest status wraps to its second line, within the window's width.
+        recorded.summary = {RunOutcome::Finished, 1234567, 7654321, 1, 0, ""};
+        control<QToolButton>(form, "Command1")->click();
+        QCOMPARE(form.size(), before);
+        QVERIFY(status->wordWrap());
+        // Broken between phrases, where the window's width would otherwise break a word.
+        QVERIFY(status->text().contains(QStringLiteral("書き出しました\n（7,654,321 個は")));
+        QVERIFY(status->height() >= 2 * status->fontMetrics().lineSpacing());
+        for (const QString& line : status->text().split(QLatin1Char('\n')))
+            QVERIFY(status->fontMetrics().horizontalAdvance(line) <=
+                    status->contentsRect().width());
+        // Another pack: the status told of the last one.
+        control<QLineEdit>(form, "Text1")->setText(pack + QStringLiteral("x"));
+        QCOMPARE(status->text(), QString());
+    }
+
+    void aSecondStartsPackLandsInThePackBoxUnlessARunLasts() {
+        ScriptedDialogs dialogs;
+        QTemporaryDir dir;
+        const QString pack = writeOneBytePack(dir);
+        RecordedForm recorded(pack);
+        Form1& form = recorded.form;
+        auto* text1 = control<QLineEdit>(form, "Text1");
+        control<QLineEdit>(form, "Text2")->setText(dir.path());
+        const QString handed = QStringLiteral("/home/ゆき/ボイス パック/第 1 章.fpk");
+        form.showMinimized();
+
+        form.secondStart(handed);
+        QCOMPARE(text1->text(), handed);
+        QVERIFY(!form.isMinimized());
+
+        text1->setText(pack);
+        recorded.duringRun = [&] { form.secondStart(handed); };
+        control<QToolButton>(form, "Command1")->click();
+        QCOMPARE(recorded.runs.size(), 1u);
+        QCOMPARE(text1->text(), pack);
     }
 
     void longPathsStayWholeFromEverySource() {

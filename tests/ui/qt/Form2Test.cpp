@@ -102,8 +102,7 @@ private slots:
             QCOMPARE(entryLine->text(), QString());
             QCOMPARE(percent->text(), QString());
             QVERIFY(!window.cancelRequested());
-            QTest::keyClick(&window, Qt::Key_Escape);
-            QVERIFY(window.isVisible());
+            QTest::keyClick(&window, Qt::Key_Return);
             QVERIFY(!window.cancelRequested());
 
             // The thin bar for the whole run lies under the labels, inside the window.
@@ -251,6 +250,44 @@ private slots:
                      QString::fromStdString(utf8FromPath(dir / "out" / pathFromUtf8("レ.wav")))) +
                      QStringLiteral("\n(") + reason(std::errc::is_a_directory) +
                      QStringLiteral(")"));
+    }
+
+    void escapePressesTheAbort() {
+        TempDir dir;
+        std::filesystem::create_directory(dir / "out");
+        PackBuilder pack;
+        pack.add("a.wav", riffData(100));
+        pack.writeTo(dir / "voice.fpk");
+        bool checked = false;
+        atFirstPump([&](Form2& window) {
+            QTest::keyClick(&window, Qt::Key_Escape);
+            QVERIFY(window.isVisible());
+            QVERIFY(window.cancelRequested());
+            QCOMPARE(window.findChild<QPushButton*>(QStringLiteral("Command1"))->text(),
+                     QStringLiteral("中断中..."));
+            checked = true;
+        });
+        Form2::Main(requestFor(dir));
+        QVERIFY(checked);
+    }
+
+    void damagedPackIsExplainedBelowItsPath() {
+        TempDir dir;
+        std::filesystem::create_directory(dir / "out");
+        PackBuilder pack;
+        pack.add("a.wav", riffData(100));
+        pack.addClaiming("b.wav", riffData(20), 40); // the pack ends inside it
+        pack.writeTo(dir / "voice.fpk");
+        ScriptedDialogs dialogs;
+
+        Form2::Main(requestFor(dir));
+
+        QCOMPARE(dialogs.messages.size(), 1);
+        QCOMPARE(dialogs.messages[0].text, QStringLiteral("ファイルアクセスエラーです。"));
+        QCOMPARE(dialogs.messages[0].detail,
+                 QDir::toNativeSeparators(QString::fromStdString(utf8FromPath(dir / "voice.fpk"))) +
+                     QStringLiteral("\n(2 番目の項目がパックの外にあります\n"
+                                    "（パックが途中で切れています）)"));
     }
 
     void failureShownOverProgressWindow() {

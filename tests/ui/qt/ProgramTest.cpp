@@ -110,6 +110,31 @@ private slots:
         third->waitForFinished();
     }
 
+    void secondStartWithAPackHandsItToTheFirst() {
+        QTemporaryDir temporary;
+        const QString lockPath = lockPathIn(temporary);
+        QVERIFY(::mkdir(QFile::encodeName(QFileInfo(lockPath).path()).constData(), 0700) == 0);
+        SingleInstance first(lockPath);
+        QVERIFY(first.acquire());
+        QStringList received;
+        QVERIFY(first.listen([&](const QString& arguments) { received.append(arguments); }));
+
+        // As the desktop entry starts it on a double-click: the path as one argument.
+        const QString pack = temporary.filePath(QStringLiteral("ボイス パック/第 1 章.fpk"));
+        const auto second = startProgram(programEnvironment(temporary), {pack});
+        QVERIFY(second->waitForFinished(20000));
+        QCOMPARE(second->exitCode(), 0);
+        QTRY_COMPARE(received, QStringList{pack});
+
+        // Without a pack the second start hands nothing over.
+        const auto bare = startProgram(programEnvironment(temporary));
+        QVERIFY(bare->waitForFinished(20000));
+        QCOMPARE(bare->exitCode(), 0);
+        QCoreApplication::processEvents();
+        QCoreApplication::processEvents();
+        QCOMPARE(received, QStringList{pack});
+    }
+
     void lockFolderOnlyTheUserCanWrite() {
         QTemporaryDir temporary;
         const QByteArray runtime = qgetenv("XDG_RUNTIME_DIR");

@@ -43,6 +43,7 @@ public:
     QList<SaveFile> saveFiles;
     QList<Folder> folders;
     QStringList urls;
+    bool urlsOpen = true; ///< Whether the system has a program for what openUrl is given.
 
     /// The buttons pressed in the next message boxes; OK once the list is used up.
     QList<MessageAnswer> answers;
@@ -73,7 +74,10 @@ public:
         folders.append({owner, title});
         return chosenFolders.isEmpty() ? QString() : chosenFolders.takeFirst();
     }
-    void openUrl(const QString& url) override { urls.append(url); }
+    bool openUrl(const QString& url) override {
+        urls.append(url);
+        return urlsOpen;
+    }
 };
 
 } // namespace echorift::test

@@ -5,6 +5,7 @@
 #include "support/TempDir.h"
 #include "ui/win32/Form2.h"
 #include "ui/win32/ProcessInfo.h"
+#include "ui/win32/SingleInstance.h"
 #include "ui/win32/WindowFonts.h"
 #include "ui/win32/frmAbout.h"
 
@@ -150,10 +151,11 @@ TEST(Form1Status, TheStatusLineBelowTheLayoutSaysHowTheLastRunEnded) {
     RecordedForm f;
     const HWND status = f.control(Form1::StatusBar);
     ASSERT_NE(status, nullptr);
+    // The window draws the status, wrapped; the bar holds it as its part's data.
     const auto statusText = [status] {
-        wchar_t text[256] = {};
-        SendMessageW(status, SB_GETTEXTW, 0, reinterpret_cast<LPARAM>(text));
-        return std::wstring(text);
+        const auto* text =
+            reinterpret_cast<const wchar_t*>(SendMessageW(status, SB_GETTEXTW, 0, 0));
+        return std::wstring(text != nullptr ? text : L"");
     };
     EXPECT_EQ(statusText(), L"");
     RECT bar{};
@@ -173,8 +175,40 @@ TEST(Form1Status, TheStatusLineBelowTheLayoutSaysHowTheLastRunEnded) {
     EXPECT_EQ(statusText(), L"中断しました: 1,204 個目まで書き出しました");
     f.summary = {RunOutcome::Finished, 12, 2, 14, 0, ""};
     f.click(Form1::Command1);
-    EXPECT_EQ(statusText(), L"完了: 12 個のファイルを書き出しました（2 個は WAV ではありません）");
+    // Broken between phrases, where the window's width would otherwise break a word.
+    EXPECT_EQ(statusText(),
+              L"完了: 12 個のファイルを書き出しました\n（2 個は WAV ではありません）");
     EXPECT_EQ(dialogs.messages.size(), 2u) << "the confirmations alone";
+    // Two lines of the bar's font: the whole status shows, wrapped.
+    GetWindowRect(status, &bar);
+    const auto font = reinterpret_cast<HFONT>(SendMessageW(status, WM_GETFONT, 0, 0));
+    EXPECT_GE(bar.bottom - bar.top, 2 * lineHeight(font));
+    // Another pack: the status told of the last one.
+    f.setText(Form1::Text1, wide(packs.ready) + L" ");
+    EXPECT_EQ(statusText(), L"");
+}
+
+TEST(Form1SecondStart, AHandedPackLandsInThePackBoxUnlessARunLasts) {
+    ScriptedDialogs dialogs;
+    Packs packs;
+    RecordedForm f;
+    const std::wstring handed = L"C:\\ユーザー\\ボイス パック\\第 1 章.fpk";
+    ShowWindow(f.form.window(), SW_MINIMIZE);
+    EXPECT_TRUE(SingleInstance::handOver(handed, f.form.window()));
+    EXPECT_EQ(f.text(Form1::Text1), handed);
+    EXPECT_FALSE(IsIconic(f.form.window()));
+
+    // Another program's WM_COPYDATA is no second start.
+    COPYDATASTRUCT other{1, 4, const_cast<wchar_t*>(L"xy")};
+    EXPECT_EQ(SendMessageW(f.form.window(), WM_COPYDATA, 0, reinterpret_cast<LPARAM>(&other)), 0);
+    EXPECT_EQ(f.text(Form1::Text1), handed);
+
+    f.setText(Form1::Text1, wide(packs.ready));
+    f.setText(Form1::Text2, wide(packs.folder.path()));
+    f.duringRun = [&] { EXPECT_TRUE(SingleInstance::handOver(handed, f.form.window())); };
+    f.click(Form1::Command1);
+    ASSERT_EQ(f.runs.size(), 1u);
+    EXPECT_EQ(f.text(Form1::Text1), wide(packs.ready));
 }
 
 TEST(Form1Controls, EveryCaptionFitsAndEveryControlLiesInsideTheWindow) {
@@ -699,6 +733,17 @@ TEST(Form1Load, TheOutputFolderIsTheProfileFolderWhereTheProgramsFolderCannotBeW
     for (const std::wstring& unwritable : {std::wstring(L"Z:\\proc"), wide(writable / "missing")}) {
         EXPECT_FALSE(folderIsWritable(unwritable));
         EXPECT_EQ(initialOutputFolder(unwritable), profile);
+    }
+}
+
+TEST(Form1Load, AnInstalledProgramOffersAnEchoriftFolderInTheUsersMusicFolder) {
+    const std::wstring profile = userProfileFolder();
+    ASSERT_FALSE(profile.empty());
+    for (const std::wstring& installed : {std::wstring(L"C:\\Program Files\\Echorift"),
+                                          profile + L"\\AppData\\Local\\Programs\\Echorift"}) {
+        const std::wstring offered = initialOutputFolder(installed);
+        EXPECT_TRUE(offered.starts_with(profile + L"\\")) << offered;
+        EXPECT_TRUE(offered.ends_with(L"\\Echorift")) << offered;
     }
 }
 

@@ -284,6 +284,23 @@ TEST(Form2Abort, TheBarMovesWithinALargeEntryAndTheAbortShowsAtOnce) {
     EXPECT_LE(seen.back(), barEnd / 2);
 }
 
+TEST(Form2Abort, EscPressesTheAbortButton) {
+    ProgressRun run;
+    test::PackBuilder pack;
+    pack.add("one.wav", test::riffData(100, 1));
+    pack.add("two.wav", test::riffData(100, 2));
+    pack.writeTo(run.pack);
+    bool pressed = false;
+    run.files.onRead = [&](std::size_t) {
+        if (!pressed) {
+            pressed = true;
+            PostMessageW(GetDlgItem(progressWindow(), Form2::Command1), WM_KEYDOWN, VK_ESCAPE, 0);
+        }
+    };
+    run.main();
+    EXPECT_EQ(test::fileNamesIn(run.out), (std::set<std::string>{"one.wav"}));
+}
+
 TEST(Form2Abort, ANewRunStartsWithoutTheLastRunsAbortAndWithEmptyLabels) {
     ProgressRun run;
     test::PackBuilder pack;
@@ -426,6 +443,20 @@ TEST(Form2Failure, TheMessageNamesTheFileItConcerns) {
     EXPECT_EQ(run.dialogs.messages[0].detail,
               test::widePath(run.out / pathFromUtf8("レ.wav")) + reasonLine(ERROR_ACCESS_DENIED));
     EXPECT_EQ(run.dialogs.messages[0].kind, MessageKind::Error);
+}
+
+TEST(Form2Failure, ADamagedPackIsExplainedBelowItsPath) {
+    ProgressRun run;
+    test::PackBuilder pack;
+    pack.add("a.wav", test::riffData(100));
+    pack.addClaiming("b.wav", test::riffData(20), 40); // the pack ends inside it
+    pack.writeTo(run.pack);
+    run.main();
+    ASSERT_EQ(run.dialogs.messages.size(), 1u);
+    EXPECT_EQ(run.dialogs.messages[0].text, L"ファイルアクセスエラーです。");
+    EXPECT_EQ(run.dialogs.messages[0].detail,
+              test::widePath(run.pack) +
+                  L"\n(2 番目の項目がパックの外にあります\n（パックが途中で切れています）)");
 }
 
 TEST(Form2Failure, TheSystemsMessageBoxShowsTheFileOnALineBelowTheMessage) {

@@ -132,20 +132,31 @@ struct Started {
     }
 };
 
-TEST(Program, TakesTheWholeArgumentTextAndASecondStartEndsSilently) {
+TEST(Program, TakesTheWholeArgumentTextAndASecondStartHandsItsPackOver) {
     const std::wstring argumentText = L"\"C:\\my packs\\音声.fpk\"  -x /y";
     Started first(argumentText);
     ASSERT_NE(first.process.hProcess, nullptr) << "cannot start " << utf8FromWide(programPath());
     const HWND window = first.mainWindow();
     ASSERT_NE(window, nullptr);
     // The path box holds the argument text as it came, quotes and all, never an option.
-    wchar_t text[256] = {};
-    SendMessageW(GetDlgItem(window, Form1::Text1), WM_GETTEXT, 256, reinterpret_cast<LPARAM>(text));
-    EXPECT_EQ(std::wstring(text), argumentText);
+    const auto packBox = [window] {
+        wchar_t text[256] = {};
+        SendMessageW(GetDlgItem(window, Form1::Text1), WM_GETTEXT, 256,
+                     reinterpret_cast<LPARAM>(text));
+        return std::wstring(text);
+    };
+    EXPECT_EQ(packBox(), argumentText);
 
-    Started second(L"other.fpk");
+    // A second start ends at once, its pack in the first one's box; one without a pack hands
+    // nothing over.
+    const std::wstring other = L"C:\\ボイス パック\\第 1 章.fpk";
+    Started second(other);
     EXPECT_EQ(second.exitCode(20000), std::optional<DWORD>(0));
     EXPECT_EQ(first.exitCode(0), std::nullopt);
+    EXPECT_EQ(packBox(), other);
+    Started bare(L"");
+    EXPECT_EQ(bare.exitCode(20000), std::optional<DWORD>(0));
+    EXPECT_EQ(packBox(), other);
 
     PostMessageW(window, WM_CLOSE, 0, 0);
     EXPECT_EQ(first.exitCode(20000), std::optional<DWORD>(0));

@@ -82,7 +82,11 @@ public:
         folders.push_back({owner, std::wstring(title)});
         return next(chosenFolders, std::wstring());
     }
-    void openUrl(std::wstring_view url) override { urls.emplace_back(url); }
+    bool openUrl(std::wstring_view url) override {
+        urls.emplace_back(url);
+        return urlsOpen;
+    }
+    bool urlsOpen = true; ///< Whether the shell has a program for what openUrl is given.
 
 private:
     template <typename T> static T next(std::deque<T>& script, T otherwise) {
