@@ -105,7 +105,7 @@ std::optional<PackFailure> PackWriter::write(const std::filesystem::path& destin
             refusal(destination, m_fileSystem.inspect(destination), overPack))
         return refused;
 
-    Opened<InputFile> pack = m_fileSystem.openForReading(m_pack);
+    Opened<InputFile> pack = openPackSource(m_fileSystem, m_pack);
     if (!pack.file)
         return PackFailure{PackFailureKind::PackUnopenable, m_pack, pack.error};
     std::filesystem::path folder = destination.parent_path();
@@ -140,10 +140,30 @@ std::optional<PackFailure> PackWriter::copyAll(InputFile& pack, OutputFile& outp
     if (!pack.seek(0) || !pack.readExact(countBytes, sizeof countBytes))
         return packReadFailure(m_pack, pack);
     hash.add(countBytes, sizeof countBytes);
-    if (output.write(countBytes, sizeof countBytes) != sizeof countBytes)
+    unsigned char newCount[EntryCountSize];
+    writeInt32LittleEndian(m_plan.newEntryCount(), newCount);
+    if (output.write(newCount, sizeof newCount) != sizeof newCount)
         return unwritten();
-    if (!advance(sizeof countBytes))
+    if (!advance(sizeof newCount))
         return stopped;
+    std::vector<unsigned char> written;
+    const auto add = [&](const PackDirectoryEntry& record) {
+        const auto bytes = encodeDirectoryEntry(record);
+        written.insert(written.end(), bytes.begin(), bytes.end());
+    };
+    // The new entries' records follow the last entry's, before any terminator.
+    const auto addNew = [&] {
+        for (const PackPlan::Planned& planned : m_plan.planned()) {
+            if (planned.index <= m_plan.entryRecords())
+                continue;
+            PackDirectoryEntry record = planned.record;
+            record.offset = static_cast<std::int32_t>(planned.newOffset);
+            record.size = planned.newSize;
+            add(record);
+        }
+    };
+    if (m_plan.entryRecords() == 0)
+        addNew();
     auto* const block = reinterpret_cast<unsigned char*>(m_buffer.data());
     const std::int32_t records = m_plan.records();
     for (std::int32_t first = 1; first <= records;) {
@@ -152,28 +172,40 @@ std::optional<PackFailure> PackWriter::copyAll(InputFile& pack, OutputFile& outp
         if (!pack.seek(directoryRecordPosition(first)) || !pack.readExact(block, bytes))
             return packReadFailure(m_pack, pack);
         for (std::int32_t i = 0; i < count; ++i) {
-            unsigned char* const at = block + static_cast<std::size_t>(i) * DirectoryRecordSize;
-            unsigned char record[DirectoryRecordSize];
-            std::memcpy(record, at, sizeof record);
-            const PackDirectoryEntry entry = parseDirectoryEntry(record);
-            hash.add(entry);
+            unsigned char raw[DirectoryRecordSize];
+            std::memcpy(raw, block + static_cast<std::size_t>(i) * DirectoryRecordSize, sizeof raw);
+            PackDirectoryEntry record = parseDirectoryEntry(raw);
+            hash.add(record);
             const std::int32_t index = first + i;
-            if (index > m_plan.entryRecords())
+            if (index > m_plan.entryRecords()) {
+                written.insert(written.end(), std::begin(raw), std::end(raw));
+                continue;
+            }
+            if (m_plan.isRemoved(index))
                 continue;
             if (const PackPlan::Planned* planned = m_plan.findPlanned(index)) {
-                writeInt32LittleEndian(static_cast<std::int32_t>(planned->newOffset), at);
-                writeInt32LittleEndian(planned->newSize, at + 4);
+                record.offset = static_cast<std::int32_t>(planned->newOffset);
+                record.size = planned->newSize;
             } else {
-                writeInt32LittleEndian(static_cast<std::int32_t>(m_plan.newOffsetOf(entry.offset)),
-                                       at);
+                record.offset = static_cast<std::int32_t>(m_plan.newOffsetOf(record.offset));
             }
+            if (const auto* name = m_plan.newName(index))
+                record.name = *name;
+            add(record);
+            if (index == m_plan.entryRecords())
+                addNew();
         }
-        if (output.write(block, bytes) != bytes)
+        if (output.write(written.data(), written.size()) != written.size())
             return unwritten();
-        if (!advance(static_cast<std::int64_t>(bytes)))
+        if (!advance(static_cast<std::int64_t>(written.size())))
             return stopped;
+        written.clear();
         first += count;
     }
+    if (!written.empty() && output.write(written.data(), written.size()) != written.size())
+        return unwritten();
+    if (!advance(static_cast<std::int64_t>(written.size())))
+        return stopped;
     if (hash.value() != m_plan.packState().directoryHash)
         return changed;
 
@@ -205,6 +237,8 @@ std::optional<PackFailure> PackWriter::copyAll(InputFile& pack, OutputFile& outp
                static_cast<std::size_t>(count);
     };
 
+    if (!pad(m_plan.directoryPadding()))
+        return unwritten();
     std::int64_t cursor = m_plan.directoryEnd();
     for (const PackPlan::Splice& splice : m_plan.splices()) {
         if (std::optional<PackFailure> failure = copy(pack, cursor, splice.from, packUnread))
@@ -244,6 +278,8 @@ bool PackWriter::isThePack(const std::filesystem::path& path) {
 }
 
 bool PackWriter::isThePack(const std::filesystem::path& path, const PathFacts& facts) {
+    if (m_pack.empty())
+        return false;
     const std::unique_ptr<InputFile> pack = m_fileSystem.openForReading(m_pack).file;
     const std::optional<FileIdentity> packIdentity = pack ? pack->identity() : std::nullopt;
     if (facts.identity && packIdentity)
