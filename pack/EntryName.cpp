@@ -1,6 +1,7 @@
 #include "pack/EntryName.h"
 
 #include "platform/TextCodec.h"
+#include "platform/Utf8Path.h"
 
 #include <algorithm>
 
@@ -31,6 +32,22 @@ PackFailure nameFailure(const EncodedName& encoded, const std::filesystem::path&
     PackFailure failure{encoded.refusal.value_or(PackFailureKind::NameEmpty), file, {}, entry};
     failure.count = static_cast<std::int64_t>(encoded.length);
     return failure;
+}
+
+std::string nameRefusalText(const PackFailure& failure) {
+    switch (failure.kind) {
+    case PackFailureKind::NameEmpty:
+        return "名前が空です";
+    case PackFailureKind::NameNotCp932:
+        return "名前に CP932 で表せない文字があります";
+    case PackFailureKind::NameTooLong:
+        return "名前が長すぎます (" + std::to_string(failure.count) + " バイト、上限 " +
+               std::to_string(EntryNameSize) + ")";
+    case PackFailureKind::NamesAlike:
+        return "名前が " + utf8FromPath(failure.otherFile.filename()) + " と同じになります";
+    default:
+        return {};
+    }
 }
 
 } // namespace echorift

@@ -6,6 +6,7 @@
 #include <array>
 #include <cstddef>
 #include <optional>
+#include <string>
 #include <string_view>
 
 namespace echorift {
@@ -25,5 +26,9 @@ EncodedName encodeEntryName(std::string_view name);
 /// The refusal of `encoded` as a failure naming `file` and `entry`, with the name's bytes.
 PackFailure nameFailure(const EncodedName& encoded, const std::filesystem::path& file,
                         std::int32_t entry = 0);
+
+/// Why a name of `failure` (NameEmpty, NameNotCp932, NameTooLong or NamesAlike) cannot be an
+/// entry's, in Japanese as every front end tells it: "名前が長すぎます (17 バイト、上限 16)".
+std::string nameRefusalText(const PackFailure& failure);
 
 } // namespace echorift

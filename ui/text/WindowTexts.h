@@ -141,7 +141,7 @@ inline constexpr std::u16string_view EntrySharesPartMessage =
 inline constexpr std::u16string_view PackTooLargeMessage =
     u"新しいパックが大きくなりすぎるので、保存できません。";
 inline constexpr std::u16string_view EntryGivenTwiceMessage =
-    u"項目 {entry} が二度置き換えられています。";
+    u"項目 {entry} が二度変更されています。";
 inline constexpr std::u16string_view ReplacementChangedMessage =
     u"置き換えるファイルが保存中に変更されたので、保存できませんでした。";
 inline constexpr std::u16string_view DestinationReadOnlyMessage =
@@ -159,6 +159,10 @@ inline constexpr std::u16string_view PackChangedWhileSavingMessage =
 inline constexpr std::u16string_view UnwrittenMessage = u"保存先のファイルに書き込めません。";
 inline constexpr std::u16string_view SaveStoppedMessage = u"保存を中断しました。";
 inline constexpr std::u16string_view NotPlacedMessage = u"保存したファイルを保存先に置けません。";
+inline constexpr std::u16string_view FolderUnreadableMessage = u"フォルダの内容を読めません。";
+inline constexpr std::u16string_view OrderUnreadableMessage = u"順序のリストを読めません。";
+inline constexpr std::u16string_view OrderNameMissingMessage =
+    u"順序のリストにあるファイルがフォルダにありません。";
 /// The progress window's caption while an edited pack is saved.
 inline constexpr std::u16string_view SavingTitle = u"保存中...";
 
