@@ -50,7 +50,7 @@ void saveEdits(EditorWindow& window, PackEdits& edits) {
         return;
     }
     PackWriter writer(std::filesystem::path(edits.packPath()), edits.fileSystem());
-    if (const std::optional<PackFailure> failure = writer.plan({})) {
+    if (const std::optional<PackFailure> failure = writer.plan(PackChanges{})) {
         showPackFailure(window, *failure);
         return;
     }

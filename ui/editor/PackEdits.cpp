@@ -14,7 +14,7 @@ PackEdits::PackEdits(std::u16string packPath, FileSystem& fileSystem)
     // A pack that cannot be planned as it is now cannot be saved: a save shows why.
     PackWriter writer(std::filesystem::path(m_packPath), m_fileSystem);
     try {
-        m_openFailure = writer.plan({});
+        m_openFailure = writer.plan(PackChanges{});
     } catch (const std::bad_alloc&) {
         m_openFailure =
             PackFailure{PackFailureKind::OutOfMemory, std::filesystem::path(m_packPath)};
