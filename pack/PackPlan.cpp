@@ -236,10 +236,12 @@ std::optional<PackFailure> PackPlan::readDirectory(InputFile& pack, const PackCh
     if (m_entryRecords == 0)
         m_alignment = newPackAlignment;
 
-    // The count keeps whatever it says beyond the entries, as a terminator it counts.
+    // The count keeps whatever it says beyond the entries, as a terminator it counts; a count
+    // of none that stays none stays as it was.
     const std::int64_t change = static_cast<std::int64_t>(changes.additions.size()) -
                                 static_cast<std::int64_t>(m_removals.size());
-    const std::int64_t newCount = std::max<std::int64_t>(*entryCount, m_entryRecords) + change;
+    const std::int64_t newCount =
+        change == 0 ? *entryCount : std::max<std::int64_t>(*entryCount, m_entryRecords) + change;
     if (newCount > LargestValue)
         return packFailure(PackFailureKind::OffsetTooLarge);
     m_newEntryCount = static_cast<std::int32_t>(newCount);
