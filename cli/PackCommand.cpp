@@ -41,31 +41,46 @@ CLI::App* addPackCommand(CLI::App& app, PackRequest& request) {
     return pack;
 }
 
+namespace {
+
+/// Prints every refusal of `folder`'s files; false when there is none.
+bool reportRefusals(const NewPackFolder& folder, std::ostream& err) {
+    for (const NewPackFile& file : folder.files)
+        if (file.refusal)
+            err << packFailureLine(*file.refusal);
+    return folder.refused();
+}
+
+} // namespace
+
 int runPack(const PackRequest& request, std::ostream& out, std::ostream& err) {
+    const std::filesystem::path folderPath = pathFromUtf8(request.folder);
+    const std::filesystem::path orderList = pathFromUtf8(request.orderList);
+    // The files' data is checked as the plan reads them; only when one is refused are they all
+    // read again, to name every one.
     const NewPackFolder folder =
-        listNewPackFolder(localFileSystem(), pathFromUtf8(request.folder),
-                          pathFromUtf8(request.orderList), request.anyData);
+        listNewPackFolder(localFileSystem(), folderPath, orderList, request.anyData, false);
     if (folder.failure) {
         err << packFailureLine(*folder.failure);
         return ExitFailure;
     }
-    bool refused = false;
-    for (const NewPackFile& file : folder.files)
-        if (file.refusal) {
-            err << packFailureLine(*file.refusal);
-            refused = true;
-        }
-    if (refused)
+    if (folder.refused()) {
+        reportRefusals(listNewPackFolder(localFileSystem(), folderPath, orderList, request.anyData),
+                       err);
         return ExitFailure;
-    for (const std::string& name : folder.ignored)
-        out << "ignored " << escapeControls(name) << '\n';
+    }
 
     PackWriter writer({});
     if (const std::optional<PackFailure> failure =
             writer.plan(folder.changes(request.alignment, request.anyData))) {
-        err << packFailureLine(*failure);
+        const NewPackFolder checked =
+            listNewPackFolder(localFileSystem(), folderPath, orderList, request.anyData);
+        if (!reportRefusals(checked, err))
+            err << packFailureLine(*failure);
         return ExitFailure;
     }
+    for (const std::string& name : folder.ignored)
+        out << "ignored " << escapeControls(name) << '\n';
     if (const std::optional<PackFailure> failure = writer.writeTo(pathFromUtf8(request.output))) {
         err << packFailureLine(*failure);
         return ExitFailure;

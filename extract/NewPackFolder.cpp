@@ -58,11 +58,18 @@ PackChanges NewPackFolder::changes(std::int64_t alignment, bool anyData) const {
         changes.additions.push_back({file.file, file.name});
     changes.newPackAlignment = alignment;
     changes.anyData = anyData;
+    changes.describeAdditions = false;
     return changes;
 }
 
+bool NewPackFolder::refused() const {
+    return std::any_of(files.begin(), files.end(),
+                       [](const NewPackFile& file) { return file.refusal.has_value(); });
+}
+
 NewPackFolder listNewPackFolder(FileSystem& fileSystem, const std::filesystem::path& folder,
-                                const std::filesystem::path& orderList, bool anyData) {
+                                const std::filesystem::path& orderList, bool anyData,
+                                bool checkData) {
     NewPackFolder result;
     FolderListing listing = fileSystem.listFolder(folder);
     if (listing.error) {
@@ -111,9 +118,10 @@ NewPackFolder listNewPackFolder(FileSystem& fileSystem, const std::filesystem::p
             PackFailure failure{PackFailureKind::NamesAlike, file.file};
             failure.otherFile = alike->second;
             file.refusal = failure;
-        } else if (const ReplacementFile data = openReplacement(fileSystem, file.file, anyData);
-                   data.failure) {
-            file.refusal = data.failure;
+        } else if (checkData) {
+            if (const ReplacementFile data = openReplacement(fileSystem, file.file, anyData);
+                data.failure)
+                file.refusal = data.failure;
         }
         result.files.push_back(std::move(file));
     }

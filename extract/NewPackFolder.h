@@ -30,13 +30,17 @@ struct NewPackFolder {
     std::optional<PackFailure> firstRefusal() const;
     /// The additions that make the pack.
     PackChanges changes(std::int64_t alignment, bool anyData) const;
+    /// Whether any file is refused.
+    bool refused() const;
 };
 
 /// Lists `folder` for a new pack: its files in the order of their names' bytes (as `ls` sorts
 /// them in the C locale), or in the order of the names in `orderList` (one a line; UTF-8),
-/// each checked as an entry: its name CP932 of at most 16 bytes and unlike every other's, its
-/// data a RIFF/WAVE file unless `anyData`. Reads only the files' first bytes.
+/// each checked as an entry: its name CP932 of at most 16 bytes and unlike every other's and,
+/// with `checkData`, its data a RIFF/WAVE file unless `anyData`, which reads the files' first
+/// bytes.
 NewPackFolder listNewPackFolder(FileSystem& fileSystem, const std::filesystem::path& folder,
-                                const std::filesystem::path& orderList = {}, bool anyData = false);
+                                const std::filesystem::path& orderList = {}, bool anyData = false,
+                                bool checkData = true);
 
 } // namespace echorift

@@ -264,6 +264,7 @@ std::optional<PackFailure> PackPlan::readDirectory(InputFile& pack, const PackCh
         m_added.push_back(std::move(added));
     }
     m_anyData = changes.anyData;
+    m_describeAdditions = changes.describeAdditions;
     return std::nullopt;
 }
 
@@ -275,6 +276,8 @@ std::optional<PackFailure> PackPlan::checkAddition(Planned& planned) {
     planned.newSize = file.size;
     planned.record.size = file.size;
     report.size = file.size;
+    if (!m_describeAdditions)
+        return std::nullopt;
     PackDirectoryEntry whole;
     whole.size = file.size;
     report.format = formatDescription(inspectWave(*file.file, whole));

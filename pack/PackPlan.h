@@ -45,6 +45,8 @@ struct PackChanges {
     std::int64_t newPackAlignment = 1;
     /// Additions may hold any data, not only RIFF/WAVE.
     bool anyData = false;
+    /// Each addition's format is read for its report (AddedEntry::format).
+    bool describeAdditions = true;
 };
 
 /// A new entry as planned.
@@ -228,6 +230,7 @@ private:
     std::int64_t m_directoryPadding = 0;
     std::int64_t m_directoryShift = 0;
     bool m_anyData = false;
+    bool m_describeAdditions = true;
     std::vector<char> m_compareBuffer;
 };
 

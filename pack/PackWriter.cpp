@@ -13,7 +13,7 @@ namespace {
 
 constexpr std::size_t CopyBufferSize = std::size_t{1} << 20;
 constexpr std::int32_t BlockRecords = 2048;
-constexpr std::array<char, PackWriter::LargestAlignment> Zeros{};
+constexpr std::int64_t SmallCopy = std::int64_t{64} << 10;
 // A write that is heard goes in steps of a few milliseconds, well within one picture of the
 // window that shows it: a step that took longer than the first is halved, a whole one quicker
 // than the second doubled.
@@ -36,6 +36,12 @@ std::optional<PackFailure> PackWriter::writeInPlace(WriteProgress* progress) {
     return write(m_fileSystem.followLinks(m_pack), true, progress);
 }
 
+bool PackWriter::flushPending(OutputFile& output) {
+    const bool written = output.write(m_pending.data(), m_pending.size()) == m_pending.size();
+    m_pending.clear();
+    return written;
+}
+
 bool PackWriter::advance(std::int64_t count) {
     m_written += count;
     if (m_progress == nullptr || m_progress->carryOn(m_written, newSize()))
@@ -46,6 +52,20 @@ bool PackWriter::advance(std::int64_t count) {
 
 CopyResult PackWriter::copyInSteps(InputFile& source, OutputFile& output, std::int64_t size) {
     const std::span<char> buffer{m_buffer.data(), m_buffer.size()};
+    // A small file costs less through the buffer than through the kernel's copy, which needs a
+    // pipe of its own for every file.
+    if (size <= SmallCopy) {
+        const std::size_t at = m_pending.size();
+        m_pending.resize(at + static_cast<std::size_t>(size));
+        if (!source.readExact(m_pending.data() + at, static_cast<std::size_t>(size)))
+            return CopyResult::SourceFailed;
+        if (m_pending.size() >= CopyBufferSize && !flushPending(output))
+            return CopyResult::DestinationFailed;
+        advance(size); // A stop is told by m_stopped.
+        return CopyResult::Copied;
+    }
+    if (!flushPending(output))
+        return CopyResult::DestinationFailed;
     if (m_progress == nullptr) {
         const CopyResult result = output.copyFrom(source, size, buffer);
         m_written += size;
@@ -115,6 +135,8 @@ std::optional<PackFailure> PackWriter::write(const std::filesystem::path& destin
     if (!output.file)
         return PackFailure{PackFailureKind::FolderUnwritable, folder, output.error};
     m_buffer.resize(CopyBufferSize);
+    m_pending.clear();
+    m_pending.reserve(CopyBufferSize + SmallCopy);
     std::optional<PackFailure> failure = copyAll(*pack.file, *output.file, destination);
     // Windows replaces no file that is still open.
     pack.file.reset();
@@ -233,8 +255,8 @@ std::optional<PackFailure> PackWriter::copyAll(InputFile& pack, OutputFile& outp
         if (count <= 0)
             return true;
         m_written += count;
-        return output.write(Zeros.data(), static_cast<std::size_t>(count)) ==
-               static_cast<std::size_t>(count);
+        m_pending.insert(m_pending.end(), static_cast<std::size_t>(count), '\0');
+        return m_pending.size() < CopyBufferSize || flushPending(output);
     };
 
     if (!pad(m_plan.directoryPadding()))
@@ -268,6 +290,8 @@ std::optional<PackFailure> PackWriter::copyAll(InputFile& pack, OutputFile& outp
     }
     if (std::optional<PackFailure> failure = copy(pack, cursor, m_plan.packSize(), packUnread))
         return failure;
+    if (!flushPending(output))
+        return unwritten();
     if (pack.size() != m_plan.packSize())
         return changed;
     return std::nullopt;

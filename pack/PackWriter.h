@@ -66,6 +66,9 @@ private:
     /// Copies `size` bytes of `source` to `output`: in one call without a progress, otherwise
     /// in steps that each take a few milliseconds, the progress told after each.
     CopyResult copyInSteps(InputFile& source, OutputFile& output, std::int64_t size);
+    /// Writes the small pieces held back, so that many small files cost few writes; false when
+    /// that fails.
+    bool flushPending(OutputFile& output);
     /// Tells the progress, if any, that `count` more bytes are written; false when it stops the
     /// write.
     bool advance(std::int64_t count);
@@ -81,6 +84,7 @@ private:
     FileSystem& m_fileSystem;
     PackPlan m_plan;
     std::vector<char> m_buffer;
+    std::vector<char> m_pending;
     WriteProgress* m_progress = nullptr;
     std::int64_t m_written = 0;
     std::int64_t m_stepSize = 0;
