@@ -97,6 +97,13 @@ inline constexpr std::u16string_view SaveAsItem = u"名前を付けて保存(&A)
 inline constexpr std::u16string_view SaveAsTitle = u"名前を付けて保存";
 /// Goes before the name of an entry marked to be replaced.
 inline constexpr std::u16string_view ReplacedMark = u"※ ";
+inline constexpr std::u16string_view AddEntryButton = u"追加...";
+inline constexpr std::u16string_view RemoveEntryButton = u"削除";
+inline constexpr std::u16string_view RenameEntryButton = u"名前の変更";
+/// Go before the name of an entry to be added, and of one to be removed.
+inline constexpr std::u16string_view AddedMark = u"＋ ";
+inline constexpr std::u16string_view RemovedMark = u"－ ";
+inline constexpr std::u16string_view AddedFileTitle = u"追加するWAVファイルの選択";
 inline constexpr std::u16string_view ReplacementTitle = u"置き換えるWAVファイルの選択";
 inline constexpr std::u16string_view WaveFilterName = u"WAVファイル(*.wav)";
 inline constexpr std::u16string_view WaveFilterPattern = u"*.wav";
