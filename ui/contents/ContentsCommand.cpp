@@ -107,6 +107,13 @@ void ContentsCommand::marksChanged() {
     showPlaying();
 }
 
+std::u16string ContentsCommand::entryName(std::size_t row) const {
+    const ContentsRow& listed = m_rows[row];
+    if (const std::u16string* name = m_edits->newName(listed.index))
+        return *name;
+    return m_edits->shownRow(listed).name;
+}
+
 bool ContentsCommand::rowRemoved(std::size_t row) const {
     return row < m_rows.size() && m_edits->isRemoved(m_rows[row].index);
 }

@@ -80,6 +80,9 @@ public:
     /// window shows the rows and what it can use anew; rows of added entries come or go, which
     /// shows the list anew.
     void marksChanged();
+    /// The name of the entry at `row` as it will be saved, without marks: the one edited by
+    /// 名前の変更.
+    std::u16string entryName(std::size_t row) const;
     /// Whether the row at `row` is marked to be removed, which the list shows greyed.
     bool rowRemoved(std::size_t row) const;
     /// The index of the pack's last entry; added entries come after it.

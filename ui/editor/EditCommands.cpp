@@ -33,6 +33,8 @@ bool addEntry(EditorWindow& window, PackEdits& edits, std::int32_t entryCount,
     if (file.empty())
         return false;
     const MarkResult result = edits.add(entryCount, file);
+    if (result.marked)
+        window.showMarks();
     if (result.refusal)
         showPackFailure(window, *result.refusal);
     return result.marked;

@@ -18,7 +18,7 @@ void replaceEntry(EditorWindow& window, PackEdits& edits, const ContentsRow& row
                   std::u16string file = {});
 /// 追加... (or a WAV file dropped onto the list, not onto a row): marks `file`, or the file the
 /// user chooses where it is empty, to be added after the pack's `entryCount` entries; a refusal
-/// is shown with the file. Returns whether it was marked; the caller shows the new row.
+/// is shown with the file. Returns whether it was marked.
 bool addEntry(EditorWindow& window, PackEdits& edits, std::int32_t entryCount,
               std::u16string file = {});
 /// 削除 (or the Delete key): marks the entries `indices` to be removed.
