@@ -37,7 +37,8 @@ frmContents::frmContents(const QString& packPath, ExtractChosen extract, QWidget
       m_cmdAdd(new QPushButton(toQString(texts::AddEntryButton))),
       m_cmdRemove(new QPushButton(toQString(texts::RemoveEntryButton))),
       m_cmdRename(new QPushButton(toQString(texts::RenameEntryButton))),
-      m_cmdExtract(new QPushButton(toQString(texts::ExtractSelectedButton))), m_mnuSaveAs(nullptr) {
+      m_cmdExtract(new QPushButton(toQString(texts::ExtractSelectedButton))), m_mnuSaveAs(nullptr),
+      m_mnuNewPack(nullptr) {
     setObjectName(QStringLiteral("frmContents"));
     resize(640, 420);
     const std::u16string failure = m_contents.read(toU16(packPath));
@@ -69,6 +70,8 @@ frmContents::frmContents(const QString& packPath, ExtractChosen extract, QWidget
     auto* menuBar = new QMenuBar(this);
     QMenu* file = menuBar->addMenu(toQString(texts::FileMenu));
     file->setObjectName(QStringLiteral("mnuFile"));
+    m_mnuNewPack = file->addAction(toQString(texts::NewPackItem));
+    m_mnuNewPack->setObjectName(QStringLiteral("mnuNewPack"));
     m_mnuSaveAs = file->addAction(toQString(texts::SaveAsItem));
     m_mnuSaveAs->setObjectName(QStringLiteral("mnuSaveAs"));
 
@@ -115,6 +118,10 @@ frmContents::frmContents(const QString& packPath, ExtractChosen extract, QWidget
     connect(m_cmdRename, &QPushButton::clicked, this, &frmContents::cmdRename_Click);
     connect(m_cmdExtract, &QPushButton::clicked, this, [this] { m_contents.extractSelected(); });
     connect(m_mnuSaveAs, &QAction::triggered, this, &frmContents::mnuSaveAs_Click);
+    connect(m_mnuNewPack, &QAction::triggered, this, [this] {
+        m_contents.stop();
+        makeNewPack(*this);
+    });
     connect(m_lstEntries->selectionModel(), &QItemSelectionModel::selectionChanged, this,
             [this] { m_contents.selectionChanged(); });
     connect(m_lstEntries, &QTableView::doubleClicked, this, [this] { m_contents.playSelected(); });
@@ -305,6 +312,32 @@ void frmContents::showMarks() {
 
 void frmContents::openPack(const std::u16string& path) {
     m_contents.openPack(path);
+}
+
+std::u16string frmContents::chooseNewPackFolder() {
+    return toU16(dialogs().chooseFolder(this, toQString(texts::NewPackFolderTitle)));
+}
+
+bool frmContents::showNewPackPreview(const std::u16string& folder,
+                                     const std::vector<NewPackPreviewRow>& rows, bool refused) {
+    return dialogs().showNewPackPreview(this, toQString(folder), rows, refused);
+}
+
+std::u16string frmContents::chooseNewPackFile(const SaveFileRequest& request) {
+    return chooseSaveFile(request);
+}
+
+std::optional<PackFailure> frmContents::runNewPackSave(SaveRun& save) {
+    return runSave(save);
+}
+
+void frmContents::showNewPackFailure(std::u16string_view text, std::u16string_view detail) {
+    showMessage(MessageKind::Error, text, detail);
+}
+
+void frmContents::openNewPack(const std::u16string& path) {
+    if (mayDiscardMarks(*this, m_contents.edits()))
+        m_contents.openPack(path);
 }
 
 } // namespace echorift

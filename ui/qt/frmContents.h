@@ -5,6 +5,7 @@
 #include "ui/contents/ContentsCommand.h"
 #include "ui/contents/ContentsWindow.h"
 #include "ui/editor/EditorWindow.h"
+#include "ui/editor/NewPackCommand.h"
 
 #include <QDialog>
 
@@ -25,7 +26,10 @@ class ContentsModel;
 /// be replaced by files, added, removed or renamed, saved as a new pack. What it does is
 /// ContentsCommand's and the editor's (ui/editor/); the window passes its events on and shows what
 /// comes back.
-class frmContents final : public QDialog, public ContentsWindow, public EditorWindow {
+class frmContents final : public QDialog,
+                          public ContentsWindow,
+                          public EditorWindow,
+                          public NewPackView {
     Q_OBJECT
     Q_DISABLE_COPY_MOVE(frmContents)
 
@@ -57,6 +61,14 @@ public:
     void showMarks() override;
     void openPack(const std::u16string& path) override;
 
+    std::u16string chooseNewPackFolder() override;
+    bool showNewPackPreview(const std::u16string& folder,
+                            const std::vector<NewPackPreviewRow>& rows, bool refused) override;
+    std::u16string chooseNewPackFile(const SaveFileRequest& request) override;
+    std::optional<PackFailure> runNewPackSave(SaveRun& save) override;
+    void showNewPackFailure(std::u16string_view text, std::u16string_view detail) override;
+    void openNewPack(const std::u16string& path) override;
+
 protected:
     void done(int result) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -84,7 +96,8 @@ private:
     QPushButton* m_cmdRemove;  ///< marks the selected entries to be removed
     QPushButton* m_cmdRename;  ///< edits the selected entry's name in place
     QPushButton* m_cmdExtract; ///< extracts the selected entries
-    QAction* m_mnuSaveAs;      ///< saves the pack with its replacements
+    QAction* m_mnuSaveAs;      ///< saves the pack with its marks
+    QAction* m_mnuNewPack;     ///< makes a new pack of a folder's files
 };
 
 } // namespace echorift
