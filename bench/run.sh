@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Times `echorift-cli extract` against tar -x and cp -r of the same entries, a batch of packs
+# Times `echorift-cli extract` against tar -x and cp -r of the same entries, `pack` of a folder
+# against tar -c and cat of its files, a batch of packs
 # against a loop of single runs and against tar -x of as many archives, `replace` of one
 # entry of a 1 GiB pack against cp of the pack, the progress
 # windows against echorift-cli (the Win32 ones under Wine, through wine-run.sh, where a mingw
@@ -65,6 +66,10 @@ else
 fi
 
 out=$work/out
+# The files of a folder, in the order of their names, into one file.
+cat >"$work/cat.sh" <<'CAT'
+cat "$1"/files/* >"$2/all"
+CAT
 
 # The output folder before a timed run: empty, or holding the files of an earlier run.
 prepare() { # state data-folder
@@ -105,6 +110,10 @@ command_of() { # tool data-folder
     loop) echo "bash $work/loop.sh $2 $out" ;;
     tars) echo "bash $work/tars.sh $2 $out" ;;
     replace) echo "$cli replace $2/pack.fpk --put 32=$2/replacement.wav -o $out/new.fpk" ;;
+    # The bench's entries are RIFF files without a WAVE form, hence --any.
+    pack) echo "$cli pack $2/files -o $out/new.fpk --any" ;;
+    tarc) echo "tar -cf $out/files.tar -C $2/files ." ;;
+    cat) echo "bash $work/cat.sh $2 $out" ;;
     cppack) echo "cp $2/pack.fpk $out/pack.fpk" ;;
     kernelcopy) echo "$maker --copy-entries $2/pack.fpk $out" ;;
     bareswap) echo "$maker --replace-entries $2/pack.fpk $out" ;;
@@ -192,12 +201,14 @@ fi
 if [ -n "$qt" ]; then
     alone "20000 entries, Qt contents window" qtcontents "$small" "<1s"
 fi
+row "20000 x 2 KiB, pack of the folder, vs tar -c" pack tarc empty "$small" "<=1.20"
 rm -rf "$small"
 
 large=$work/large
 make_data "$large" $((8 << 20)) 64
 row "64 x 8 MiB, empty folder, vs cp -r" echorift cp empty "$large" "<=1.10"
 row "64 x 8 MiB, empty folder, vs tar -x" echorift tar empty "$large" "-"
+row "64 x 8 MiB, pack of the folder, vs cat into one file" pack cat empty "$large" "<=1.20"
 # copy_file_range of each entry's data in one call: cp copies whole files whose pages line up
 # with their copies' pages, where an entry's data lies at any offset of the pack.
 row "64 x 8 MiB, empty folder, vs bare entry copies" echorift kernelcopy empty "$large" "-"

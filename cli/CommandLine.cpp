@@ -6,6 +6,7 @@
 #include "cli/ConsoleProgress.h"
 #include "cli/ExtractCommand.h"
 #include "cli/ListCommand.h"
+#include "cli/PackCommand.h"
 #include "cli/ReplaceCommand.h"
 #include "cli/TerminalText.h"
 #include "extract/RunMessages.h"
@@ -85,6 +86,8 @@ int runCommandLine(const std::vector<std::string>& arguments) {
 
     ReplaceRequest replaceRequest;
     CLI::App* replace = addReplaceCommand(app, replaceRequest);
+    PackRequest packRequest;
+    CLI::App* pack = addPackCommand(app, packRequest);
 
     std::vector<const char*> argv;
     for (const std::string& argument : arguments)
@@ -100,6 +103,8 @@ int runCommandLine(const std::vector<std::string>& arguments) {
                            std::cout, std::cerr);
     if (*replace)
         return runReplace(replaceRequest, std::cout, std::cerr);
+    if (*pack)
+        return runPack(packRequest, std::cout, std::cerr);
 
     catchSignals();
     return runBatchExtract(packPaths, outputFolderFromArgument(outputFolder), recursive,

@@ -1,6 +1,7 @@
 #include "cli/ReplaceCommand.h"
 
 #include "cli/CommandLine.h"
+#include "cli/PackFailureLine.h"
 #include "cli/TerminalText.h"
 #include "extract/ReplacementFolder.h"
 #include "pack/PackWriter.h"
@@ -16,91 +17,34 @@
 namespace echorift {
 namespace {
 
-std::pair<std::int32_t, std::string> parsePut(const std::string& text) {
+/// An entry index from 1 of `option`, or nothing.
+std::optional<std::int32_t> entryIndex(std::string_view text) {
+    const std::optional<std::uint64_t> index = decimalValue(text);
+    if (!index || *index < 1 || *index > std::numeric_limits<std::int32_t>::max())
+        return std::nullopt;
+    return static_cast<std::int32_t>(*index);
+}
+
+/// N=TEXT of `option`, TEXT not empty.
+std::pair<std::int32_t, std::string> parseIndexed(const std::string& option,
+                                                  const std::string& text, const char* what) {
     const std::size_t equals = text.find('=');
-    const std::optional<std::uint64_t> index =
-        equals == std::string::npos ? std::nullopt : decimalValue(text.substr(0, equals));
-    if (!index || *index < 1 || *index > std::numeric_limits<std::int32_t>::max() ||
-        equals + 1 == text.size())
-        throw CLI::ValidationError("--put", "expected N=FILE with an entry index N from 1, got '" +
-                                                text + "'");
-    return {static_cast<std::int32_t>(*index), text.substr(equals + 1)};
+    const std::optional<std::int32_t> index =
+        equals == std::string::npos ? std::nullopt : entryIndex(text.substr(0, equals));
+    if (!index || equals + 1 == text.size())
+        throw CLI::ValidationError(option, std::string("expected N=") + what +
+                                               " with an entry index N from 1, got '" + text + "'");
+    return {*index, text.substr(equals + 1)};
 }
 
-/// What `replace` says of each kind of failure, after the file it concerns; {entry} and {other}
-/// stand for the entries it names.
-std::string_view failureText(PackFailureKind kind) {
-    switch (kind) {
-    case PackFailureKind::PackUnopenable:
-    case PackFailureKind::ReplacementUnopenable:
-        return "cannot be opened";
-    case PackFailureKind::PackUnreadable:
-    case PackFailureKind::ReplacementUnreadable:
-        return "cannot be read";
-    case PackFailureKind::PackTooShort:
-        return "too short to be a pack";
-    case PackFailureKind::DirectoryCut:
-        return "the directory runs past the end of the pack";
-    case PackFailureKind::EntryOutsidePack:
-        return "entry {entry} lies outside the pack";
-    case PackFailureKind::NoSuchEntry:
-        return "has no entry {entry}";
-    case PackFailureKind::DataInsideDirectory:
-        return "an entry's data lies inside the directory, so nothing can move";
-    case PackFailureKind::EntriesOverlap:
-        return "entries {entry} and {other} overlap in part, so neither can be replaced";
-    case PackFailureKind::EntrySharesPart:
-        return "entry {entry} shares part of its data with entry {other}, so that one cannot be "
-               "replaced";
-    case PackFailureKind::OffsetTooLarge:
-        return "the new pack would need an offset beyond 2,147,483,647";
-    case PackFailureKind::EntryGivenTwice:
-        return "entry {entry} is given more than once";
-    case PackFailureKind::ReplacementEmpty:
-        return "empty file";
-    case PackFailureKind::ReplacementTooLarge:
-        return "larger than 2,147,483,647 bytes, the most an entry can hold";
-    case PackFailureKind::ReplacementNotWave:
-        return "not a RIFF/WAVE file";
-    case PackFailureKind::ReplacementChanged:
-    case PackFailureKind::PackChanged:
-        return "changed while it was being read";
-    case PackFailureKind::NothingPlanned:
-        return "nothing was planned";
-    case PackFailureKind::DestinationReadOnly:
-        return "read-only, so it is not replaced";
-    case PackFailureKind::DestinationIsFolder:
-        return "a folder, not a file";
-    case PackFailureKind::DestinationNotReplaceable:
-        return "cannot be replaced";
-    case PackFailureKind::DestinationIsThePack:
-        return "the pack itself; it is only replaced when asked to be";
-    case PackFailureKind::FolderUnwritable:
-        return "no new file can be made here";
-    case PackFailureKind::Unwritten:
-        return "cannot be written";
-    case PackFailureKind::Stopped:
-        return "stopped before it was complete";
-    case PackFailureKind::NotPlaced:
-        return "cannot be put in place";
-    case PackFailureKind::OutOfMemory:
-        break;
-    }
-    return "out of memory";
-}
-
-/// The failure line of `failure`: its file, its kind's text with the entries it names, and the
-/// system's reason.
-std::string packFailureLine(const PackFailure& failure) {
-    std::string message(failureText(failure.kind));
-    for (const auto& [mark, entry] :
-         {std::pair<std::string_view, std::int32_t>{"{entry}", failure.entry},
-          {"{other}", failure.otherEntry}})
-        if (const std::size_t at = message.find(mark); at != std::string::npos)
-            message.replace(at, mark.size(), std::to_string(entry));
-    if (failure.kind == PackFailureKind::OffsetTooLarge && failure.entry != 0)
-        message += " for entry " + std::to_string(failure.entry);
-    return failureLine(utf8FromPath(failure.file), message, failure.error);
+/// FILE[=NAME]: the last '=' parts them, so a FILE whose name holds '=' takes one more ('x=y=').
+std::pair<std::string, std::string> parseAddition(const std::string& text) {
+    const std::size_t equals = text.rfind('=');
+    if (equals == 0 || text.empty())
+        throw CLI::ValidationError("--add", "expected FILE or FILE=NAME, got '" + text + "'");
+    if (equals == std::string::npos)
+        return {text, {}};
+    return {text.substr(0, equals), text.substr(equals + 1)};
 }
 
 std::string formatOrDash(const std::string& format) {
@@ -120,6 +64,22 @@ void report(const ReplacedEntry& entry, std::ostream& out) {
         << formatOrDash(entry.newFormat) << '\n';
     for (const std::string& warning : entry.warnings)
         out << "  warning: " << warning << '\n';
+}
+
+void report(const PackWriter& writer, std::ostream& out) {
+    for (const ReplacedEntry& entry : writer.replaced())
+        report(entry, out);
+    for (const RenamedEntry& entry : writer.renamed())
+        out << "renamed " << entry.index << ' ' << escapeControls(entry.oldName) << " -> "
+            << escapeControls(entry.newName) << '\n';
+    for (const RemovedEntry& entry : writer.removed())
+        out << "removed " << entry.index << ' ' << escapeControls(entry.name) << ": " << entry.size
+            << " bytes"
+            << (entry.dataKept ? ", its data kept for another entry that shares it" : "") << '\n';
+    for (const AddedEntry& entry : writer.added())
+        out << "added " << entry.index << ' ' << escapeControls(entry.name) << " from "
+            << escapeControls(utf8FromPath(entry.file)) << ": " << entry.size << " bytes, "
+            << formatOrDash(entry.format) << '\n';
 }
 
 } // namespace
@@ -142,15 +102,54 @@ CLI::App* addReplaceCommand(CLI::App& app, ReplaceRequest& request) {
             "--put",
             [&request](const std::vector<std::string>& texts) {
                 for (const std::string& text : texts)
-                    request.puts.push_back(parsePut(text));
+                    request.puts.push_back(parseIndexed("--put", text, "FILE"));
             },
             "Replace entry N (an index from 1) by FILE; repeatable, and before --from")
         ->type_name("N=FILE")
         ->allow_extra_args(false);
-    replace->add_flag("--dry-run", request.dryRun, "Tell what would be replaced; write nothing");
+    replace
+        ->add_option_function<std::vector<std::string>>(
+            "--add",
+            [&request](const std::vector<std::string>& texts) {
+                for (const std::string& text : texts)
+                    request.additions.push_back(parseAddition(text));
+            },
+            "Add FILE as a new entry after the others, named NAME or as the file; repeatable, "
+            "in the order given")
+        ->type_name("FILE[=NAME]")
+        ->allow_extra_args(false);
+    replace
+        ->add_option_function<std::vector<std::string>>(
+            "--remove",
+            [&request](const std::vector<std::string>& texts) {
+                for (const std::string& text : texts) {
+                    const std::optional<std::int32_t> index = entryIndex(text);
+                    if (!index)
+                        throw CLI::ValidationError(
+                            "--remove", "expected an entry index N from 1, got '" + text + "'");
+                    request.removals.push_back(*index);
+                }
+            },
+            "Leave entry N out: the entries after it move up; repeatable")
+        ->type_name("N")
+        ->allow_extra_args(false);
+    replace
+        ->add_option_function<std::vector<std::string>>(
+            "--rename",
+            [&request](const std::vector<std::string>& texts) {
+                for (const std::string& text : texts)
+                    request.renamings.push_back(parseIndexed("--rename", text, "NAME"));
+            },
+            "Name entry N NAME (at most 16 bytes of CP932); repeatable")
+        ->type_name("N=NAME")
+        ->allow_extra_args(false);
+    replace->add_flag("--dry-run", request.dryRun, "Tell what would be changed; write nothing");
     replace->callback([&request] {
-        if (request.folder.empty() && request.puts.empty())
-            throw CLI::ValidationError("replace", "give --from FOLDER or --put N=FILE");
+        if (request.folder.empty() && request.puts.empty() && request.additions.empty() &&
+            request.removals.empty() && request.renamings.empty())
+            throw CLI::ValidationError(
+                "replace", "give --from FOLDER, --put N=FILE, --add FILE, --remove N or "
+                           "--rename N=NAME");
         if (request.output.empty() && !request.inPlace && !request.dryRun)
             throw CLI::ValidationError("replace", "give -o NEW.fpk or --in-place");
     });
@@ -159,9 +158,15 @@ CLI::App* addReplaceCommand(CLI::App& app, ReplaceRequest& request) {
 
 int runReplace(const ReplaceRequest& request, std::ostream& out, std::ostream& err) {
     const std::filesystem::path pack = pathFromUtf8(request.pack);
-    std::vector<Replacement> replacements;
+    PackChanges changes;
+    std::vector<Replacement>& replacements = changes.replacements;
     for (const auto& [index, file] : request.puts)
         replacements.push_back({index, pathFromUtf8(file)});
+    for (const auto& [file, name] : request.additions)
+        changes.additions.push_back({pathFromUtf8(file), name});
+    changes.removals = request.removals;
+    for (const auto& [index, name] : request.renamings)
+        changes.renamings.push_back({index, name});
     if (!request.folder.empty()) {
         const FolderMatch match = matchReplacementFolder(pack, pathFromUtf8(request.folder));
         if (!match.failure.empty()) {
@@ -180,12 +185,11 @@ int runReplace(const ReplaceRequest& request, std::ostream& out, std::ostream& e
     }
 
     PackWriter writer(pack);
-    if (const std::optional<PackFailure> failure = writer.plan(replacements)) {
+    if (const std::optional<PackFailure> failure = writer.plan(changes)) {
         err << packFailureLine(*failure);
         return ExitFailure;
     }
-    for (const ReplacedEntry& entry : writer.replaced())
-        report(entry, out);
+    report(writer, out);
     if (request.dryRun) {
         out << "dry run: nothing written; the new pack would hold " << writer.newSize()
             << " bytes\n";

@@ -1,13 +1,16 @@
 // Fuzz target: the pack writer, on the real disk. The input's first byte tells how many
-// replacements follow (0 to 3), each as an entry index byte and a size byte; the rest is the
-// pack. The pack, the replacement files and a sentinel lie beside the destination's folder.
+// replacements (bits 0-1), additions (bits 2-3) and removals (bits 4-5) follow and whether one
+// entry is renamed (bit 6): each replacement as an entry index byte and a size byte, each
+// addition as a size byte, each removal and the renaming as an entry index byte; the rest is
+// the pack. The pack, the new files and a sentinel lie beside the destination's folder.
 // Aborts when anything outside that folder changed, when the folder holds anything but the
-// complete new pack, when a record of the new pack points outside it or an entry's bytes are not
-// the old ones or their replacement, and when no replacement does not give back the pack byte
-// for byte without a failure that says why.
+// complete new pack, when a record of the new pack points outside it, when its entries are not
+// the old ones less the removed, with their replacements and names, followed by the additions,
+// and when no change does not give back the pack byte for byte without a failure that says why.
 #include "FuzzChecks.h"
 #include "pack/PackFormat.h"
 #include "pack/PackWriter.h"
+#include "platform/TextCodec.h"
 #include "support/TempDir.h"
 #include "support/WaveBuilder.h"
 
@@ -88,13 +91,26 @@ Bytes slice(const Bytes& bytes, std::int64_t offset, std::int64_t size) {
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     std::span<const unsigned char> input(data, size);
     std::vector<std::pair<std::int32_t, Bytes>> wanted;
+    std::vector<Bytes> added;
+    std::vector<std::int32_t> removed;
+    std::optional<std::int32_t> renamed;
     if (!input.empty()) {
-        const std::size_t count = input[0] % 4u;
-        if (input.size() >= 1 + 2 * count) {
-            for (std::size_t i = 0; i < count; ++i)
-                wanted.emplace_back(input[1 + 2 * i] % 8 + 1,
-                                    replacementBytes(input[2 + 2 * i], i));
-            input = input.subspan(1 + 2 * count);
+        const unsigned char counts = input[0];
+        const std::size_t replacing = counts & 3u;
+        const std::size_t adding = (counts >> 2) & 3u;
+        const std::size_t removing = (counts >> 4) & 3u;
+        const std::size_t renaming = (counts >> 6) & 1u;
+        if (input.size() >= 1 + 2 * replacing + adding + removing + renaming) {
+            std::size_t at = 1;
+            for (std::size_t i = 0; i < replacing; ++i, at += 2)
+                wanted.emplace_back(input[at] % 8 + 1, replacementBytes(input[at + 1], i));
+            for (std::size_t i = 0; i < adding; ++i)
+                added.push_back(replacementBytes(input[at++], 4 + i));
+            for (std::size_t i = 0; i < removing; ++i)
+                removed.push_back(input[at++] % 8 + 1);
+            if (renaming != 0)
+                renamed = input[at++] % 8 + 1;
+            input = input.subspan(at);
         } else {
             input = input.subspan(1);
         }
@@ -108,18 +124,25 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     fs::create_directory(out);
     writeBytes(packPath, pack);
     writeBytes(root / "sentinel", Bytes{'s'});
-    std::vector<echorift::Replacement> replacements;
-    for (std::size_t i = 0; i < wanted.size(); ++i) {
+    echorift::PackChanges changes;
+    const auto newFile = [&](const Bytes& bytes) {
         char name[32];
-        std::snprintf(name, sizeof name, "r%zu.wav", i);
-        const fs::path file = root / name;
-        writeBytes(file, wanted[i].second);
-        replacements.push_back({wanted[i].first, file});
-    }
+        std::snprintf(name, sizeof name, "r%zu.wav",
+                      changes.replacements.size() + changes.additions.size());
+        writeBytes(root / name, bytes);
+        return root / name;
+    };
+    for (const auto& [index, bytes] : wanted)
+        changes.replacements.push_back({index, newFile(bytes)});
+    for (const Bytes& bytes : added)
+        changes.additions.push_back({newFile(bytes), ""});
+    changes.removals = removed;
+    if (renamed)
+        changes.renamings.push_back({*renamed, "改名.wav"});
     const auto outsideBefore = filesUnder(root.path(), out);
 
     echorift::PackWriter writer(packPath);
-    std::optional<echorift::PackFailure> failure = writer.plan(replacements);
+    std::optional<echorift::PackFailure> failure = writer.plan(changes);
     if (!failure)
         failure = writer.writeTo(destination);
 
@@ -136,26 +159,44 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     expect(inFolder == 1 && fs::is_regular_file(destination), "the new pack is not alone");
 
     const Bytes result = readBytes(destination);
-    if (replacements.empty())
-        expect(result == pack, "no replacement gave another pack");
+    if (wanted.empty() && added.empty() && removed.empty() && !renamed)
+        expect(result == pack, "no change gave another pack");
     std::map<std::int32_t, Bytes> given(wanted.begin(), wanted.end());
     std::map<std::int32_t, Bytes> changed;
     for (const echorift::ReplacedEntry& entry : writer.replaced())
         if (!entry.unchanged)
             changed[entry.index] = given[entry.index];
+    // What each entry of the new pack must hold, and the name of the renamed one.
+    std::vector<Bytes> expected;
+    std::optional<std::size_t> renamedAt;
     const auto oldEntries = entries(pack);
+    for (std::size_t i = 0; i < oldEntries.size(); ++i) {
+        const auto index = static_cast<std::int32_t>(i + 1);
+        if (std::find(removed.begin(), removed.end(), index) != removed.end())
+            continue;
+        if (renamed == index)
+            renamedAt = expected.size();
+        const auto replaced = changed.find(index);
+        expected.push_back(replaced != changed.end()
+                               ? replaced->second
+                               : slice(pack, oldEntries[i].first, oldEntries[i].second));
+    }
+    expected.insert(expected.end(), added.begin(), added.end());
     const auto newEntries = entries(result);
-    expect(oldEntries.size() == newEntries.size(), "the directory changed its length");
+    expect(newEntries.size() == expected.size(), "the directory has the wrong length");
     for (std::size_t i = 0; i < newEntries.size(); ++i) {
         const auto [offset, length] = newEntries[i];
         expect(offset >= 0 &&
                    std::int64_t{offset} + length <= static_cast<std::int64_t>(result.size()),
                "a record points outside the new pack");
-        const auto replaced = changed.find(static_cast<std::int32_t>(i + 1));
-        const Bytes expected = replaced != changed.end()
-                                   ? replaced->second
-                                   : slice(pack, oldEntries[i].first, oldEntries[i].second);
-        expect(slice(result, offset, length) == expected, "an entry's bytes are wrong");
+        expect(slice(result, offset, length) == expected[i], "an entry's bytes are wrong");
+    }
+    if (renamedAt) {
+        const std::string text = echorift::encodeCp932("改名.wav").value();
+        const Bytes name(text.begin(), text.end());
+        const std::size_t at = 4 + 24 * *renamedAt + 8;
+        expect(std::equal(name.begin(), name.end(), result.begin() + static_cast<long>(at)),
+               "the renamed entry has another name");
     }
     return 0;
 }

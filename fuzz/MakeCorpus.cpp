@@ -2,8 +2,8 @@
 // headers of every kind, and every kind of bad input the run must survive (for the reader, the
 // contents and the run, whose seeds come after a skip count and entry choices); entry choices;
 // typed and passed texts; the writer's seeds, the reader's packs each once with no replacement
-// and once with entry 1 replaced. Usage: echorift-fuzz-corpus FOLDER (writes
-// FOLDER/TARGET/seed-*; other files there are left alone).
+// once with entry 1 replaced and once with an entry replaced, added, removed and renamed. Usage:
+// echorift-fuzz-corpus FOLDER (writes FOLDER/TARGET/seed-*; other files there are left alone).
 #include "support/PackBuilder.h"
 #include "support/WaveBuilder.h"
 
@@ -337,6 +337,10 @@ int main(int argc, char** argv) {
             Bytes replaced{1, 0, 40};
             replaced.insert(replaced.end(), seed.bytes.begin(), seed.bytes.end());
             write(folder / "writer" / (seed.name + "-replaced"), replaced);
+            // One each: entry 1 replaced, a file added, entry 2 removed, entry 3 renamed.
+            Bytes edited{0x55, 0, 40, 30, 1, 2};
+            edited.insert(edited.end(), seed.bytes.begin(), seed.bytes.end());
+            write(folder / "writer" / (seed.name + "-edited"), edited);
         }
         Bytes run{seed.skip, static_cast<unsigned char>(seed.choices.size())};
         run.insert(run.end(), seed.choices.begin(), seed.choices.end());

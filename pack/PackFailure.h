@@ -22,13 +22,21 @@ enum class PackFailureKind {
     EntrySharesPart,     ///< `entry` shares part of its data with the replaced `otherEntry`.
     OffsetTooLarge,      ///< The new pack needs an offset beyond the largest (for `entry`, if set).
     // What the plan is asked for.
-    EntryGivenTwice, ///< `entry` is given more than once.
+    EntryGivenTwice, ///< `entry` is given more than once, or removed and changed too.
+    NameEmpty,       ///< The name for `file` (or entry `entry`) is empty.
+    NameNotCp932,    ///< The name for `file` (or entry `entry`) has no CP932 form.
+    NameTooLong,     ///< The name for `file` (or entry `entry`) takes `count` bytes, over 16.
+    NamesAlike,      ///< `file` would be named as `otherFile` is.
+    // A folder a new pack is made from.
+    FolderUnreadable, ///< The folder `file` cannot be listed.
+    OrderUnreadable,  ///< The order list `file` cannot be read.
+    OrderNameMissing, ///< The order list names `file`, which the folder does not hold.
     // A replacement file, as the plan checks it or the write copies it.
     ReplacementUnopenable, ///< It cannot be opened.
     ReplacementUnreadable, ///< Reading it failed.
     ReplacementEmpty,      ///< It holds no bytes.
     ReplacementTooLarge,   ///< It is larger than an entry can be.
-    ReplacementNotWave,    ///< It is no RIFF/WAVE file.
+    ReplacementNotWave,    ///< It is no RIFF/WAVE file (nor, for a new pack, asked to be any).
     ReplacementChanged,    ///< Its size changed after the plan.
     // The write.
     NothingPlanned,            ///< Written before a plan succeeded.
@@ -53,10 +61,12 @@ struct PackFailure {
         : kind(kind), file(std::move(file)), error(error), entry(entry), otherEntry(otherEntry) {}
 
     PackFailureKind kind = PackFailureKind::NothingPlanned;
-    std::filesystem::path file;  ///< The file it concerns; empty for none.
-    std::error_code error;       ///< The system's reason; empty where the system gave none.
-    std::int32_t entry = 0;      ///< The entry it concerns, from 1; 0 for none.
-    std::int32_t otherEntry = 0; ///< The second entry of a pair; 0 for none.
+    std::filesystem::path file;      ///< The file it concerns; empty for none.
+    std::error_code error;           ///< The system's reason; empty where the system gave none.
+    std::int32_t entry = 0;          ///< The entry it concerns, from 1; 0 for none.
+    std::int32_t otherEntry = 0;     ///< The second entry of a pair; 0 for none.
+    std::int64_t count = 0;          ///< A count it tells, as a name's bytes; 0 for none.
+    std::filesystem::path otherFile; ///< The second file of a pair; empty for none.
 
     bool operator==(const PackFailure&) const = default;
 };

@@ -1,8 +1,10 @@
 #include "pack/PackPlan.h"
 
 #include "pack/DirectoryWalk.h"
+#include "pack/EntryName.h"
 #include "pack/ReplacementFile.h"
 #include "pack/WaveInfo.h"
+#include "platform/Utf8Path.h"
 
 #include <algorithm>
 #include <cstring>
@@ -14,10 +16,6 @@ namespace {
 
 constexpr std::int64_t LargestValue = std::numeric_limits<std::int32_t>::max();
 constexpr std::size_t CompareChunk = std::size_t{64} << 10;
-
-std::int64_t roundUp(std::int64_t position, std::int64_t alignment) {
-    return (position + alignment - 1) / alignment * alignment;
-}
 
 std::string formatOrDash(const std::string& format) {
     return format.empty() ? std::string("-") : format;
@@ -32,7 +30,36 @@ PackFailure readFailure(PackFailureKind unreadable, PackFailureKind changed,
     return {changed, file};
 }
 
+/// A pack of no entries: four zero bytes.
+class EmptyPack final : public InputFile {
+public:
+    bool readExact(void* buffer, std::size_t size) override {
+        if (m_position + static_cast<std::int64_t>(size) > Size)
+            return false;
+        std::memset(buffer, 0, size);
+        m_position += static_cast<std::int64_t>(size);
+        return true;
+    }
+    bool seek(std::int64_t position) override {
+        if (position < 0)
+            return false;
+        m_position = position;
+        return true;
+    }
+    std::optional<std::int64_t> size() override { return Size; }
+
+private:
+    static constexpr std::int64_t Size = EntryCountSize;
+    std::int64_t m_position = 0;
+};
+
 } // namespace
+
+Opened<InputFile> openPackSource(FileSystem& fileSystem, const std::filesystem::path& pack) {
+    if (pack.empty())
+        return {std::make_unique<EmptyPack>(), {}};
+    return fileSystem.openForReading(pack);
+}
 
 PackFailure packReadFailure(const std::filesystem::path& pack, const InputFile& input) {
     return readFailure(PackFailureKind::PackUnreadable, PackFailureKind::PackChanged, pack, input);
@@ -47,7 +74,7 @@ PackPlan::PackPlan(std::filesystem::path pack, FileSystem& fileSystem)
     : m_pack(std::move(pack)), m_fileSystem(fileSystem) {}
 
 std::int64_t PackPlan::newSize() const {
-    return m_packSize + (m_splices.empty() ? 0 : m_splices.back().shiftAfter);
+    return m_packSize + (m_splices.empty() ? m_directoryShift : m_splices.back().shiftAfter);
 }
 
 PackFailure PackPlan::packFailure(PackFailureKind kind, std::int32_t entry,
@@ -55,12 +82,20 @@ PackFailure PackPlan::packFailure(PackFailureKind kind, std::int32_t entry,
     return {kind, m_pack, {}, entry, otherEntry};
 }
 
-std::optional<PackFailure> PackPlan::make(const std::vector<Replacement>& replacements) {
+std::optional<PackFailure> PackPlan::make(const PackChanges& changes) {
     m_ready = false;
     m_replaced.clear();
+    m_added.clear();
+    m_removed.clear();
+    m_renamed.clear();
+    m_removedRecords.clear();
     m_splices.clear();
+    m_directoryPadding = 0;
+    m_directoryShift = 0;
     m_compareBuffer.resize(2 * CompareChunk);
-    Opened<InputFile> opened = m_fileSystem.openForReading(m_pack);
+    if (std::optional<PackFailure> failure = checkRequest(changes))
+        return failure;
+    Opened<InputFile> opened = openPackSource(m_fileSystem, m_pack);
     if (!opened.file)
         return PackFailure{PackFailureKind::PackUnopenable, m_pack, opened.error};
     InputFile& pack = *opened.file;
@@ -68,12 +103,18 @@ std::optional<PackFailure> PackPlan::make(const std::vector<Replacement>& replac
     if (!size)
         return PackFailure{PackFailureKind::PackUnreadable, m_pack, pack.lastError()};
     m_packSize = *size;
-    if (std::optional<PackFailure> failure = readDirectory(pack, replacements))
+    if (std::optional<PackFailure> failure = readDirectory(pack, changes))
         return failure;
 
     // Replacements that only give back what extraction wrote change nothing.
     std::vector<Planned> changing;
     for (Planned& planned : m_planned) {
+        if (planned.index > m_entryRecords) {
+            if (std::optional<PackFailure> failure = checkAddition(planned))
+                return failure;
+            changing.push_back(planned);
+            continue;
+        }
         ReplacedEntry report;
         if (std::optional<PackFailure> failure = checkReplacement(pack, planned, report))
             return failure;
@@ -88,14 +129,44 @@ std::optional<PackFailure> PackPlan::make(const std::vector<Replacement>& replac
     return std::nullopt;
 }
 
-std::optional<PackFailure> PackPlan::readDirectory(InputFile& pack,
-                                                   const std::vector<Replacement>& replacements) {
-    std::vector<Replacement> wanted = replacements;
+std::optional<PackFailure> PackPlan::checkRequest(const PackChanges& changes) {
+    // An entry is replaced, renamed or removed once at most, and never removed and changed too.
+    std::vector<std::int32_t> replaced;
+    for (const Replacement& replacement : changes.replacements)
+        replaced.push_back(replacement.index);
+    std::vector<std::int32_t> renamed;
+    for (const Renaming& renaming : changes.renamings)
+        renamed.push_back(renaming.index);
+    m_removals = changes.removals;
+    for (std::vector<std::int32_t>* indexes : {&replaced, &renamed, &m_removals}) {
+        std::stable_sort(indexes->begin(), indexes->end());
+        const auto twice = std::adjacent_find(indexes->begin(), indexes->end());
+        if (twice != indexes->end())
+            return PackFailure{PackFailureKind::EntryGivenTwice, {}, {}, *twice};
+    }
+    for (const std::int32_t index : m_removals)
+        if (std::binary_search(replaced.begin(), replaced.end(), index) ||
+            std::binary_search(renamed.begin(), renamed.end(), index))
+            return PackFailure{PackFailureKind::EntryGivenTwice, {}, {}, index};
+
+    m_newNames.clear();
+    for (const Renaming& renaming : changes.renamings) {
+        const EncodedName name = encodeEntryName(renaming.name);
+        if (name.refusal)
+            return nameFailure(name, {}, renaming.index);
+        m_newNames.emplace_back(renaming.index, name.field);
+    }
+    std::sort(m_newNames.begin(), m_newNames.end());
+    m_alignment = changes.newPackAlignment;
+    if (m_alignment < 1 || m_alignment > LargestAlignment || (m_alignment & (m_alignment - 1)))
+        m_alignment = 1;
+    return std::nullopt;
+}
+
+std::optional<PackFailure> PackPlan::readDirectory(InputFile& pack, const PackChanges& changes) {
+    std::vector<Replacement> wanted = changes.replacements;
     std::stable_sort(wanted.begin(), wanted.end(),
                      [](const Replacement& a, const Replacement& b) { return a.index < b.index; });
-    for (std::size_t i = 1; i < wanted.size(); ++i)
-        if (wanted[i].index == wanted[i - 1].index)
-            return PackFailure{PackFailureKind::EntryGivenTwice, {}, {}, wanted[i].index};
 
     DirectoryWalk walk(pack);
     const std::optional<std::int32_t> entryCount = walk.start();
@@ -112,10 +183,13 @@ std::optional<PackFailure> PackPlan::readDirectory(InputFile& pack,
     m_planned.clear();
     m_records = 0;
     m_entryRecords = 0;
+    const std::int64_t newPackAlignment = m_alignment;
     m_alignment = LargestAlignment;
     m_lowestOffset = std::numeric_limits<std::int64_t>::max();
     m_highestOffset = 0;
     std::size_t next = 0;
+    std::size_t nextRemoval = 0;
+    std::size_t nextName = 0;
     for (DirectoryStep step = walk.next(); step.kind != DirectoryStep::Kind::End;
          step = walk.next()) {
         if (step.kind == DirectoryStep::Kind::Unreadable) {
@@ -139,11 +213,74 @@ std::optional<PackFailure> PackPlan::readDirectory(InputFile& pack,
             m_planned.push_back({step.index, record, wanted[next].file});
             ++next;
         }
+        if (nextRemoval < m_removals.size() && m_removals[nextRemoval] == step.index) {
+            m_removed.push_back({step.index, displayName(record).utf8, record.size});
+            m_removedRecords.push_back(record);
+            ++nextRemoval;
+        }
+        if (nextName < m_newNames.size() && m_newNames[nextName].first == step.index) {
+            PackDirectoryEntry renamed = record;
+            renamed.name = m_newNames[nextName].second;
+            m_renamed.push_back({step.index, displayName(record).utf8, displayName(renamed).utf8});
+            ++nextName;
+        }
     }
     m_directoryEnd = directoryRecordPosition(m_records + 1);
     m_directoryHash = hash.value();
     if (next < wanted.size())
         return packFailure(PackFailureKind::NoSuchEntry, wanted[next].index);
+    if (nextRemoval < m_removals.size())
+        return packFailure(PackFailureKind::NoSuchEntry, m_removals[nextRemoval]);
+    if (nextName < m_newNames.size())
+        return packFailure(PackFailureKind::NoSuchEntry, m_newNames[nextName].first);
+    if (m_entryRecords == 0)
+        m_alignment = newPackAlignment;
+
+    // The count keeps whatever it says beyond the entries, as a terminator it counts; a count
+    // of none that stays none stays as it was.
+    const std::int64_t change = static_cast<std::int64_t>(changes.additions.size()) -
+                                static_cast<std::int64_t>(m_removals.size());
+    const std::int64_t newCount =
+        change == 0 ? *entryCount : std::max<std::int64_t>(*entryCount, m_entryRecords) + change;
+    if (newCount > LargestValue)
+        return packFailure(PackFailureKind::OffsetTooLarge);
+    m_newEntryCount = static_cast<std::int32_t>(newCount);
+    const std::int32_t firstNew = m_entryRecords - static_cast<std::int32_t>(m_removals.size());
+    std::int32_t index = m_entryRecords;
+    for (const Addition& addition : changes.additions) {
+        const std::string name =
+            addition.name.empty() ? utf8FromPath(addition.file.filename()) : addition.name;
+        const EncodedName encoded = encodeEntryName(name);
+        if (encoded.refusal)
+            return nameFailure(encoded, addition.file);
+        PackDirectoryEntry record;
+        record.name = encoded.field;
+        ++index;
+        m_planned.push_back({index, record, addition.file});
+        AddedEntry added;
+        added.index = firstNew + (index - m_entryRecords);
+        added.name = displayName(record).utf8;
+        added.file = addition.file;
+        m_added.push_back(std::move(added));
+    }
+    m_anyData = changes.anyData;
+    m_describeAdditions = changes.describeAdditions;
+    return std::nullopt;
+}
+
+std::optional<PackFailure> PackPlan::checkAddition(Planned& planned) {
+    AddedEntry& report = m_added[static_cast<std::size_t>(planned.index - m_entryRecords - 1)];
+    const ReplacementFile file = openReplacement(m_fileSystem, planned.file, m_anyData);
+    if (file.failure)
+        return file.failure;
+    planned.newSize = file.size;
+    planned.record.size = file.size;
+    report.size = file.size;
+    if (!m_describeAdditions)
+        return std::nullopt;
+    PackDirectoryEntry whole;
+    whole.size = file.size;
+    report.format = formatDescription(inspectWave(*file.file, whole));
     return std::nullopt;
 }
 
@@ -199,106 +336,6 @@ std::optional<PackFailure> PackPlan::checkReplacement(InputFile& pack, Planned& 
     }
     report.unchanged = true;
     return std::nullopt;
-}
-
-std::optional<PackFailure> PackPlan::layOut(InputFile& pack) {
-    if (m_planned.empty())
-        return std::nullopt;
-    if (m_lowestOffset < m_directoryEnd)
-        return packFailure(PackFailureKind::DataInsideDirectory);
-
-    // Replacements of the same bytes form one group; groups must not overlap.
-    struct Group {
-        std::int64_t start = 0;
-        std::int64_t end = 0;
-        std::vector<std::size_t> members;
-        bool kept = false; ///< An entry that stays shares the bytes, so they stay too.
-    };
-    std::vector<std::size_t> order(m_planned.size());
-    for (std::size_t i = 0; i < order.size(); ++i)
-        order[i] = i;
-    std::stable_sort(order.begin(), order.end(), [this](std::size_t a, std::size_t b) {
-        const PackDirectoryEntry& x = m_planned[a].record;
-        const PackDirectoryEntry& y = m_planned[b].record;
-        return std::pair(x.offset, x.size) < std::pair(y.offset, y.size);
-    });
-    std::vector<Group> groups;
-    for (const std::size_t i : order) {
-        const PackDirectoryEntry& record = m_planned[i].record;
-        const std::int64_t start = record.offset;
-        const std::int64_t end = start + record.size;
-        if (!groups.empty() && groups.back().start == start && groups.back().end == end) {
-            groups.back().members.push_back(i);
-            continue;
-        }
-        if (!groups.empty() && groups.back().end > start)
-            return packFailure(PackFailureKind::EntriesOverlap,
-                               m_planned[groups.back().members[0]].index, m_planned[i].index);
-        groups.push_back({start, end, {i}});
-    }
-
-    // Every entry that stays must lie wholly outside the replaced bytes, or share them exactly.
-    DirectoryWalk walk(pack);
-    walk.start();
-    for (DirectoryStep step = walk.next(); step.kind == DirectoryStep::Kind::Entry;
-         step = walk.next()) {
-        if (findPlanned(step.index) != nullptr)
-            continue;
-        const std::int64_t start = step.record.offset;
-        const std::int64_t end = start + step.record.size;
-        const auto group = std::upper_bound(
-            groups.begin(), groups.end(), start,
-            [](std::int64_t position, const Group& g) { return position < g.end; });
-        if (group == groups.end() || group->start >= end)
-            continue;
-        if (group->start != start || group->end != end)
-            return packFailure(PackFailureKind::EntrySharesPart, step.index,
-                               m_planned[group->members[0]].index);
-        group->kept = true;
-    }
-
-    std::int64_t shift = 0;
-    for (const Group& group : groups) {
-        Splice splice;
-        splice.from = group.kept ? group.end : group.start;
-        splice.to = group.end;
-        splice.newStart = splice.from + shift;
-        std::int64_t at = splice.from;
-        for (const std::size_t i : group.members) {
-            at = roundUp(at, m_alignment);
-            m_planned[i].newOffset = splice.newStart + (at - splice.from);
-            if (m_planned[i].newOffset > LargestValue)
-                return packFailure(PackFailureKind::OffsetTooLarge, m_planned[i].index);
-            at += m_planned[i].newSize;
-            splice.members.push_back(i);
-        }
-        // Whatever follows keeps its alignment: it moves by a multiple of it.
-        if (splice.to < m_packSize)
-            at += ((splice.to - at) % m_alignment + m_alignment) % m_alignment;
-        splice.length = at - splice.from;
-        shift += splice.length - (splice.to - splice.from);
-        splice.shiftAfter = shift;
-        m_splices.push_back(std::move(splice));
-    }
-    if (m_highestOffset >= m_directoryEnd && newOffsetOf(m_highestOffset) > LargestValue)
-        return packFailure(PackFailureKind::OffsetTooLarge);
-    return std::nullopt;
-}
-
-std::int64_t PackPlan::newOffsetOf(std::int64_t offset) const {
-    // Splices that end at or before the offset move it; their ends rise with their starts.
-    const auto after = std::upper_bound(
-        m_splices.begin(), m_splices.end(), offset,
-        [](std::int64_t position, const Splice& splice) { return position < splice.to; });
-    return after == m_splices.begin() ? offset : offset + std::prev(after)->shiftAfter;
-}
-
-const PackPlan::Planned* PackPlan::findPlanned(std::int32_t index) const {
-    // Planned in directory order.
-    const auto found = std::lower_bound(
-        m_planned.begin(), m_planned.end(), index,
-        [](const Planned& planned, std::int32_t wanted) { return planned.index < wanted; });
-    return found != m_planned.end() && found->index == index ? &*found : nullptr;
 }
 
 } // namespace echorift

@@ -4,6 +4,7 @@
 #include "pack/PackFormat.h"
 #include "platform/FileSystem.h"
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <filesystem>
@@ -17,6 +18,59 @@ namespace echorift {
 struct Replacement {
     std::int32_t index = 0; ///< Directory index, from 1.
     std::filesystem::path file;
+};
+
+/// A file to become a new entry after the others, under `name` (UTF-8; empty for the file's
+/// own name).
+struct Addition {
+    std::filesystem::path file;
+    std::string name;
+};
+
+/// A new name for entry `index` (UTF-8).
+struct Renaming {
+    std::int32_t index = 0;
+    std::string name;
+};
+
+/// Everything a new pack changes of an existing one. Indexes name the entries of the pack as it
+/// is, before any change.
+struct PackChanges {
+    std::vector<Replacement> replacements;
+    std::vector<Addition> additions; ///< In the order they follow the other entries.
+    std::vector<std::int32_t> removals;
+    std::vector<Renaming> renamings;
+    /// The alignment of the data of a pack that has no entries yet (1 for none): a power of two
+    /// up to LargestAlignment. A pack with entries keeps the one its offsets share.
+    std::int64_t newPackAlignment = 1;
+    /// Additions may hold any data, not only RIFF/WAVE.
+    bool anyData = false;
+    /// Each addition's format is read for its report (AddedEntry::format).
+    bool describeAdditions = true;
+};
+
+/// A new entry as planned.
+struct AddedEntry {
+    std::int32_t index = 0; ///< In the new pack.
+    std::string name;       ///< UTF-8.
+    std::filesystem::path file;
+    std::int32_t size = 0;
+    std::string format; ///< Empty where the file has no format.
+};
+
+/// An entry that the new pack leaves out.
+struct RemovedEntry {
+    std::int32_t index = 0;
+    std::string name;
+    std::int32_t size = 0;
+    bool dataKept = false; ///< Another entry shares its data, so the data stays.
+};
+
+/// An entry whose name changes.
+struct RenamedEntry {
+    std::int32_t index = 0;
+    std::string oldName;
+    std::string newName;
 };
 
 /// What becomes of one replacement.
@@ -57,12 +111,16 @@ PackFailure packReadFailure(const std::filesystem::path& pack, const InputFile& 
 /// The same for the replacement file `file`: ReplacementUnreadable or ReplacementChanged.
 PackFailure replacementReadFailure(const std::filesystem::path& file, const InputFile& input);
 
-/// What a new pack written from an existing one and a set of replacements will hold: the
-/// pack's directory and every replacement read and checked, and where each byte of the
-/// original goes. Reads, never writes.
+/// Opens the pack at `pack`; an empty path stands for a pack of no entries, held in memory,
+/// from which a new pack is made.
+Opened<InputFile> openPackSource(FileSystem& fileSystem, const std::filesystem::path& pack);
+
+/// What a new pack written from an existing one and a set of changes will hold: the pack's
+/// directory and every new file read and checked, and where each byte of the original goes.
+/// Reads, never writes.
 class PackPlan {
 public:
-    /// A replacement that changes its entry.
+    /// A replacement that changes its entry, or an addition (index past the old entries).
     struct Planned {
         std::int32_t index = 0;
         PackDirectoryEntry record;
@@ -92,15 +150,23 @@ public:
 
     PackPlan(std::filesystem::path pack, FileSystem& fileSystem);
 
-    /// Reads the pack's directory and every replacement and works out the new layout. Returns
-    /// why the pack cannot be written so, or nothing.
-    std::optional<PackFailure> make(const std::vector<Replacement>& replacements);
+    /// Reads the pack's directory and every new file and works out the new layout. Returns why
+    /// the pack cannot be written so, or nothing.
+    std::optional<PackFailure> make(const PackChanges& changes);
+    std::optional<PackFailure> make(const std::vector<Replacement>& replacements) {
+        PackChanges changes;
+        changes.replacements = replacements;
+        return make(changes);
+    }
     /// True once `make` succeeded.
     bool ready() const { return m_ready; }
 
     const std::filesystem::path& pack() const { return m_pack; }
     /// Each replacement asked for, in directory order.
     const std::vector<ReplacedEntry>& replaced() const { return m_replaced; }
+    const std::vector<AddedEntry>& added() const { return m_added; }
+    const std::vector<RemovedEntry>& removed() const { return m_removed; }
+    const std::vector<RenamedEntry>& renamed() const { return m_renamed; }
     /// The new pack's length in bytes.
     std::int64_t newSize() const;
     PackState packState() const { return {m_packSize, m_directoryHash}; }
@@ -110,7 +176,15 @@ public:
     /// Of those, the entries before any terminator.
     std::int32_t entryRecords() const { return m_entryRecords; }
     std::int64_t directoryEnd() const { return m_directoryEnd; }
-    /// The replacements that change their entries, by index.
+    /// The entry count the new pack starts with.
+    std::int32_t newEntryCount() const { return m_newEntryCount; }
+    /// Zero bytes after the new directory that keep the data after it aligned.
+    std::int64_t directoryPadding() const { return m_directoryPadding; }
+    /// Whether entry `index` is left out.
+    bool isRemoved(std::int32_t index) const;
+    /// The new name field of entry `index`, or null where it keeps its own.
+    const std::array<char, EntryNameSize>* newName(std::int32_t index) const;
+    /// The replacements that change their entries, by index, then the additions.
     const std::vector<Planned>& planned() const { return m_planned; }
     /// In the order of the original's bytes.
     const std::vector<Splice>& splices() const { return m_splices; }
@@ -120,11 +194,15 @@ public:
     const Planned* findPlanned(std::int32_t index) const;
 
 private:
-    std::optional<PackFailure> readDirectory(InputFile& pack,
-                                             const std::vector<Replacement>& replacements);
+    std::optional<PackFailure> checkRequest(const PackChanges& changes);
+    std::optional<PackFailure> readDirectory(InputFile& pack, const PackChanges& changes);
+    std::optional<PackFailure> checkAddition(Planned& planned);
     std::optional<PackFailure> checkReplacement(InputFile& pack, Planned& planned,
                                                 ReplacedEntry& report);
     std::optional<PackFailure> layOut(InputFile& pack);
+    /// Bytes of the original that replacements or removals change, in the order of the bytes.
+    struct Group;
+    std::optional<PackFailure> groupChanges(InputFile& pack, std::vector<Group>& groups) const;
     PackFailure packFailure(PackFailureKind kind, std::int32_t entry = 0,
                             std::int32_t otherEntry = 0) const;
 
@@ -142,6 +220,17 @@ private:
     std::vector<Planned> m_planned;
     std::vector<Splice> m_splices;
     std::vector<ReplacedEntry> m_replaced;
+    std::vector<AddedEntry> m_added;
+    std::vector<RemovedEntry> m_removed;
+    std::vector<RenamedEntry> m_renamed;
+    std::vector<std::int32_t> m_removals;             ///< Sorted.
+    std::vector<PackDirectoryEntry> m_removedRecords; ///< As m_removed.
+    std::vector<std::pair<std::int32_t, std::array<char, EntryNameSize>>> m_newNames; ///< Sorted.
+    std::int32_t m_newEntryCount = 0;
+    std::int64_t m_directoryPadding = 0;
+    std::int64_t m_directoryShift = 0;
+    bool m_anyData = false;
+    bool m_describeAdditions = true;
     std::vector<char> m_compareBuffer;
 };
 

@@ -13,7 +13,7 @@ namespace {
 
 constexpr std::size_t CopyBufferSize = std::size_t{1} << 20;
 constexpr std::int32_t BlockRecords = 2048;
-constexpr std::array<char, PackWriter::LargestAlignment> Zeros{};
+constexpr std::int64_t SmallCopy = std::int64_t{64} << 10;
 // A write that is heard goes in steps of a few milliseconds, well within one picture of the
 // window that shows it: a step that took longer than the first is halved, a whole one quicker
 // than the second doubled.
@@ -36,6 +36,12 @@ std::optional<PackFailure> PackWriter::writeInPlace(WriteProgress* progress) {
     return write(m_fileSystem.followLinks(m_pack), true, progress);
 }
 
+bool PackWriter::flushPending(OutputFile& output) {
+    const bool written = output.write(m_pending.data(), m_pending.size()) == m_pending.size();
+    m_pending.clear();
+    return written;
+}
+
 bool PackWriter::advance(std::int64_t count) {
     m_written += count;
     if (m_progress == nullptr || m_progress->carryOn(m_written, newSize()))
@@ -46,6 +52,20 @@ bool PackWriter::advance(std::int64_t count) {
 
 CopyResult PackWriter::copyInSteps(InputFile& source, OutputFile& output, std::int64_t size) {
     const std::span<char> buffer{m_buffer.data(), m_buffer.size()};
+    // A small file costs less through the buffer than through the kernel's copy, which needs a
+    // pipe of its own for every file.
+    if (size <= SmallCopy) {
+        const std::size_t at = m_pending.size();
+        m_pending.resize(at + static_cast<std::size_t>(size));
+        if (!source.readExact(m_pending.data() + at, static_cast<std::size_t>(size)))
+            return CopyResult::SourceFailed;
+        if (m_pending.size() >= CopyBufferSize && !flushPending(output))
+            return CopyResult::DestinationFailed;
+        advance(size); // A stop is told by m_stopped.
+        return CopyResult::Copied;
+    }
+    if (!flushPending(output))
+        return CopyResult::DestinationFailed;
     if (m_progress == nullptr) {
         const CopyResult result = output.copyFrom(source, size, buffer);
         m_written += size;
@@ -105,7 +125,7 @@ std::optional<PackFailure> PackWriter::write(const std::filesystem::path& destin
             refusal(destination, m_fileSystem.inspect(destination), overPack))
         return refused;
 
-    Opened<InputFile> pack = m_fileSystem.openForReading(m_pack);
+    Opened<InputFile> pack = openPackSource(m_fileSystem, m_pack);
     if (!pack.file)
         return PackFailure{PackFailureKind::PackUnopenable, m_pack, pack.error};
     std::filesystem::path folder = destination.parent_path();
@@ -115,6 +135,8 @@ std::optional<PackFailure> PackWriter::write(const std::filesystem::path& destin
     if (!output.file)
         return PackFailure{PackFailureKind::FolderUnwritable, folder, output.error};
     m_buffer.resize(CopyBufferSize);
+    m_pending.clear();
+    m_pending.reserve(CopyBufferSize + SmallCopy);
     std::optional<PackFailure> failure = copyAll(*pack.file, *output.file, destination);
     // Windows replaces no file that is still open.
     pack.file.reset();
@@ -140,10 +162,30 @@ std::optional<PackFailure> PackWriter::copyAll(InputFile& pack, OutputFile& outp
     if (!pack.seek(0) || !pack.readExact(countBytes, sizeof countBytes))
         return packReadFailure(m_pack, pack);
     hash.add(countBytes, sizeof countBytes);
-    if (output.write(countBytes, sizeof countBytes) != sizeof countBytes)
+    unsigned char newCount[EntryCountSize];
+    writeInt32LittleEndian(m_plan.newEntryCount(), newCount);
+    if (output.write(newCount, sizeof newCount) != sizeof newCount)
         return unwritten();
-    if (!advance(sizeof countBytes))
+    if (!advance(sizeof newCount))
         return stopped;
+    std::vector<unsigned char> written;
+    const auto add = [&](const PackDirectoryEntry& record) {
+        const auto bytes = encodeDirectoryEntry(record);
+        written.insert(written.end(), bytes.begin(), bytes.end());
+    };
+    // The new entries' records follow the last entry's, before any terminator.
+    const auto addNew = [&] {
+        for (const PackPlan::Planned& planned : m_plan.planned()) {
+            if (planned.index <= m_plan.entryRecords())
+                continue;
+            PackDirectoryEntry record = planned.record;
+            record.offset = static_cast<std::int32_t>(planned.newOffset);
+            record.size = planned.newSize;
+            add(record);
+        }
+    };
+    if (m_plan.entryRecords() == 0)
+        addNew();
     auto* const block = reinterpret_cast<unsigned char*>(m_buffer.data());
     const std::int32_t records = m_plan.records();
     for (std::int32_t first = 1; first <= records;) {
@@ -152,28 +194,40 @@ std::optional<PackFailure> PackWriter::copyAll(InputFile& pack, OutputFile& outp
         if (!pack.seek(directoryRecordPosition(first)) || !pack.readExact(block, bytes))
             return packReadFailure(m_pack, pack);
         for (std::int32_t i = 0; i < count; ++i) {
-            unsigned char* const at = block + static_cast<std::size_t>(i) * DirectoryRecordSize;
-            unsigned char record[DirectoryRecordSize];
-            std::memcpy(record, at, sizeof record);
-            const PackDirectoryEntry entry = parseDirectoryEntry(record);
-            hash.add(entry);
+            unsigned char raw[DirectoryRecordSize];
+            std::memcpy(raw, block + static_cast<std::size_t>(i) * DirectoryRecordSize, sizeof raw);
+            PackDirectoryEntry record = parseDirectoryEntry(raw);
+            hash.add(record);
             const std::int32_t index = first + i;
-            if (index > m_plan.entryRecords())
+            if (index > m_plan.entryRecords()) {
+                written.insert(written.end(), std::begin(raw), std::end(raw));
+                continue;
+            }
+            if (m_plan.isRemoved(index))
                 continue;
             if (const PackPlan::Planned* planned = m_plan.findPlanned(index)) {
-                writeInt32LittleEndian(static_cast<std::int32_t>(planned->newOffset), at);
-                writeInt32LittleEndian(planned->newSize, at + 4);
+                record.offset = static_cast<std::int32_t>(planned->newOffset);
+                record.size = planned->newSize;
             } else {
-                writeInt32LittleEndian(static_cast<std::int32_t>(m_plan.newOffsetOf(entry.offset)),
-                                       at);
+                record.offset = static_cast<std::int32_t>(m_plan.newOffsetOf(record.offset));
             }
+            if (const auto* name = m_plan.newName(index))
+                record.name = *name;
+            add(record);
+            if (index == m_plan.entryRecords())
+                addNew();
         }
-        if (output.write(block, bytes) != bytes)
+        if (output.write(written.data(), written.size()) != written.size())
             return unwritten();
-        if (!advance(static_cast<std::int64_t>(bytes)))
+        if (!advance(static_cast<std::int64_t>(written.size())))
             return stopped;
+        written.clear();
         first += count;
     }
+    if (!written.empty() && output.write(written.data(), written.size()) != written.size())
+        return unwritten();
+    if (!advance(static_cast<std::int64_t>(written.size())))
+        return stopped;
     if (hash.value() != m_plan.packState().directoryHash)
         return changed;
 
@@ -201,10 +255,12 @@ std::optional<PackFailure> PackWriter::copyAll(InputFile& pack, OutputFile& outp
         if (count <= 0)
             return true;
         m_written += count;
-        return output.write(Zeros.data(), static_cast<std::size_t>(count)) ==
-               static_cast<std::size_t>(count);
+        m_pending.insert(m_pending.end(), static_cast<std::size_t>(count), '\0');
+        return m_pending.size() < CopyBufferSize || flushPending(output);
     };
 
+    if (!pad(m_plan.directoryPadding()))
+        return unwritten();
     std::int64_t cursor = m_plan.directoryEnd();
     for (const PackPlan::Splice& splice : m_plan.splices()) {
         if (std::optional<PackFailure> failure = copy(pack, cursor, splice.from, packUnread))
@@ -234,6 +290,8 @@ std::optional<PackFailure> PackWriter::copyAll(InputFile& pack, OutputFile& outp
     }
     if (std::optional<PackFailure> failure = copy(pack, cursor, m_plan.packSize(), packUnread))
         return failure;
+    if (!flushPending(output))
+        return unwritten();
     if (pack.size() != m_plan.packSize())
         return changed;
     return std::nullopt;
@@ -244,6 +302,8 @@ bool PackWriter::isThePack(const std::filesystem::path& path) {
 }
 
 bool PackWriter::isThePack(const std::filesystem::path& path, const PathFacts& facts) {
+    if (m_pack.empty())
+        return false;
     const std::unique_ptr<InputFile> pack = m_fileSystem.openForReading(m_pack).file;
     const std::optional<FileIdentity> packIdentity = pack ? pack->identity() : std::nullopt;
     if (facts.identity && packIdentity)

@@ -13,7 +13,8 @@
 
 namespace echorift {
 
-/// Writes a new pack from an existing one and a set of replacements, streaming, in memory that
+/// Writes a new pack from an existing one (or, for an empty path, from none) and a set of
+/// changes, streaming, in memory that
 /// does not grow with the entries' data. Every byte that no replacement concerns is kept: the
 /// directory with its terminator and whatever follows it, the gaps, data that entries share, the
 /// bytes after the last entry. Where sizes change, what follows moves and its offsets are
@@ -28,8 +29,12 @@ public:
     std::optional<PackFailure> plan(const std::vector<Replacement>& replacements) {
         return m_plan.make(replacements);
     }
+    std::optional<PackFailure> plan(const PackChanges& changes) { return m_plan.make(changes); }
     /// Each planned replacement in directory order.
     const std::vector<ReplacedEntry>& replaced() const { return m_plan.replaced(); }
+    const std::vector<AddedEntry>& added() const { return m_plan.added(); }
+    const std::vector<RemovedEntry>& removed() const { return m_plan.removed(); }
+    const std::vector<RenamedEntry>& renamed() const { return m_plan.renamed(); }
     /// The new pack's length in bytes, once planned.
     std::int64_t newSize() const { return m_plan.newSize(); }
 
@@ -61,6 +66,9 @@ private:
     /// Copies `size` bytes of `source` to `output`: in one call without a progress, otherwise
     /// in steps that each take a few milliseconds, the progress told after each.
     CopyResult copyInSteps(InputFile& source, OutputFile& output, std::int64_t size);
+    /// Writes the small pieces held back, so that many small files cost few writes; false when
+    /// that fails.
+    bool flushPending(OutputFile& output);
     /// Tells the progress, if any, that `count` more bytes are written; false when it stops the
     /// write.
     bool advance(std::int64_t count);
@@ -76,6 +84,7 @@ private:
     FileSystem& m_fileSystem;
     PackPlan m_plan;
     std::vector<char> m_buffer;
+    std::vector<char> m_pending;
     WriteProgress* m_progress = nullptr;
     std::int64_t m_written = 0;
     std::int64_t m_stepSize = 0;

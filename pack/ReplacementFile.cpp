@@ -5,7 +5,8 @@
 
 namespace echorift {
 
-ReplacementFile openReplacement(FileSystem& fileSystem, const std::filesystem::path& path) {
+ReplacementFile openReplacement(FileSystem& fileSystem, const std::filesystem::path& path,
+                                bool anyData) {
     ReplacementFile replacement;
     const auto refuse = [&](PackFailureKind kind, std::error_code error = {}) {
         replacement.file.reset();
@@ -24,6 +25,9 @@ ReplacementFile openReplacement(FileSystem& fileSystem, const std::filesystem::p
         return refuse(PackFailureKind::ReplacementEmpty);
     if (*size > std::numeric_limits<std::int32_t>::max())
         return refuse(PackFailureKind::ReplacementTooLarge);
+    replacement.size = static_cast<std::int32_t>(*size);
+    if (anyData)
+        return replacement;
     unsigned char head[12];
     if (*size < static_cast<std::int64_t>(sizeof head))
         return refuse(PackFailureKind::ReplacementNotWave);
@@ -31,7 +35,6 @@ ReplacementFile openReplacement(FileSystem& fileSystem, const std::filesystem::p
         return refuse(PackFailureKind::ReplacementUnreadable, file.lastError());
     if (std::memcmp(head, "RIFF", 4) != 0 || std::memcmp(head + 8, "WAVE", 4) != 0)
         return refuse(PackFailureKind::ReplacementNotWave);
-    replacement.size = static_cast<std::int32_t>(*size);
     return replacement;
 }
 

@@ -18,9 +18,11 @@ struct ReplacementFile {
     std::optional<PackFailure> failure;
 };
 
-/// Opens `path` and checks that it can become an entry's data: a RIFF/WAVE file, not empty and
-/// no larger than an entry can be. The file is left open for its header to be read.
-ReplacementFile openReplacement(FileSystem& fileSystem, const std::filesystem::path& path);
+/// Opens `path` and checks that it can become an entry's data: a RIFF/WAVE file (any data with
+/// `anyData`), not empty and no larger than an entry can be. The file is left open for its
+/// header to be read.
+ReplacementFile openReplacement(FileSystem& fileSystem, const std::filesystem::path& path,
+                                bool anyData = false);
 
 /// Whether two RIFF headers tell the same format (tag, channels, rate and bits); a null header,
 /// or one without a format, is the same only as another such.

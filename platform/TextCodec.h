@@ -1,5 +1,6 @@
 #pragma once
 
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -13,5 +14,9 @@ struct DecodedText {
 
 /// Decodes CP932 bytes (Shift-JIS with the Windows extensions) into UTF-8.
 DecodedText decodeCp932(std::string_view bytes);
+
+/// Encodes UTF-8 text into code page 932; nothing when a character has no CP932 form of its own
+/// (no best fit stands in for it) or the text is not valid UTF-8.
+std::optional<std::string> encodeCp932(std::string_view utf8);
 
 } // namespace echorift

@@ -11,7 +11,8 @@ constexpr std::string_view replacementCharacter = "\xEF\xBF\xBD";
 
 class Cp932Converter {
 public:
-    Cp932Converter() : m_handle(iconv_open("UTF-8", "CP932")) {}
+    Cp932Converter(const char* to = "UTF-8", const char* from = "CP932")
+        : m_handle(iconv_open(to, from)) {}
     ~Cp932Converter() {
         if (valid())
             iconv_close(m_handle);
@@ -54,6 +55,25 @@ DecodedText decodeCp932(std::string_view bytes) {
     text.resize(static_cast<std::size_t>(out - text.data()));
     result.utf8 = std::move(text);
     return result;
+}
+
+std::optional<std::string> encodeCp932(std::string_view utf8) {
+    Cp932Converter converter("CP932", "UTF-8");
+    if (!converter.valid())
+        return std::nullopt;
+    // Every character takes at most two CP932 bytes and at least one UTF-8 byte.
+    std::string bytes(utf8.size() * 2, '\0');
+    char* in = const_cast<char*>(utf8.data());
+    std::size_t inLeft = utf8.size();
+    char* out = bytes.data();
+    std::size_t outLeft = bytes.size();
+    if (iconv(converter.handle(), &in, &inLeft, &out, &outLeft) == static_cast<std::size_t>(-1))
+        return std::nullopt;
+    bytes.resize(static_cast<std::size_t>(out - bytes.data()));
+    // A character iconv writes only as a near one would not decode back to itself.
+    if (decodeCp932(bytes).utf8 != utf8)
+        return std::nullopt;
+    return bytes;
 }
 
 } // namespace echorift

@@ -47,4 +47,28 @@ DecodedText decodeCp932(std::string_view bytes) {
     return result;
 }
 
+std::optional<std::string> encodeCp932(std::string_view utf8) {
+    if (utf8.empty())
+        return std::string();
+    const int utf8Size = static_cast<int>(utf8.size());
+    const int wideSize =
+        MultiByteToWideChar(CP_UTF8, MB_ERR_INVALID_CHARS, utf8.data(), utf8Size, nullptr, 0);
+    if (wideSize <= 0)
+        return std::nullopt;
+    std::wstring wide(static_cast<std::size_t>(wideSize), L'\0');
+    MultiByteToWideChar(CP_UTF8, MB_ERR_INVALID_CHARS, utf8.data(), utf8Size, wide.data(),
+                        wideSize);
+    BOOL usedDefault = FALSE;
+    const int size = WideCharToMultiByte(Cp932, WC_NO_BEST_FIT_CHARS, wide.data(), wideSize,
+                                         nullptr, 0, nullptr, &usedDefault);
+    if (size <= 0 || usedDefault)
+        return std::nullopt;
+    std::string bytes(static_cast<std::size_t>(size), '\0');
+    WideCharToMultiByte(Cp932, WC_NO_BEST_FIT_CHARS, wide.data(), wideSize, bytes.data(), size,
+                        nullptr, &usedDefault);
+    if (usedDefault)
+        return std::nullopt;
+    return bytes;
+}
+
 } // namespace echorift

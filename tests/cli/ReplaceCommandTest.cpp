@@ -11,6 +11,7 @@
 #include <filesystem>
 #include <fstream>
 #include <ostream>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -112,6 +113,30 @@ TEST_F(ReplaceCommand, EntriesThatOverlapAreNamedWithThePack) {
                           "can be replaced\n");
 }
 
+TEST_F(ReplaceCommand, AddsRemovesAndRenamesByTheOldIndexesAndTellsEach) {
+    const Bytes added = riffOf({formatChunk(1, 1, 22050, 16), dataChunk(10, 10)});
+    writeBytes(m_dir / "a=b.wav", added);
+
+    const CliResult result =
+        runCli({"replace", "sample.fpk", "--remove", "2", "--rename", "3=ミ.wav", "--add",
+                "a=b.wav=", "--add", "out/ド.wav=ド2.wav", "-o", "new.fpk"},
+               m_dir.path());
+
+    EXPECT_EQ(result.status, 0) << result.err;
+    EXPECT_EQ(result.out, "renamed 3 ミの音.wav -> ミ.wav\n"
+                          "removed 2 レ.wav: 44144 bytes\n"
+                          "added 4 a=b.wav from a=b.wav: 54 bytes, PCM 22050Hz 16bit 1ch\n"
+                          "added 5 ド2.wav from out/ド.wav: 44144 bytes, PCM 22050Hz 16bit 1ch\n"
+                          "wrote new.fpk: 154802 bytes\n");
+    fs::create_directory(m_dir / "again");
+    ASSERT_EQ(runCli({"extract", "new.fpk", "-o", "again"}, m_dir.path()).status, 0);
+    EXPECT_EQ(fileNamesIn(m_dir / "again"),
+              (std::set<std::string>{"ド.wav", "ミ.wav", "a=b.wav", "ド2.wav"}));
+    EXPECT_EQ(readFileBytes(m_dir / "again" / "ミ.wav"), readFileBytes(m_out / "ミの音.wav"));
+    EXPECT_EQ(readFileBytes(m_dir / "again" / "ド2.wav"), readFileBytes(m_out / "ド.wav"));
+    EXPECT_EQ(readFileBytes(m_dir / "again" / "a=b.wav"), expectedOutput(added));
+}
+
 struct StatusCase {
     const char* name;
     std::vector<std::string> arguments; ///< After "replace sample.fpk".
@@ -149,7 +174,7 @@ INSTANTIATE_TEST_SUITE_P(
                    {"--put", "1=good.wav", "-o", "new.fpk", "--in-place"},
                    2,
                    "excludes"},
-        StatusCase{"NothingToPut", {"-o", "new.fpk"}, 2, "give --from FOLDER or --put N=FILE"},
+        StatusCase{"NothingToChange", {"-o", "new.fpk"}, 2, "give --from FOLDER, --put N=FILE"},
         StatusCase{"PutWithoutIndex", {"--put", "good.wav", "-o", "new.fpk"}, 2, "N=FILE"},
         StatusCase{"PutIndexZero", {"--put", "0=good.wav", "-o", "new.fpk"}, 2, "N=FILE"},
         StatusCase{"PutWithoutFile", {"--put", "1=", "-o", "new.fpk"}, 2, "N=FILE"},
@@ -168,7 +193,34 @@ INSTANTIATE_TEST_SUITE_P(
                    "echorift-cli: nowhere: cannot be read as a folder"},
         StatusCase{
             "OutputIsThePack", {"--put", "1=good.wav", "-o", "sample.fpk"}, 1, "the pack itself"},
-        StatusCase{"DryRun", {"--put", "1=good.wav", "-o", "new.fpk", "--dry-run"}, 0, ""}),
+        StatusCase{"RemoveWithoutIndex", {"--remove", "x", "-o", "new.fpk"}, 2, "index N from 1"},
+        StatusCase{"RenameWithoutName", {"--rename", "1=", "-o", "new.fpk"}, 2, "N=NAME"},
+        StatusCase{"AddWithoutFile", {"--add", "=a.wav", "-o", "new.fpk"}, 2, "FILE=NAME"},
+        StatusCase{"RemovingNoEntry",
+                   {"--remove", "5", "-o", "new.fpk"},
+                   1,
+                   "echorift-cli: sample.fpk: has no entry 5"},
+        StatusCase{"RemovedAndRenamed",
+                   {"--remove", "2", "--rename", "2=a.wav", "-o", "new.fpk"},
+                   1,
+                   "entry 2 is given more than once, or removed and changed too"},
+        StatusCase{"RenameTooLong",
+                   {"--rename", "1=ドレミファソラシド.wav", "-o", "new.fpk"},
+                   1,
+                   "echorift-cli: entry 1: 名前が長すぎます (22 バイト、上限 16)"},
+        StatusCase{"AddedNameTooLong",
+                   {"--add", "good.wav=seventeen-bytes.w", "-o", "new.fpk"},
+                   1,
+                   "echorift-cli: good.wav: 名前が長すぎます (17 バイト、上限 16)"},
+        StatusCase{"AddedNotRiff",
+                   {"--add", "text.wav", "-o", "new.fpk"},
+                   1,
+                   "text.wav: not a RIFF/WAVE file"},
+        StatusCase{"DryRun",
+                   {"--put", "1=good.wav", "--add", "good.wav", "--remove", "2", "-o", "new.fpk",
+                    "--dry-run"},
+                   0,
+                   ""}),
     [](const auto& info) { return std::string(info.param.name); });
 
 } // namespace

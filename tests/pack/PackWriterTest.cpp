@@ -18,6 +18,7 @@
 #include <ostream>
 #include <set>
 #include <string>
+#include <tuple>
 #include <vector>
 
 namespace echorift {
@@ -384,11 +385,47 @@ void PrintTo(const FailureCase& value, std::ostream* out) {
     *out << value.name;
 }
 
-class FailureLeavesEverythingAsItWas : public PackWriterTest,
-                                       public ::testing::WithParamInterface<FailureCase> {};
+/// An edit of the two-entry pack that the failure meets; each writes the file edited.wav.
+struct EditCase {
+    const char* name;
+    std::function<PackChanges(const fs::path& edited)> changes;
+};
+
+const EditCase Edits[] = {
+    {"Replacing",
+     [](const fs::path& edited) {
+         PackChanges changes;
+         changes.replacements = {{2, edited}};
+         return changes;
+     }},
+    {"Adding",
+     [](const fs::path& edited) {
+         PackChanges changes;
+         changes.additions = {{edited, ""}};
+         return changes;
+     }},
+    {"RemovingAndAdding",
+     [](const fs::path& edited) {
+         PackChanges changes;
+         changes.removals = {2};
+         changes.additions = {{edited, ""}};
+         return changes;
+     }},
+    {"RenamingAndReplacing",
+     [](const fs::path& edited) {
+         PackChanges changes;
+         changes.replacements = {{2, edited}};
+         changes.renamings = {{1, "ド.wav"}};
+         return changes;
+     }},
+};
+
+class FailureLeavesEverythingAsItWas
+    : public PackWriterTest,
+      public ::testing::WithParamInterface<std::tuple<FailureCase, EditCase>> {};
 
 TEST_P(FailureLeavesEverythingAsItWas, PackAndDestination) {
-    const FailureCase& param = GetParam();
+    const FailureCase& param = std::get<0>(GetParam());
     writeBytes(m_pack, twoEntries());
     const Bytes oldDestination{'o', 'l', 'd'};
     if (param.destinationExists)
@@ -397,7 +434,7 @@ TEST_P(FailureLeavesEverythingAsItWas, PackAndDestination) {
     const fs::path destination = param.inPlace ? m_pack : m_new;
     test::FaultyFileSystem fileSystem;
     PackWriter writer(m_pack, fileSystem);
-    ASSERT_EQ(writer.plan({{2, replacement}}), NoFailure);
+    ASSERT_EQ(writer.plan(std::get<1>(GetParam()).changes(replacement)), NoFailure);
     param.fault(fileSystem, m_pack, destination);
     const Bytes packBefore = test::readFileBytes(m_pack).value();
     const std::set<std::string> namesBefore = test::fileNamesIn(m_dir.path());
@@ -441,78 +478,85 @@ std::error_code ioError() {
 
 INSTANTIATE_TEST_SUITE_P(
     PackWriter, FailureLeavesEverythingAsItWas,
-    ::testing::Values(
-        FailureCase{"DiskFullForANewFile", false, false, diskFull, Kind::Unwritten, "new.fpk",
-                    noSpace()},
-        FailureCase{"DiskFullOverAnOldFile", true, false, diskFull, Kind::Unwritten, "new.fpk",
-                    noSpace()},
-        FailureCase{"DiskFullInPlace", false, true, diskFull, Kind::Unwritten, "sounds.fpk",
-                    noSpace()},
-        FailureCase{"NoNewFileInTheFolder", false, false,
-                    [](test::FaultyFileSystem& fileSystem, const fs::path&, const fs::path&) {
-                        fileSystem.failCreate = 1;
-                    },
-                    Kind::FolderUnwritable, "", std::make_error_code(std::errc::permission_denied)},
-        FailureCase{"NamingFails", false, false,
-                    [](test::FaultyFileSystem& fileSystem, const fs::path&, const fs::path&) {
-                        fileSystem.failPlace = 1;
-                    },
-                    Kind::NotPlaced, "new.fpk", ioError()},
-        FailureCase{"PlacingFails", true, false,
-                    [](test::FaultyFileSystem& fileSystem, const fs::path&, const fs::path&) {
-                        fileSystem.failPlace = 1;
-                    },
-                    Kind::DestinationNotReplaceable, "new.fpk", ioError()},
-        FailureCase{"ReadOnlyDestination", true, false,
-                    [](test::FaultyFileSystem&, const fs::path&, const fs::path& destination) {
-                        fs::permissions(destination, fs::perms::owner_read);
-                    },
-                    Kind::DestinationReadOnly, "new.fpk", refusalError(Refusal::ReadOnly)},
-        FailureCase{"ReadOnlyPackInPlace", false, true,
-                    [](test::FaultyFileSystem&, const fs::path& pack, const fs::path&) {
-                        fs::permissions(pack, fs::perms::owner_read);
-                    },
-                    Kind::DestinationReadOnly, "sounds.fpk", refusalError(Refusal::ReadOnly)},
-        FailureCase{"DestinationIsAFolder", false, false,
-                    [](test::FaultyFileSystem&, const fs::path&, const fs::path& destination) {
-                        fs::create_directory(destination);
-                    },
-                    Kind::DestinationIsFolder, "new.fpk", refusalError(Refusal::IsFolder)},
-        FailureCase{"DestinationIsThePack", false, false,
-                    [](test::FaultyFileSystem&, const fs::path& pack, const fs::path& destination) {
-                        fs::create_hard_link(pack, destination);
-                    },
-                    Kind::DestinationIsThePack, "new.fpk", std::error_code()},
-        FailureCase{"PackGrewMeanwhile", true, false,
-                    [](test::FaultyFileSystem&, const fs::path& pack, const fs::path&) {
-                        std::ofstream(pack, std::ios::binary | std::ios::app) << "more";
-                    },
-                    Kind::PackChanged, "sounds.fpk", std::error_code()},
-        FailureCase{"PackDirectoryChangedMeanwhile", false, true,
-                    [](test::FaultyFileSystem&, const fs::path& pack, const fs::path&) {
-                        std::fstream file(pack, std::ios::binary | std::ios::in | std::ios::out);
-                        file.seekp(8);
-                        file.put('\x7F');
-                    },
-                    Kind::PackChanged, "sounds.fpk", std::error_code()},
-        // A read error is told as one, with its reason: the pack did not change.
-        FailureCase{"PackUnreadableMeanwhile", true, false,
-                    [](test::FaultyFileSystem& fileSystem, const fs::path&, const fs::path&) {
-                        fileSystem.unreadableAt = 100;
-                    },
-                    Kind::PackUnreadable, "sounds.fpk", ioError()},
-        FailureCase{"ReplacementChangedMeanwhile", false, false,
-                    [](test::FaultyFileSystem&, const fs::path& pack, const fs::path&) {
-                        writeBytes(pack.parent_path() / "edited.wav", wave(6000));
-                    },
-                    Kind::ReplacementChanged, "edited.wav", std::error_code()},
-        FailureCase{"ReplacementGoneMeanwhile", false, false,
-                    [](test::FaultyFileSystem&, const fs::path& pack, const fs::path&) {
-                        fs::rename(pack.parent_path() / "edited.wav",
-                                   pack.parent_path() / "moved.wav");
-                    },
-                    Kind::ReplacementUnopenable, "edited.wav", std::nullopt}),
-    [](const auto& info) { return std::string(info.param.name); });
+    ::testing::Combine(
+        ::testing::Values(
+            FailureCase{"DiskFullForANewFile", false, false, diskFull, Kind::Unwritten, "new.fpk",
+                        noSpace()},
+            FailureCase{"DiskFullOverAnOldFile", true, false, diskFull, Kind::Unwritten, "new.fpk",
+                        noSpace()},
+            FailureCase{"DiskFullInPlace", false, true, diskFull, Kind::Unwritten, "sounds.fpk",
+                        noSpace()},
+            FailureCase{"NoNewFileInTheFolder", false, false,
+                        [](test::FaultyFileSystem& fileSystem, const fs::path&, const fs::path&) {
+                            fileSystem.failCreate = 1;
+                        },
+                        Kind::FolderUnwritable, "",
+                        std::make_error_code(std::errc::permission_denied)},
+            FailureCase{"NamingFails", false, false,
+                        [](test::FaultyFileSystem& fileSystem, const fs::path&, const fs::path&) {
+                            fileSystem.failPlace = 1;
+                        },
+                        Kind::NotPlaced, "new.fpk", ioError()},
+            FailureCase{"PlacingFails", true, false,
+                        [](test::FaultyFileSystem& fileSystem, const fs::path&, const fs::path&) {
+                            fileSystem.failPlace = 1;
+                        },
+                        Kind::DestinationNotReplaceable, "new.fpk", ioError()},
+            FailureCase{"ReadOnlyDestination", true, false,
+                        [](test::FaultyFileSystem&, const fs::path&, const fs::path& destination) {
+                            fs::permissions(destination, fs::perms::owner_read);
+                        },
+                        Kind::DestinationReadOnly, "new.fpk", refusalError(Refusal::ReadOnly)},
+            FailureCase{"ReadOnlyPackInPlace", false, true,
+                        [](test::FaultyFileSystem&, const fs::path& pack, const fs::path&) {
+                            fs::permissions(pack, fs::perms::owner_read);
+                        },
+                        Kind::DestinationReadOnly, "sounds.fpk", refusalError(Refusal::ReadOnly)},
+            FailureCase{"DestinationIsAFolder", false, false,
+                        [](test::FaultyFileSystem&, const fs::path&, const fs::path& destination) {
+                            fs::create_directory(destination);
+                        },
+                        Kind::DestinationIsFolder, "new.fpk", refusalError(Refusal::IsFolder)},
+            FailureCase{
+                "DestinationIsThePack", false, false,
+                [](test::FaultyFileSystem&, const fs::path& pack, const fs::path& destination) {
+                    fs::create_hard_link(pack, destination);
+                },
+                Kind::DestinationIsThePack, "new.fpk", std::error_code()},
+            FailureCase{"PackGrewMeanwhile", true, false,
+                        [](test::FaultyFileSystem&, const fs::path& pack, const fs::path&) {
+                            std::ofstream(pack, std::ios::binary | std::ios::app) << "more";
+                        },
+                        Kind::PackChanged, "sounds.fpk", std::error_code()},
+            FailureCase{"PackDirectoryChangedMeanwhile", false, true,
+                        [](test::FaultyFileSystem&, const fs::path& pack, const fs::path&) {
+                            std::fstream file(pack,
+                                              std::ios::binary | std::ios::in | std::ios::out);
+                            file.seekp(8);
+                            file.put('\x7F');
+                        },
+                        Kind::PackChanged, "sounds.fpk", std::error_code()},
+            // A read error is told as one, with its reason: the pack did not change.
+            FailureCase{"PackUnreadableMeanwhile", true, false,
+                        [](test::FaultyFileSystem& fileSystem, const fs::path&, const fs::path&) {
+                            fileSystem.unreadableAt = 100;
+                        },
+                        Kind::PackUnreadable, "sounds.fpk", ioError()},
+            FailureCase{"ReplacementChangedMeanwhile", false, false,
+                        [](test::FaultyFileSystem&, const fs::path& pack, const fs::path&) {
+                            writeBytes(pack.parent_path() / "edited.wav", wave(6000));
+                        },
+                        Kind::ReplacementChanged, "edited.wav", std::error_code()},
+            FailureCase{"ReplacementGoneMeanwhile", false, false,
+                        [](test::FaultyFileSystem&, const fs::path& pack, const fs::path&) {
+                            fs::rename(pack.parent_path() / "edited.wav",
+                                       pack.parent_path() / "moved.wav");
+                        },
+                        Kind::ReplacementUnopenable, "edited.wav", std::nullopt}),
+        ::testing::ValuesIn(Edits)),
+    [](const auto& info) {
+        return std::string(std::get<0>(info.param).name) + "_" + std::get<1>(info.param).name;
+    });
 
 TEST_F(PackWriterTest, InPlaceReplacesThePackOnlyOnceComplete) {
     writeBytes(m_pack, twoEntries());
@@ -581,8 +625,9 @@ void PrintTo(const StopCase& value, std::ostream* out) {
     *out << value.name;
 }
 
-class StoppedWriteLeavesNothing : public PackWriterTest,
-                                  public ::testing::WithParamInterface<StopCase> {};
+class StoppedWriteLeavesNothing
+    : public PackWriterTest,
+      public ::testing::WithParamInterface<std::tuple<StopCase, EditCase>> {};
 
 TEST_P(StoppedWriteLeavesNothing, NoFileAndThePackAsItWas) {
     writeBytes(m_pack, twoEntries());
@@ -590,25 +635,30 @@ TEST_P(StoppedWriteLeavesNothing, NoFileAndThePackAsItWas) {
     const Bytes packBefore = test::readFileBytes(m_pack).value();
     const std::set<std::string> namesBefore = test::fileNamesIn(m_dir.path());
     PackWriter writer(m_pack);
-    ASSERT_EQ(writer.plan({{2, replacement}}), NoFailure);
-    StoppingProgress progress(GetParam().stopAt);
+    ASSERT_EQ(writer.plan(std::get<1>(GetParam()).changes(replacement)), NoFailure);
+    const StopCase& stop = std::get<0>(GetParam());
+    StoppingProgress progress(stop.stopAt);
 
     const std::optional<PackFailure> failure =
-        GetParam().inPlace ? writer.writeInPlace(&progress) : writer.writeTo(m_new, &progress);
+        stop.inPlace ? writer.writeInPlace(&progress) : writer.writeTo(m_new, &progress);
 
     ASSERT_TRUE(failure);
     EXPECT_EQ(failure->kind, Kind::Stopped);
     EXPECT_TRUE(writer.stopped());
-    EXPECT_EQ(progress.reports.size(), GetParam().stopAt);
+    EXPECT_EQ(progress.reports.size(), stop.stopAt);
     EXPECT_EQ(test::readFileBytes(m_pack), packBefore);
     EXPECT_EQ(test::fileNamesIn(m_dir.path()), namesBefore);
 }
 
-INSTANTIATE_TEST_SUITE_P(PackWriter, StoppedWriteLeavesNothing,
-                         ::testing::Values(StopCase{"InTheDirectory", 1, false},
-                                           StopCase{"WithinTheReplacement", 4, false},
-                                           StopCase{"InPlaceWithinTheReplacement", 4, true}),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(
+    PackWriter, StoppedWriteLeavesNothing,
+    ::testing::Combine(::testing::Values(StopCase{"InTheDirectory", 1, false},
+                                         StopCase{"WithinTheNewData", 4, false},
+                                         StopCase{"InPlaceWithinTheNewData", 4, true}),
+                       ::testing::ValuesIn(Edits)),
+    [](const auto& info) {
+        return std::string(std::get<0>(info.param).name) + "_" + std::get<1>(info.param).name;
+    });
 
 } // namespace
 } // namespace echorift

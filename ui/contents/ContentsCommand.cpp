@@ -28,6 +28,9 @@ void ContentsCommand::show() {
     m_partial = m_read->contents.partial;
     m_edits = std::move(m_read->edits);
     m_read.reset();
+    m_lastEntry = 0;
+    for (const ContentsRow& row : m_rows)
+        m_lastEntry = std::max(m_lastEntry, row.index);
     m_formatTexts = distinctFormatTexts(m_rows);
     sortContents(m_rows, m_sortColumn, m_ascending);
     m_window.showRows(contentsTitle(m_packPath, m_partial), m_rows.size());
@@ -76,8 +79,11 @@ EnabledCommands ContentsCommand::enabledCommands(const std::vector<std::size_t>&
     enabled.play = one && m_edits->shownRow(m_rows[selected.front()]).riff;
     enabled.replace = one;
     enabled.undo = std::any_of(selected.begin(), selected.end(), [this](std::size_t row) {
-        return m_edits->markOf(m_rows[row].index) != nullptr;
+        return m_edits->isMarked(m_rows[row].index);
     });
+    enabled.add = true;
+    enabled.remove = !selected.empty();
+    enabled.rename = one;
     enabled.extract = !selected.empty();
     enabled.saveAs = !m_edits->empty();
     return enabled;
@@ -89,7 +95,27 @@ void ContentsCommand::selectionChanged() {
 
 void ContentsCommand::marksChanged() {
     m_playback.stop();
+    // The rows of added entries come and go with their marks.
+    const std::size_t before = m_rows.size();
+    std::erase_if(m_rows, [this](const ContentsRow& row) { return row.index > m_lastEntry; });
+    const std::vector<ContentsRow> added = m_edits->addedRows();
+    m_rows.insert(m_rows.end(), added.begin(), added.end());
+    if (m_rows.size() != before) {
+        sortContents(m_rows, m_sortColumn, m_ascending);
+        m_window.showRows(contentsTitle(m_packPath, m_partial), m_rows.size());
+    }
     showPlaying();
+}
+
+std::u16string ContentsCommand::entryName(std::size_t row) const {
+    const ContentsRow& listed = m_rows[row];
+    if (const std::u16string* name = m_edits->newName(listed.index))
+        return *name;
+    return m_edits->shownRow(listed).name;
+}
+
+bool ContentsCommand::rowRemoved(std::size_t row) const {
+    return row < m_rows.size() && m_edits->isRemoved(m_rows[row].index);
 }
 
 void ContentsCommand::playSelected() {

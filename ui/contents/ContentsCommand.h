@@ -77,8 +77,16 @@ public:
     /// The selection changed: the window enables what it can use now.
     void selectionChanged();
     /// The marks changed: whatever plays stops (it may no longer be what the row holds), and the
-    /// window shows the rows and what it can use anew.
+    /// window shows the rows and what it can use anew; rows of added entries come or go, which
+    /// shows the list anew.
     void marksChanged();
+    /// The name of the entry at `row` as it will be saved, without marks: the one edited by
+    /// 名前の変更.
+    std::u16string entryName(std::size_t row) const;
+    /// Whether the row at `row` is marked to be removed, which the list shows greyed.
+    bool rowRemoved(std::size_t row) const;
+    /// The index of the pack's last entry; added entries come after it.
+    std::int32_t lastEntry() const { return m_lastEntry; }
 
     // Playing.
 
@@ -111,6 +119,7 @@ private:
     std::vector<ContentsRow> m_rows;
     std::unique_ptr<PackEdits> m_edits;
     std::vector<std::u16string> m_formatTexts; ///< every format the rows show, each once
+    std::int32_t m_lastEntry = 0;
     bool m_hasContents = false;
     bool m_partial = false; ///< the rows are those before the directory broke off
     ContentsColumn m_sortColumn = ContentsColumn::Index;

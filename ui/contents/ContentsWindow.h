@@ -13,9 +13,12 @@ struct EnabledCommands {
     bool play = false;    ///< 再生: one row is selected, and its entry, as shown, is RIFF
     bool stop = false;    ///< 停止: an entry plays
     bool replace = false; ///< 置き換え...: one row is selected
-    bool undo = false;    ///< 元に戻す: a selected row is marked to be replaced
+    bool undo = false;    ///< 元に戻す: a selected row is marked
     bool extract = false; ///< 選択したファイルを取り出す: a row is selected
     bool saveAs = false;  ///< ファイル → 名前を付けて保存...: the pack has marks
+    bool add = false;     ///< 追加...: a pack is shown
+    bool remove = false;  ///< 削除: a row is selected
+    bool rename = false;  ///< 名前の変更: one row is selected
     bool operator==(const EnabledCommands&) const = default;
 };
 

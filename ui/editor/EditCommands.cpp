@@ -25,6 +25,38 @@ void replaceEntry(EditorWindow& window, PackEdits& edits, const ContentsRow& row
         window.showMessage(MessageKind::Warning, result.warning, result.file);
 }
 
+bool addEntry(EditorWindow& window, PackEdits& edits, std::int32_t entryCount,
+              std::u16string file) {
+    if (file.empty())
+        file = window.chooseOpenFile(
+            addedFileRequest(std::filesystem::path(edits.packPath()).parent_path().u16string()));
+    if (file.empty())
+        return false;
+    const MarkResult result = edits.add(entryCount, file);
+    if (result.marked)
+        window.showMarks();
+    if (result.refusal)
+        showPackFailure(window, *result.refusal);
+    return result.marked;
+}
+
+void removeEntries(EditorWindow& window, PackEdits& edits,
+                   const std::vector<std::int32_t>& indices) {
+    for (const std::int32_t index : indices)
+        edits.markRemoved(index);
+    window.showMarks();
+}
+
+bool renameEntry(EditorWindow& window, PackEdits& edits, const ContentsRow& row,
+                 std::u16string_view name) {
+    if (const std::optional<PackFailure> refusal = edits.rename(row, name)) {
+        showPackFailure(window, *refusal);
+        return false;
+    }
+    window.showMarks();
+    return true;
+}
+
 void undoReplacements(EditorWindow& window, PackEdits& edits,
                       const std::vector<std::int32_t>& indices) {
     for (const std::int32_t index : indices)
@@ -50,7 +82,7 @@ void saveEdits(EditorWindow& window, PackEdits& edits) {
         return;
     }
     PackWriter writer(std::filesystem::path(edits.packPath()), edits.fileSystem());
-    if (const std::optional<PackFailure> failure = writer.plan({})) {
+    if (const std::optional<PackFailure> failure = writer.plan(PackChanges{})) {
         showPackFailure(window, *failure);
         return;
     }
@@ -59,7 +91,7 @@ void saveEdits(EditorWindow& window, PackEdits& edits) {
                            failureDetail(edits.packPath(), {}));
         return;
     }
-    if (const std::optional<PackFailure> failure = writer.plan(edits.replacements())) {
+    if (const std::optional<PackFailure> failure = writer.plan(edits.changes())) {
         showPackFailure(window, *failure);
         return;
     }

@@ -1,6 +1,7 @@
 #include "ui/editor/PackFailureText.h"
 
 #include "extract/RunMessages.h"
+#include "pack/EntryName.h"
 #include "platform/Utf8Path.h"
 #include "ui/text/FailureDetail.h"
 #include "ui/text/WindowTexts.h"
@@ -67,6 +68,17 @@ std::u16string kindText(PackFailureKind kind) {
         return std::u16string(texts::SaveStoppedMessage);
     case PackFailureKind::NotPlaced:
         return std::u16string(texts::NotPlacedMessage);
+    case PackFailureKind::NameEmpty:
+    case PackFailureKind::NameNotCp932:
+    case PackFailureKind::NameTooLong:
+    case PackFailureKind::NamesAlike:
+        return {};
+    case PackFailureKind::FolderUnreadable:
+        return std::u16string(texts::FolderUnreadableMessage);
+    case PackFailureKind::OrderUnreadable:
+        return std::u16string(texts::OrderUnreadableMessage);
+    case PackFailureKind::OrderNameMissing:
+        return std::u16string(texts::OrderNameMissingMessage);
     case PackFailureKind::OutOfMemory:
         break;
     }
@@ -77,6 +89,8 @@ std::u16string kindText(PackFailureKind kind) {
 
 std::u16string packFailureText(const PackFailure& failure) {
     std::u16string text = kindText(failure.kind);
+    if (text.empty())
+        text = fromUtf8(nameRefusalText(failure)) + u"。";
     for (const auto& [mark, entry] :
          {std::pair<std::u16string_view, std::int32_t>{u"{entry}", failure.entry},
           {u"{other}", failure.otherEntry}}) {

@@ -2,6 +2,9 @@
 
 #include "ui/qt/QtText.h"
 
+#include <QGuiApplication>
+#include <QPalette>
+
 #include <vector>
 
 namespace echorift {
@@ -29,9 +32,27 @@ QVariant ContentsModel::data(const QModelIndex& index, int role) const {
     if (role == Qt::TextAlignmentRole)
         return QVariant::fromValue(Qt::AlignVCenter |
                                    (lookOf(column).number ? Qt::AlignRight : Qt::AlignLeft));
+    const auto row = static_cast<std::size_t>(index.row());
+    // A row marked to be removed is greyed.
+    if (role == Qt::ForegroundRole && m_contents.rowRemoved(row))
+        return QGuiApplication::palette().color(QPalette::Disabled, QPalette::Text);
+    if (role == Qt::EditRole && column == ContentsColumn::Name)
+        return toQString(m_contents.entryName(row));
     if (role != Qt::DisplayRole)
         return {};
-    return toQString(m_contents.cellText(static_cast<std::size_t>(index.row()), column));
+    return toQString(m_contents.cellText(row, column));
+}
+
+Qt::ItemFlags ContentsModel::flags(const QModelIndex& index) const {
+    const Qt::ItemFlags flags = QAbstractTableModel::flags(index);
+    return index.isValid() && static_cast<ContentsColumn>(index.column()) == ContentsColumn::Name
+               ? flags | Qt::ItemIsEditable
+               : flags;
+}
+
+bool ContentsModel::setData(const QModelIndex& index, const QVariant& value, int role) {
+    return role == Qt::EditRole && index.isValid() && m_rename &&
+           m_rename(static_cast<std::size_t>(index.row()), value.toString());
 }
 
 QVariant ContentsModel::headerData(int section, Qt::Orientation orientation, int role) const {
@@ -49,7 +70,8 @@ void ContentsModel::rowsReplaced() {
 
 void ContentsModel::cellsChanged() {
     if (rowCount() > 0)
-        emit dataChanged(index(0, 0), index(rowCount() - 1, ColumnCount - 1), {Qt::DisplayRole});
+        emit dataChanged(index(0, 0), index(rowCount() - 1, ColumnCount - 1),
+                         {Qt::DisplayRole, Qt::ForegroundRole});
 }
 
 void ContentsModel::sort(int column, Qt::SortOrder order) {

@@ -4,6 +4,8 @@
 
 #include <QAbstractTableModel>
 
+#include <functional>
+
 namespace echorift {
 
 /// The contents window's rows for its list, as ContentsCommand has them: 番号, 名前, サイズ, 形式,
@@ -19,6 +21,14 @@ public:
     int rowCount(const QModelIndex& parent = {}) const override;
     int columnCount(const QModelIndex& parent = {}) const override;
     QVariant data(const QModelIndex& index, int role) const override;
+    /// The name column can be edited (名前の変更); the others cannot.
+    Qt::ItemFlags flags(const QModelIndex& index) const override;
+    /// A name edited in place, passed to the rename given by setRename.
+    bool setData(const QModelIndex& index, const QVariant& value, int role) override;
+    /// What takes a name edited in place for a row; false when it refuses it.
+    void setRename(std::function<bool(std::size_t row, const QString& name)> rename) {
+        m_rename = std::move(rename);
+    }
     QVariant headerData(int section, Qt::Orientation orientation, int role) const override;
     /// Sorts the rows through ContentsCommand; selections and the current row stay with their
     /// entries.
@@ -31,6 +41,7 @@ public:
 
 private:
     ContentsCommand& m_contents;
+    std::function<bool(std::size_t, const QString&)> m_rename;
 };
 
 } // namespace echorift

@@ -1,8 +1,11 @@
 #pragma once
 
+#include "ui/editor/NewPackCommand.h"
 #include "ui/seam/DialogRequests.h"
 
 #include <QString>
+
+#include <vector>
 
 class QWidget;
 
@@ -25,6 +28,10 @@ public:
     /// The chosen file-system folder in native form, or empty when cancelled; nothing is
     /// preselected.
     virtual QString chooseFolder(QWidget* owner, const QString& title) = 0;
+    /// The preview of a new pack made of `folder`: its names in order with any refusals. True
+    /// when the user goes on, which a preview with a refusal does not offer.
+    virtual bool showNewPackPreview(QWidget* owner, const QString& folder,
+                                    const std::vector<NewPackPreviewRow>& rows, bool refused) = 0;
     /// Asks the system to open `url` (such as a "mailto:" address or a folder); false when it has
     /// no program for it.
     virtual bool openUrl(const QString& url) = 0;

@@ -7,15 +7,20 @@
 #include "ui/text/WindowTexts.h"
 
 #include <QDesktopServices>
+#include <QDialog>
+#include <QDialogButtonBox>
 #include <QDir>
 #include <QFileDialog>
 #include <QHeaderView>
 #include <QLabel>
 #include <QListView>
 #include <QMessageBox>
+#include <QPushButton>
 #include <QSplitter>
+#include <QTableWidget>
 #include <QTreeView>
 #include <QUrl>
+#include <QVBoxLayout>
 
 #include <algorithm>
 
@@ -137,6 +142,38 @@ public:
         return chosenPath(dialog);
     }
 
+    bool showNewPackPreview(QWidget* owner, const QString& folder,
+                            const std::vector<NewPackPreviewRow>& rows, bool refused) override {
+        QDialog dialog(owner);
+        dialog.setObjectName(QStringLiteral("frmNewPackPreview"));
+        dialog.setWindowTitle(toQString(texts::NewPackPreviewTitle) + QStringLiteral(" - ") +
+                              folder);
+        dialog.resize(560, 360);
+        auto* table = new QTableWidget(static_cast<int>(rows.size()), 3, &dialog);
+        table->setHorizontalHeaderLabels({toQString(texts::IndexColumn),
+                                          toQString(texts::NameColumn),
+                                          toQString(texts::NewPackRefusalColumn)});
+        table->verticalHeader()->hide();
+        table->setEditTriggers(QAbstractItemView::NoEditTriggers);
+        table->horizontalHeader()->setSectionResizeMode(2, QHeaderView::Stretch);
+        for (int row = 0; row < table->rowCount(); ++row) {
+            const NewPackPreviewRow& shown = rows[static_cast<std::size_t>(row)];
+            table->setItem(row, 0, new QTableWidgetItem(QString::number(shown.index)));
+            table->setItem(row, 1, new QTableWidgetItem(toQString(shown.name)));
+            table->setItem(row, 2, new QTableWidgetItem(toQString(shown.refusal)));
+        }
+        table->resizeColumnToContents(1);
+        auto* buttons =
+            new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, &dialog);
+        buttons->button(QDialogButtonBox::Ok)->setText(toQString(texts::NewPackMakeButton));
+        buttons->button(QDialogButtonBox::Ok)->setEnabled(!refused);
+        QObject::connect(buttons, &QDialogButtonBox::accepted, &dialog, &QDialog::accept);
+        QObject::connect(buttons, &QDialogButtonBox::rejected, &dialog, &QDialog::reject);
+        auto* layout = new QVBoxLayout(&dialog);
+        layout->addWidget(table);
+        layout->addWidget(buttons);
+        return dialog.exec() == QDialog::Accepted;
+    }
     bool openUrl(const QString& url) override { return QDesktopServices::openUrl(QUrl(url)); }
 };
 

@@ -10,6 +10,7 @@
 #include "ui/qt/ScreenCentring.h"
 #include "ui/text/WindowTexts.h"
 
+#include <QApplication>
 #include <QDir>
 #include <QDropEvent>
 #include <QHBoxLayout>
@@ -33,7 +34,11 @@ frmContents::frmContents(const QString& packPath, ExtractChosen extract, QWidget
       m_cmdStop(new QPushButton(toQString(texts::StopButton))),
       m_cmdReplace(new QPushButton(toQString(texts::ReplaceButton))),
       m_cmdUndo(new QPushButton(toQString(texts::UndoButton))),
-      m_cmdExtract(new QPushButton(toQString(texts::ExtractSelectedButton))), m_mnuSaveAs(nullptr) {
+      m_cmdAdd(new QPushButton(toQString(texts::AddEntryButton))),
+      m_cmdRemove(new QPushButton(toQString(texts::RemoveEntryButton))),
+      m_cmdRename(new QPushButton(toQString(texts::RenameEntryButton))),
+      m_cmdExtract(new QPushButton(toQString(texts::ExtractSelectedButton))), m_mnuSaveAs(nullptr),
+      m_mnuNewPack(nullptr) {
     setObjectName(QStringLiteral("frmContents"));
     resize(640, 420);
     const std::u16string failure = m_contents.read(toU16(packPath));
@@ -43,6 +48,9 @@ frmContents::frmContents(const QString& packPath, ExtractChosen extract, QWidget
     m_model = new ContentsModel(m_contents, this);
     m_lstEntries->setObjectName(QStringLiteral("lstEntries"));
     m_lstEntries->setModel(m_model);
+    m_model->setRename([this](std::size_t row, const QString& name) {
+        return renameEntry(*this, m_contents.edits(), m_contents.row(row), toU16(name));
+    });
     m_lstEntries->setSelectionBehavior(QAbstractItemView::SelectRows);
     m_lstEntries->setSelectionMode(QAbstractItemView::ExtendedSelection);
     m_lstEntries->setEditTriggers(QAbstractItemView::NoEditTriggers);
@@ -62,6 +70,8 @@ frmContents::frmContents(const QString& packPath, ExtractChosen extract, QWidget
     auto* menuBar = new QMenuBar(this);
     QMenu* file = menuBar->addMenu(toQString(texts::FileMenu));
     file->setObjectName(QStringLiteral("mnuFile"));
+    m_mnuNewPack = file->addAction(toQString(texts::NewPackItem));
+    m_mnuNewPack->setObjectName(QStringLiteral("mnuNewPack"));
     m_mnuSaveAs = file->addAction(toQString(texts::SaveAsItem));
     m_mnuSaveAs->setObjectName(QStringLiteral("mnuSaveAs"));
 
@@ -69,8 +79,12 @@ frmContents::frmContents(const QString& packPath, ExtractChosen extract, QWidget
     m_cmdStop->setObjectName(QStringLiteral("cmdStop"));
     m_cmdReplace->setObjectName(QStringLiteral("cmdReplace"));
     m_cmdUndo->setObjectName(QStringLiteral("cmdUndo"));
+    m_cmdAdd->setObjectName(QStringLiteral("cmdAdd"));
+    m_cmdRemove->setObjectName(QStringLiteral("cmdRemove"));
+    m_cmdRename->setObjectName(QStringLiteral("cmdRename"));
     m_cmdExtract->setObjectName(QStringLiteral("cmdExtract"));
-    for (QPushButton* button : {m_cmdPlay, m_cmdStop, m_cmdReplace, m_cmdUndo, m_cmdExtract}) {
+    for (QPushButton* button : {m_cmdPlay, m_cmdStop, m_cmdReplace, m_cmdUndo, m_cmdAdd,
+                                m_cmdRemove, m_cmdRename, m_cmdExtract}) {
         button->setAutoDefault(false);
         clickOnEnter(*button);
         button->setMinimumWidth(button->sizeHint().width() + fontMetrics().height());
@@ -81,6 +95,9 @@ frmContents::frmContents(const QString& packPath, ExtractChosen extract, QWidget
     buttons->addWidget(m_cmdStop);
     buttons->addSpacing(fontMetrics().height());
     buttons->addWidget(m_cmdReplace);
+    buttons->addWidget(m_cmdAdd);
+    buttons->addWidget(m_cmdRemove);
+    buttons->addWidget(m_cmdRename);
     buttons->addWidget(m_cmdUndo);
     buttons->addStretch();
     buttons->addWidget(m_cmdExtract);
@@ -96,8 +113,15 @@ frmContents::frmContents(const QString& packPath, ExtractChosen extract, QWidget
     connect(m_cmdStop, &QPushButton::clicked, this, [this] { m_contents.stop(); });
     connect(m_cmdReplace, &QPushButton::clicked, this, &frmContents::cmdReplace_Click);
     connect(m_cmdUndo, &QPushButton::clicked, this, &frmContents::cmdUndo_Click);
+    connect(m_cmdAdd, &QPushButton::clicked, this, &frmContents::cmdAdd_Click);
+    connect(m_cmdRemove, &QPushButton::clicked, this, &frmContents::cmdRemove_Click);
+    connect(m_cmdRename, &QPushButton::clicked, this, &frmContents::cmdRename_Click);
     connect(m_cmdExtract, &QPushButton::clicked, this, [this] { m_contents.extractSelected(); });
     connect(m_mnuSaveAs, &QAction::triggered, this, &frmContents::mnuSaveAs_Click);
+    connect(m_mnuNewPack, &QAction::triggered, this, [this] {
+        m_contents.stop();
+        makeNewPack(*this);
+    });
     connect(m_lstEntries->selectionModel(), &QItemSelectionModel::selectionChanged, this,
             [this] { m_contents.selectionChanged(); });
     connect(m_lstEntries, &QTableView::doubleClicked, this, [this] { m_contents.playSelected(); });
@@ -136,6 +160,9 @@ void frmContents::enableCommands(const EnabledCommands& enabled) {
     m_cmdStop->setEnabled(enabled.stop);
     m_cmdReplace->setEnabled(enabled.replace);
     m_cmdUndo->setEnabled(enabled.undo);
+    m_cmdAdd->setEnabled(enabled.add);
+    m_cmdRemove->setEnabled(enabled.remove);
+    m_cmdRename->setEnabled(enabled.rename);
     m_cmdExtract->setEnabled(enabled.extract);
     m_mnuSaveAs->setEnabled(enabled.saveAs);
 }
@@ -158,7 +185,9 @@ void frmContents::done(int result) {
 bool frmContents::eventFilter(QObject* watched, QEvent* event) {
     if (watched == m_lstEntries->viewport())
         return dropOnList(event) || QDialog::eventFilter(watched, event);
-    if (watched != m_lstEntries || event->type() != QEvent::KeyPress)
+    // A key that a name's editor passes on is the editor's.
+    if (watched != m_lstEntries || event->type() != QEvent::KeyPress ||
+        QApplication::focusWidget() != m_lstEntries)
         return QDialog::eventFilter(watched, event);
     const auto& key = static_cast<const QKeyEvent&>(*event);
     const int rowCount = m_model->rowCount();
@@ -167,6 +196,12 @@ bool frmContents::eventFilter(QObject* watched, QEvent* event) {
     case Qt::Key_Enter:
         if (m_lstEntries->currentIndex().isValid())
             m_contents.playRow(static_cast<std::size_t>(m_lstEntries->currentIndex().row()));
+        return true;
+    case Qt::Key_Delete:
+        cmdRemove_Click();
+        return true;
+    case Qt::Key_F2:
+        cmdRename_Click();
         return true;
     case Qt::Key_Home:
     case Qt::Key_End:
@@ -195,6 +230,27 @@ void frmContents::cmdUndo_Click() {
     undoReplacements(*this, m_contents.edits(), entries);
 }
 
+void frmContents::cmdAdd_Click() {
+    addEntry(*this, m_contents.edits(), m_contents.lastEntry());
+}
+
+void frmContents::cmdRemove_Click() {
+    std::vector<std::int32_t> entries;
+    for (const std::size_t row : selectedRows())
+        entries.push_back(m_contents.row(row).index);
+    if (!entries.empty())
+        removeEntries(*this, m_contents.edits(), entries);
+}
+
+void frmContents::cmdRename_Click() {
+    const std::vector<std::size_t> rows = selectedRows();
+    if (rows.size() != 1)
+        return;
+    m_lstEntries->setFocus();
+    m_lstEntries->edit(
+        m_model->index(static_cast<int>(rows.front()), static_cast<int>(ContentsColumn::Name)));
+}
+
 void frmContents::mnuSaveAs_Click() {
     m_contents.stop();
     saveEdits(*this, m_contents.edits());
@@ -207,15 +263,25 @@ bool frmContents::dropOnList(QEvent* event) {
     auto& drop = static_cast<QDropEvent&>(*event);
     const QList<QUrl> urls = drop.mimeData()->urls();
     const QModelIndex index = m_lstEntries->indexAt(drop.position().toPoint());
-    if (urls.size() != 1 || !urls.front().isLocalFile() || !index.isValid()) {
+    const bool local =
+        !urls.isEmpty() &&
+        std::all_of(urls.begin(), urls.end(), [](const QUrl& url) { return url.isLocalFile(); });
+    if (!local || (index.isValid() && urls.size() != 1)) {
         drop.ignore();
         return true;
     }
     drop.acceptProposedAction();
-    if (type == QEvent::Drop)
+    if (type != QEvent::Drop)
+        return true;
+    if (index.isValid()) {
         replaceEntry(*this, m_contents.edits(),
                      m_contents.row(static_cast<std::size_t>(index.row())),
                      toU16(QDir::toNativeSeparators(urls.front().toLocalFile())));
+        return true;
+    }
+    for (const QUrl& url : urls)
+        addEntry(*this, m_contents.edits(), m_contents.lastEntry(),
+                 toU16(QDir::toNativeSeparators(url.toLocalFile())));
     return true;
 }
 
@@ -246,6 +312,32 @@ void frmContents::showMarks() {
 
 void frmContents::openPack(const std::u16string& path) {
     m_contents.openPack(path);
+}
+
+std::u16string frmContents::chooseNewPackFolder() {
+    return toU16(dialogs().chooseFolder(this, toQString(texts::NewPackFolderTitle)));
+}
+
+bool frmContents::showNewPackPreview(const std::u16string& folder,
+                                     const std::vector<NewPackPreviewRow>& rows, bool refused) {
+    return dialogs().showNewPackPreview(this, toQString(folder), rows, refused);
+}
+
+std::u16string frmContents::chooseNewPackFile(const SaveFileRequest& request) {
+    return chooseSaveFile(request);
+}
+
+std::optional<PackFailure> frmContents::runNewPackSave(SaveRun& save) {
+    return runSave(save);
+}
+
+void frmContents::showNewPackFailure(std::u16string_view text, std::u16string_view detail) {
+    showMessage(MessageKind::Error, text, detail);
+}
+
+void frmContents::openNewPack(const std::u16string& path) {
+    if (mayDiscardMarks(*this, m_contents.edits()))
+        m_contents.openPack(path);
 }
 
 } // namespace echorift

@@ -5,6 +5,7 @@
 #include "ui/contents/ContentsCommand.h"
 #include "ui/contents/ContentsWindow.h"
 #include "ui/editor/EditorWindow.h"
+#include "ui/editor/NewPackCommand.h"
 
 #include <QDialog>
 
@@ -22,9 +23,13 @@ class ContentsModel;
 
 /// The contents window: every entry of a pack with its format and duration, a player for the
 /// selected entry, extraction of the selected entries, and the pack's editor: entries marked to
-/// be replaced by files, saved as a new pack. What it does is ContentsCommand's and the editor's
-/// (ui/editor/); the window passes its events on and shows what comes back.
-class frmContents final : public QDialog, public ContentsWindow, public EditorWindow {
+/// be replaced by files, added, removed or renamed, saved as a new pack. What it does is
+/// ContentsCommand's and the editor's (ui/editor/); the window passes its events on and shows what
+/// comes back.
+class frmContents final : public QDialog,
+                          public ContentsWindow,
+                          public EditorWindow,
+                          public NewPackView {
     Q_OBJECT
     Q_DISABLE_COPY_MOVE(frmContents)
 
@@ -56,6 +61,14 @@ public:
     void showMarks() override;
     void openPack(const std::u16string& path) override;
 
+    std::u16string chooseNewPackFolder() override;
+    bool showNewPackPreview(const std::u16string& folder,
+                            const std::vector<NewPackPreviewRow>& rows, bool refused) override;
+    std::u16string chooseNewPackFile(const SaveFileRequest& request) override;
+    std::optional<PackFailure> runNewPackSave(SaveRun& save) override;
+    void showNewPackFailure(std::u16string_view text, std::u16string_view detail) override;
+    void openNewPack(const std::u16string& path) override;
+
 protected:
     void done(int result) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -63,8 +76,12 @@ protected:
 private:
     void cmdReplace_Click();
     void cmdUndo_Click();
+    void cmdAdd_Click();
+    void cmdRemove_Click();
+    void cmdRename_Click();
     void mnuSaveAs_Click();
-    /// A WAV file dropped on the list: the row under it is to be replaced by it.
+    /// A WAV file dropped on a row is to replace its entry; WAV files dropped on the list, not on
+    /// a row, are to be added.
     bool dropOnList(QEvent* event);
 
     ExtractChosen m_extract;
@@ -75,8 +92,12 @@ private:
     QPushButton* m_cmdStop;    ///< stops playing
     QPushButton* m_cmdReplace; ///< marks the selected entry to be replaced by a file
     QPushButton* m_cmdUndo;    ///< takes the selected entries' marks away
+    QPushButton* m_cmdAdd;     ///< marks a file to be added as an entry
+    QPushButton* m_cmdRemove;  ///< marks the selected entries to be removed
+    QPushButton* m_cmdRename;  ///< edits the selected entry's name in place
     QPushButton* m_cmdExtract; ///< extracts the selected entries
-    QAction* m_mnuSaveAs;      ///< saves the pack with its replacements
+    QAction* m_mnuSaveAs;      ///< saves the pack with its marks
+    QAction* m_mnuNewPack;     ///< makes a new pack of a folder's files
 };
 
 } // namespace echorift

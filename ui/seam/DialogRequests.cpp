@@ -20,6 +20,12 @@ OpenFileRequest replacementFileRequest(std::u16string initialDirectory) {
             std::move(initialDirectory)};
 }
 
+OpenFileRequest addedFileRequest(std::u16string initialDirectory) {
+    OpenFileRequest request = replacementFileRequest(std::move(initialDirectory));
+    request.title = std::u16string(texts::AddedFileTitle);
+    return request;
+}
+
 SaveFileRequest savePackRequest(std::u16string packPath) {
     return {std::u16string(texts::SaveAsTitle),
             {{std::u16string(texts::PackFilterName), std::u16string(texts::PackFilterPattern)},

@@ -41,6 +41,8 @@ struct SaveFileRequest {
 OpenFileRequest packFileRequest(std::u16string initialDirectory);
 /// The replacement chooser's request: WAV files first, then all files.
 OpenFileRequest replacementFileRequest(std::u16string initialDirectory);
+/// The request of the open dialog for a WAV file to add, starting in `initialDirectory`.
+OpenFileRequest addedFileRequest(std::u16string initialDirectory);
 /// The request of the save dialog for an edited pack, proposing `packPath` itself.
 SaveFileRequest savePackRequest(std::u16string packPath);
 

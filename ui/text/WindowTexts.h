@@ -120,6 +120,18 @@ inline constexpr std::u16string_view SaveAsItem = u"名前を付けて保存(&A)
 inline constexpr std::u16string_view SaveAsTitle = u"名前を付けて保存";
 /// Goes before the name of an entry marked to be replaced.
 inline constexpr std::u16string_view ReplacedMark = u"※ ";
+inline constexpr std::u16string_view AddEntryButton = u"追加...";
+inline constexpr std::u16string_view RemoveEntryButton = u"削除";
+inline constexpr std::u16string_view RenameEntryButton = u"名前の変更";
+/// Go before the name of an entry to be added, and of one to be removed.
+inline constexpr std::u16string_view AddedMark = u"＋ ";
+inline constexpr std::u16string_view RemovedMark = u"－ ";
+inline constexpr std::u16string_view AddedFileTitle = u"追加するWAVファイルの選択";
+inline constexpr std::u16string_view NewPackItem = u"新規パック作成(&N)...";
+inline constexpr std::u16string_view NewPackFolderTitle = u"パックにするフォルダの選択";
+inline constexpr std::u16string_view NewPackPreviewTitle = u"新規パック作成";
+inline constexpr std::u16string_view NewPackRefusalColumn = u"作成できない理由";
+inline constexpr std::u16string_view NewPackMakeButton = u"作成...";
 inline constexpr std::u16string_view ReplacementTitle = u"置き換えるWAVファイルの選択";
 inline constexpr std::u16string_view WaveFilterName = u"WAVファイル(*.wav)";
 inline constexpr std::u16string_view WaveFilterPattern = u"*.wav";
@@ -164,7 +176,7 @@ inline constexpr std::u16string_view EntrySharesPartMessage =
 inline constexpr std::u16string_view PackTooLargeMessage =
     u"新しいパックが大きくなりすぎるので、保存できません。";
 inline constexpr std::u16string_view EntryGivenTwiceMessage =
-    u"項目 {entry} が二度置き換えられています。";
+    u"項目 {entry} が二度変更されています。";
 inline constexpr std::u16string_view ReplacementChangedMessage =
     u"置き換えるファイルが保存中に変更されたので、保存できませんでした。";
 inline constexpr std::u16string_view DestinationReadOnlyMessage =
@@ -182,6 +194,10 @@ inline constexpr std::u16string_view PackChangedWhileSavingMessage =
 inline constexpr std::u16string_view UnwrittenMessage = u"保存先のファイルに書き込めません。";
 inline constexpr std::u16string_view SaveStoppedMessage = u"保存を中断しました。";
 inline constexpr std::u16string_view NotPlacedMessage = u"保存したファイルを保存先に置けません。";
+inline constexpr std::u16string_view FolderUnreadableMessage = u"フォルダの内容を読めません。";
+inline constexpr std::u16string_view OrderUnreadableMessage = u"順序のリストを読めません。";
+inline constexpr std::u16string_view OrderNameMissingMessage =
+    u"順序のリストにあるファイルがフォルダにありません。";
 /// The progress window's caption while an edited pack is saved.
 inline constexpr std::u16string_view SavingTitle = u"保存中...";
 

@@ -32,7 +32,8 @@ void PrintTo(const EnabledCommands& enabled, std::ostream* out) {
     *out << "{";
     const std::pair<bool, const char*> names[] = {
         {enabled.play, " play"}, {enabled.stop, " stop"},       {enabled.replace, " replace"},
-        {enabled.undo, " undo"}, {enabled.extract, " extract"}, {enabled.saveAs, " saveAs"}};
+        {enabled.undo, " undo"}, {enabled.extract, " extract"}, {enabled.saveAs, " saveAs"},
+        {enabled.add, " add"},   {enabled.remove, " remove"},   {enabled.rename, " rename"}};
     for (const auto& [on, name] : names)
         if (on)
             *out << name;
@@ -352,32 +353,44 @@ TEST_F(ContentsCommandTest, EachCommandIsEnabledForItsSelectionMarksAndPlaying) 
         EnabledCommands enabled;
     };
     const Case cases[] = {
-        {"nothing selected", {}, false, {}, {}},
-        {"a PCM entry", {}, false, {0}, {true, false, true, false, true, false}},
+        {"nothing selected", {}, false, {}, {false, false, false, false, false, false, true}},
+        {"a PCM entry", {}, false, {0}, {true, false, true, false, true, false, true, true, true}},
         {"an entry of a format not played: pressing play says so",
          {},
          false,
          {1},
-         {true, false, true, false, true, false}},
-        {"no RIFF: nothing to play", {}, false, {2}, {false, false, true, false, true, false}},
+         {true, false, true, false, true, false, true, true, true}},
+        {"no RIFF: nothing to play",
+         {},
+         false,
+         {2},
+         {false, false, true, false, true, false, true, true, true}},
         {"two entries: nothing to play or replace",
          {},
          false,
          {0, 1},
-         {false, false, false, false, true, false}},
+         {false, false, false, false, true, false, true, true, false}},
         {"a text marked to be replaced by a WAV file plays it",
          {2},
          false,
          {2},
-         {true, false, true, true, true, true}},
+         {true, false, true, true, true, true, true, true, true}},
         {"one of the selection marked",
          {2},
          false,
          {0, 2},
-         {false, false, false, true, true, true}},
-        {"a mark elsewhere", {2}, false, {0}, {true, false, true, false, true, true}},
-        {"playing, nothing selected", {}, true, {}, {false, true, false, false, false, false}},
-        {"playing", {}, true, {1, 2}, {false, true, false, false, true, false}},
+         {false, false, false, true, true, true, true, true, false}},
+        {"a mark elsewhere",
+         {2},
+         false,
+         {0},
+         {true, false, true, false, true, true, true, true, true}},
+        {"playing, nothing selected",
+         {},
+         true,
+         {},
+         {false, true, false, false, false, false, true}},
+        {"playing", {}, true, {1, 2}, {false, true, false, false, true, false, true, true, false}},
     };
     for (const Case& c : cases) {
         contents.openPack(m_pack.u16string());

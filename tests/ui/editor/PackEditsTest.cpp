@@ -1,8 +1,10 @@
 #include "ui/editor/PackEdits.h"
+#include "pack/PackWriter.h"
 #include "support/PackBuilder.h"
 #include "support/PackFailurePrinter.h"
 #include "support/TempDir.h"
 #include "support/WaveBuilder.h"
+#include "ui/editor/PackFailureText.h"
 #include "ui/playback/EntrySound.h"
 
 #include <gtest/gtest.h>
@@ -136,6 +138,53 @@ TEST_F(PackEditsTest, TakesNoteOfThePackAsOpenedOrOfWhyItCannot) {
     EXPECT_EQ(unopened.openFailure()->kind, PackFailureKind::PackUnopenable);
     EXPECT_EQ(unopened.openFailure()->file, missing);
     EXPECT_TRUE(unopened.openFailure()->error);
+}
+
+TEST_F(PackEditsTest, AddedRemovedAndRenamedEntriesAreMarkedAndSavedAsTheWriterTakesThem) {
+    PackEdits edits(m_pack.u16string());
+    const fs::path added = file("ファ.wav", wave(400));
+    ASSERT_TRUE(edits.add(2, added.u16string()).marked);
+    edits.markRemoved(1);
+    ASSERT_EQ(edits.rename(m_rows[1], u"ミ.wav"), std::nullopt);
+
+    const std::vector<ContentsRow> rows = edits.addedRows();
+    ASSERT_EQ(rows.size(), 1u);
+    EXPECT_EQ(rows[0].index, 3);
+    EXPECT_EQ(editedNameCellText(rows[0], std::nullopt, edits), u"＋ ファ.wav");
+    EXPECT_EQ(editedNameCellText(m_rows[0], std::nullopt, edits), u"－ a.wav");
+    EXPECT_EQ(editedNameCellText(m_rows[1], std::nullopt, edits), u"ミ.wav");
+    PackWriter writer(m_pack);
+    ASSERT_EQ(writer.plan(edits.changes()), std::nullopt);
+    ASSERT_EQ(writer.writeTo(m_dir / "new.fpk"), std::nullopt);
+    const std::vector<ContentsRow> saved = readPackContents((m_dir / "new.fpk").u16string()).rows;
+    ASSERT_EQ(saved.size(), 2u);
+    EXPECT_EQ(saved[0].name, u"ミ.wav");
+    EXPECT_EQ(saved[0].size, m_rows[1].size);
+    EXPECT_EQ(saved[1].name, u"ファ.wav");
+
+    // Undoing takes every mark of the entry away; an added entry goes.
+    edits.unmark(1);
+    edits.unmark(2);
+    edits.unmark(3);
+    EXPECT_TRUE(edits.empty());
+}
+
+TEST_F(PackEditsTest, ANameThatDoesNotFitIsRefusedAtOnceWithItsBytes) {
+    PackEdits edits(m_pack.u16string());
+
+    const std::optional<PackFailure> refusal = edits.rename(m_rows[0], u"ドレミファソラシ.wav");
+
+    ASSERT_TRUE(refusal.has_value());
+    EXPECT_EQ(refusal->kind, PackFailureKind::NameTooLong);
+    EXPECT_EQ(refusal->entry, 1);
+    EXPECT_EQ(refusal->count, 20);
+    EXPECT_EQ(packFailureText(*refusal), u"名前が長すぎます (20 バイト、上限 16)。");
+    EXPECT_EQ(edits.newName(1), nullptr);
+    const MarkResult added = edits.add(2, file("seventeen-bytes.w", wave(40)).u16string());
+    EXPECT_FALSE(added.marked);
+    ASSERT_TRUE(added.refusal.has_value());
+    EXPECT_EQ(added.refusal->count, 17);
+    EXPECT_TRUE(edits.empty());
 }
 
 } // namespace

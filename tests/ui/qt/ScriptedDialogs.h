@@ -44,6 +44,9 @@ public:
     QList<Folder> folders;
     QStringList urls;
     bool urlsOpen = true; ///< Whether the system has a program for what openUrl is given.
+    /// The rows of every new pack's preview, and whether the user goes on from one.
+    QList<std::vector<NewPackPreviewRow>> previews;
+    bool previewAnswer = true;
 
     /// The buttons pressed in the next message boxes; OK once the list is used up.
     QList<MessageAnswer> answers;
@@ -73,6 +76,11 @@ public:
     QString chooseFolder(QWidget* owner, const QString& title) override {
         folders.append({owner, title});
         return chosenFolders.isEmpty() ? QString() : chosenFolders.takeFirst();
+    }
+    bool showNewPackPreview(QWidget*, const QString&, const std::vector<NewPackPreviewRow>& rows,
+                            bool refused) override {
+        previews.append(rows);
+        return !refused && previewAnswer;
     }
     bool openUrl(const QString& url) override {
         urls.append(url);

@@ -150,10 +150,10 @@ private slots:
         list->selectionModel()->select(list->model()->index(2, 0),
                                        QItemSelectionModel::Select | QItemSelectionModel::Rows);
 
-        // With two rows there is nothing to play or stop: Tab goes on to the extract button and
+        // With two rows there is nothing to play, stop or replace: Tab goes on to 追加... and
         // leaves the selection as it was.
         QTest::keyClick(list, Qt::Key_Tab);
-        QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(button(window, "cmdExtract")));
+        QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(button(window, "cmdAdd")));
         QCOMPARE(list->selectionModel()->selectedRows().size(), 2);
         list->setFocus();
         list->selectRow(0);
@@ -260,6 +260,36 @@ private slots:
         QCOMPARE(model->index(0, 1).data().toString(), QStringLiteral("b.wav"));
         QVERIFY(!saveAs(window)->isEnabled());
         QVERIFY(dialogs.messages.isEmpty());
+    }
+
+    void deleteMarksRemovedF2RenamesInPlaceAndAddAddsARow() {
+        ScriptedDialogs dialogs;
+        test::RecordingSoundOutput sound(setSoundOutput);
+        frmContents window(packFile(), [](const EntrySelection&) {});
+        window.show();
+        QVERIFY(QTest::qWaitForWindowActive(&window));
+        QTableView* list = view(window);
+        QAbstractItemModel* model = list->model();
+        list->setFocus();
+        list->selectRow(0);
+
+        QTest::keyClick(list, Qt::Key_Delete);
+        QCOMPARE(model->index(0, 1).data().toString(), QStringLiteral("－ b.wav"));
+        QVERIFY(model->index(0, 1).data(Qt::ForegroundRole).isValid());
+        QVERIFY(!model->setData(model->index(1, 1), QStringLiteral("seventeen-bytes.w")));
+        QCOMPARE(dialogs.messages.size(), 1);
+        list->selectRow(1);
+        QTest::keyClick(list, Qt::Key_F2);
+        QVERIFY(QApplication::focusWidget() != list);
+        QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("x.wav"));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        QTRY_COMPARE(model->index(1, 1).data().toString(), QStringLiteral("x.wav"));
+        QVERIFY(sound.played.empty());
+        dialogs.chosenFiles << replacementFile();
+        button(window, "cmdAdd")->click();
+        QCOMPARE(model->rowCount(), 4);
+        QVERIFY(model->index(3, 1).data().toString().startsWith(QStringLiteral("＋ ")));
+        QVERIFY(saveAs(window)->isEnabled());
     }
 
     void aWavFileDroppedOnARowMarksThatRow() {
