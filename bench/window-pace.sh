@@ -120,7 +120,7 @@ window_once() { # kind pack
     xdotool key Tab Tab ctrl+a
     xdotool type --delay 5 "$folder"
     sync
-    "$watch" "$confirmation_title" "$progress_title" 120 >"$work/said" &
+    "$watch" "$confirmation_title" "$progress_title" 300 >"$work/said" &
     local watcher=$!
     # On through the folder's button and the check box to 取り出し実行.
     xdotool key Tab Tab Tab space

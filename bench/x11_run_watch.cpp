@@ -110,6 +110,29 @@ public:
     }
 
     bool confirmationShown() const { return m_confirmation.has_value(); }
+    /// True when the keyboard's focus is on the confirmation or within it.
+    bool confirmationFocused() const {
+        Window focus = None;
+        int revert = 0;
+        XGetInputFocus(m_display, &focus, &revert);
+        // Without a window manager the keys may go to whatever is under the pointer.
+        if (focus == PointerRoot)
+            return true;
+        for (Window window = focus; window != None && window != m_root;) {
+            if (window == m_confirmation)
+                return true;
+            Window root = 0;
+            Window parent = 0;
+            Window* children = nullptr;
+            unsigned int count = 0;
+            if (XQueryTree(m_display, window, &root, &parent, &children, &count) == 0)
+                return false;
+            if (children != nullptr)
+                XFree(children);
+            window = parent;
+        }
+        return false;
+    }
     std::optional<Clock::time_point> confirmationGone() const { return m_confirmationGone; }
     std::optional<Clock::time_point> progressShown() const { return m_progressShown; }
     std::optional<Clock::time_point> progressGone() const { return m_progressGone; }
@@ -218,9 +241,12 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "bench-x11-run-watch: no confirmation came\n");
         return 1;
     }
-    // A box just mapped may not have the keyboard's focus yet; the user reads it first anyway.
-    const auto settle = Clock::now() + std::chrono::milliseconds(300);
-    watch.until([] { return false; }, settle);
+    // A box just mapped may not have the keyboard's focus yet: the key waits for it, and then a
+    // moment more, as a user reads the box first anyway.
+    const auto focusDeadline = Clock::now() + std::chrono::seconds(10);
+    while (!watch.confirmationFocused() && Clock::now() < focusDeadline)
+        watch.until([] { return false; }, Clock::now() + std::chrono::milliseconds(10));
+    watch.until([] { return false; }, Clock::now() + std::chrono::milliseconds(300));
     const auto key = Clock::now();
     pressEnter(display);
     if (!watch.until([&watch] { return watch.progressGone().has_value(); }, key + timeout)) {
