@@ -15,17 +15,21 @@
 
 namespace echorift::Module1 {
 
-int Main(int argc, char** argv) {
-    // Tested before the application starts, which may already talk on the console.
-    SingleInstance instance;
-    if (!instance.acquire())
-        return 0;
+void prepareToolkit() {
     // Qt hands each picture to the X server through shared memory and then waits for the
     // server's answer: a round trip at every picture while a run pumps, which a busy server makes
     // the run wait for. The windows are small; their pictures go over the connection, with no
     // answer to wait for.
     if (!qEnvironmentVariableIsSet("QT_XCB_NO_MITSHM"))
         qputenv("QT_XCB_NO_MITSHM", "1");
+}
+
+int Main(int argc, char** argv) {
+    // Tested before the application starts, which may already talk on the console.
+    SingleInstance instance;
+    if (!instance.acquire())
+        return 0;
+    prepareToolkit();
     // The argument text is the pack path, never an option of the toolkit: Qt sees the
     // program's name only.
     char fallbackName[] = "echorift";
