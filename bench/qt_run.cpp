@@ -9,6 +9,7 @@
 // these with echorift-cli.
 #include "ui/qt/Form1.h"
 #include "ui/qt/Form2.h"
+#include "ui/qt/Module1.h"
 #include "ui/qt/frmContents.h"
 
 #include <QAbstractItemModel>
@@ -25,6 +26,7 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "usage: bench-qt-run PACK OUTPUT_FOLDER | --contents PACK\n");
         return 2;
     }
+    echorift::Module1::prepareToolkit();
     QApplication application(argc, argv);
     echorift::Form1 main(QString{});
     main.show();

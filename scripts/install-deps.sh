@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Installs the Debian packages that building, running and testing Echorift need, when missing.
 # Usage: scripts/install-deps.sh [group...]
-#        groups: base (always), windows, msi, deb, screenshots
+#        groups: base (always), windows, msi, deb, screenshots, bench
 set -euo pipefail
 
 need_japanese_locale=0
@@ -22,6 +22,9 @@ for group in "$@"; do
         deb) packages+=(xdg-utils x11-utils) ;;
         # The Qt windows are pictured under a window manager and driven by xdotool.
         screenshots) packages+=(imagemagick python3 openbox xdotool strace) ;;
+        # The windows timed from outside (bench/window-pace.sh): a key pressed through XTest, the
+        # windows found by xdotool, under a window manager; /usr/bin/time for run.sh's peaks.
+        bench) packages+=(libxtst-dev xdotool openbox time) ;;
         *) echo "install-deps: unknown group '$group'" >&2; exit 2 ;;
     esac
 done

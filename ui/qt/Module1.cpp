@@ -16,6 +16,15 @@
 
 namespace echorift::Module1 {
 
+void prepareToolkit() {
+    // Qt hands each picture to the X server through shared memory and then waits for the
+    // server's answer: a round trip at every picture while a run pumps, which a busy server makes
+    // the run wait for. The windows are small; their pictures go over the connection, with no
+    // answer to wait for.
+    if (!qEnvironmentVariableIsSet("QT_XCB_NO_MITSHM"))
+        qputenv("QT_XCB_NO_MITSHM", "1");
+}
+
 int Main(int argc, char** argv) {
     // Tested before the application starts, which may already talk on the console.
     SingleInstance instance;
@@ -34,6 +43,7 @@ int Main(int argc, char** argv) {
         }
         return 0;
     }
+    prepareToolkit();
     QApplication application(toolkitCount, toolkitArguments);
     installJapaneseTranslation(application);
     Form1 form(programArgumentText(argc, argv));

@@ -15,6 +15,9 @@ namespace echorift::Module1 {
 /// instance runs; otherwise shows the main window and returns the exit code once it has closed.
 int Main(int argc, char** argv);
 
+/// Sets the toolkit up as the program wants it; called before the application is made.
+void prepareToolkit();
+
 /// Runs `program` and returns its exit code; should it throw, shows what was thrown in an error
 /// message box (over no window, with an application made for it if none is left) and returns 1.
 /// Nothing escapes.
