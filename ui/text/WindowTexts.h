@@ -107,8 +107,6 @@ inline constexpr std::u16string_view SubfoldersCheck = u"サブフォルダも�
 /// A folder added that holds no pack; its path follows on the next line.
 inline constexpr std::u16string_view NoPackInFolderMessage =
     u"このフォルダにはパック (*.fpk) がありません。";
-/// A folder added that cannot be read; its path and the system's reason follow.
-inline constexpr std::u16string_view FolderUnreadableMessage = u"フォルダを読み込めません。";
 /// A pack that did not start before the batch was aborted.
 inline constexpr std::u16string_view NotRunState = u"未実行";
 inline constexpr std::u16string_view OpenOutputButton = u"出力先フォルダを開く";
@@ -194,6 +192,7 @@ inline constexpr std::u16string_view PackChangedWhileSavingMessage =
 inline constexpr std::u16string_view UnwrittenMessage = u"保存先のファイルに書き込めません。";
 inline constexpr std::u16string_view SaveStoppedMessage = u"保存を中断しました。";
 inline constexpr std::u16string_view NotPlacedMessage = u"保存したファイルを保存先に置けません。";
+/// A folder whose contents cannot be read; its path and the system's reason follow.
 inline constexpr std::u16string_view FolderUnreadableMessage = u"フォルダの内容を読めません。";
 inline constexpr std::u16string_view OrderUnreadableMessage = u"順序のリストを読めません。";
 inline constexpr std::u16string_view OrderNameMissingMessage =
