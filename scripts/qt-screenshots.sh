@@ -16,8 +16,9 @@ shots=${1:-$root/build/screenshots/qt}
 
 scripts/install-deps.sh screenshots
 cmake --preset release >/dev/null
-cmake --build --preset release -j 2 --target echorift >/dev/null
+cmake --build --preset release -j 2 --target echorift echorift-cli >/dev/null
 program=$root/build/release/ui/qt/echorift
+cli=$root/build/release/cli/echorift-cli
 
 work=$(mktemp -d "${TMPDIR:-/tmp}/echorift-qt-shots.XXXXXX")
 mkdir -p "$shots"
@@ -47,32 +48,24 @@ trap finish EXIT
 deep=$work
 while [ ${#deep} -lt 250 ]; do deep=$deep/とても深いフォルダの名前; done
 mkdir -p "$deep" "$work/output"
-python3 - "$work" "$deep" <<'PY'
+# The sounds and other files are written here; echorift-cli packs them, in the order given.
+python3 - "$work" <<'PY'
 import os, struct, sys
-work, deep = sys.argv[1], sys.argv[2]
-def records(entries):
-    offset, out = 4 + 24 * len(entries), [struct.pack("<i", len(entries))]
-    for name, body in entries:
-        out.append(struct.pack("<ii", offset, len(body)) + name.encode("cp932").ljust(16, b"\0"))
-        offset += len(body)
-    return b"".join(out) + b"".join(body for _, body in entries)
+work = sys.argv[1]
 def riff(size, seed):
     fmt = b"fmt " + struct.pack("<IHHIIHH", 16, 1, 2, 44100, 176400, 4, 16)
     data = bytes((seed * 131 + i * 7) & 0xFF for i in range(size))
     return b"RIFF" + struct.pack("<I", 4 + len(fmt) + 8 + size) + b"WAVE" + fmt + b"data" + \
         struct.pack("<I", size) + data
-small = [("声_%02d.wav" % i, riff(4000, i)) for i in range(1, 11)] + \
-        [("説明.txt", b"TEXT" + bytes(40)), ("画像.bmp", b"BM" + bytes(60))]
-open(os.path.join(deep, "音声サンプル.fpk"), "wb").write(records(small))
-body = riff(1 << 20, 3)
-open(os.path.join(work, "大きなパック.fpk"), "wb").write(
-    records([("効果音_%04d.wav" % i, body) for i in range(1, 1501)]))
-whole = records(small)
-# Cut inside the data of the sixth entry: the later entries lie past the end.
-open(os.path.join(work, "切れたパック.fpk"), "wb").write(whole[: 4 + 24 * 12 + 5 * 4044 + 100])
-# Cut inside the directory: only the first records can be read.
-open(os.path.join(work, "目録が切れたパック.fpk"), "wb").write(whole[: 4 + 24 * 3 + 10])
-open(os.path.join(work, "編集するパック.fpk"), "wb").write(records(small))
+def folder(name, files):
+    os.makedirs(os.path.join(work, name))
+    for file, body in files:
+        open(os.path.join(work, name, file), "wb").write(body)
+    open(os.path.join(work, name + ".order"), "w", encoding="utf-8").write(
+        "".join(file + "\n" for file, _ in files))
+folder("small", [("声_%02d.wav" % i, riff(4000, i)) for i in range(1, 11)] +
+       [("説明.txt", b"TEXT" + bytes(40)), ("画像.bmp", b"BM" + bytes(60))])
+folder("large", [("効果音_0001.wav", riff(1 << 20, 3))])
 # Replacements: one of the entries' own format, one of another. Names typed into Qt's file
 # dialogs are ASCII: their completer loses Japanese keystrokes that xdotool types.
 open(os.path.join(work, "new-voice.wav"), "wb").write(riff(88200, 9))
@@ -80,6 +73,22 @@ other = riff(8000, 5).replace(struct.pack("<HHIIHH", 1, 2, 44100, 176400, 4, 16)
                               struct.pack("<HHIIHH", 1, 1, 22050, 22050, 1, 8))
 open(os.path.join(work, "other-format.wav"), "wb").write(other)
 PY
+# The large pack's 1,500 entries are one sound, linked under every name.
+for i in $(seq 2 1500); do
+    name=$(printf '効果音_%04d.wav' "$i")
+    ln "$work/large/効果音_0001.wav" "$work/large/$name"
+    echo "$name" >>"$work/large.order"
+done
+make_pack() { # folder pack
+    "$cli" pack "$work/$1" --order "$work/$1.order" --any -o "$2" >/dev/null
+}
+make_pack small "$deep/音声サンプル.fpk"
+make_pack large "$work/大きなパック.fpk"
+make_pack small "$work/編集するパック.fpk"
+# Cut inside the data of the sixth entry: the later entries lie past the end.
+head -c $((4 + 24 * 12 + 5 * 4044 + 100)) "$work/編集するパック.fpk" >"$work/切れたパック.fpk"
+# Cut inside the directory: only the first records can be read.
+head -c $((4 + 24 * 3 + 10)) "$work/編集するパック.fpk" >"$work/目録が切れたパック.fpk"
 long_pack=$deep/音声サンプル.fpk
 echo "the long pack path has ${#long_pack} characters"
 
@@ -227,8 +236,8 @@ start "$work/大きなパック.fpk" slow
 keys alt+f l
 xdotool windowactivate --sync "$(window 内容一覧)"
 sleep 0.5
-# The list has the focus: all its rows, then Tab to the one enabled button.
-keys ctrl+a Tab
+# The list has the focus: all its rows, then Tab past 追加... and 削除 to the extract button.
+keys ctrl+a Tab Tab Tab
 sleep 0.3
 keys Return
 window Echorift >/dev/null
@@ -271,11 +280,11 @@ keys alt+f b
 xdotool windowactivate --sync "$(window まとめて取り出す)"
 # フォルダを追加... with the folder typed into the chooser.
 keys Tab Tab Return
-window 出力先のフォルダを選択してください >/dev/null
+window パックのあるフォルダを選択してください >/dev/null
 sleep 0.5
 type_text "$batch"
 keys Return
-gone 出力先のフォルダを選択してください
+gone パックのあるフォルダを選択してください
 shot 13-batch-listed まとめて取り出す
 # Back past the list to 取り出し実行, then the confirmation.
 keys shift+Tab shift+Tab shift+Tab Return
