@@ -20,6 +20,10 @@ shots=${1:-$root/build/screenshots/win32}
 scripts/install-deps.sh windows msi screenshots
 cmake --preset mingw >/dev/null
 cmake --build build/mingw -j 2 --target echorift echorift-screen-driver echorift_msi >/dev/null
+# The packs are made by the Linux echorift-cli, which needs no Wine.
+cmake --preset release >/dev/null
+cmake --build --preset release -j 2 --target echorift-cli >/dev/null
+cli=$PWD/build/release/cli/echorift-cli
 program=$root/build/mingw/ui/win32/echorift.exe
 driver=$root/build/mingw/tests/ui/win32/echorift-screen-driver.exe
 
@@ -55,46 +59,50 @@ trap finish EXIT
 # The packs: a small one, an empty one, one big enough to watch its progress, one with an entry of
 # 1 GiB and one of many entries whose lines are too long for the progress window.
 windows_path() { echo "Z:${1//\//\\}"; }
+# The sounds and other files are written here; echorift-cli packs them, in the order given.
 python3 - "$work" <<'PY'
 import os, struct, sys
 work = sys.argv[1]
-def pack(path, entries):
-    offset = 4 + 24 * len(entries)
-    with open(path, "wb") as out:
-        out.write(struct.pack("<i", len(entries)))
-        for name, body in entries:
-            out.write(struct.pack("<ii", offset, len(body)) + name.encode("cp932").ljust(16, b"\0"))
-            offset += len(body)
-        for name, body in entries:
-            out.write(body)
 def riff(size, seed):
     body = bytes((seed * 131 + i * 7) & 0xFF for i in range(256)) * (size // 256 + 1)
     return b"RIFF" + struct.pack("<i", size - 8) + body[: size - 8]
+def folder(name, files):
+    os.makedirs(os.path.join(work, name))
+    for file, body in files:
+        with open(os.path.join(work, name, file), "wb") as out:
+            out.write(body)
+    with open(os.path.join(work, name + ".order"), "w", encoding="utf-8") as order:
+        order.write("".join(file + "\n" for file, _ in files))
 bodies = [riff(1 << 16, seed) for seed in range(7)]
-pack(os.path.join(work, "音声サンプル.fpk"),
-     [("声_%02d.wav" % i, riff(4000, i)) for i in range(1, 6)])
-open(os.path.join(work, "空.fpk"), "wb").close()
-pack(os.path.join(work, "大きなパック.fpk"),
-     [("効果音_%04d.wav" % i, bodies[i % 7]) for i in range(1, 4001)])
-# Written piece by piece: one entry of 1 GiB, then a small one.
-big, small = 1 << 30, riff(4000, 2)
-with open(os.path.join(work, "大きな音声.fpk"), "wb") as out:
-    out.write(struct.pack("<i", 2))
-    for name, offset, size in (("大きな効果音.wav", 52, big), ("小さな音.wav", 52 + big, len(small))):
-        out.write(struct.pack("<ii", offset, size) + name.encode("cp932").ljust(16, b"\0"))
+folder("sample", [("声_%02d.wav" % i, riff(4000, i)) for i in range(1, 6)])
+folder("large", [("効果音_%04d.wav" % i, bodies[i % 7]) for i in range(1, 4001)])
+# Names of 16 bytes, the most an entry has, for lines too long for the progress window.
+folder("long", [("音声音声音声%04d" % i, b"OggS" + bytes(60)) for i in range(1, 3001)])
+# One entry of 1 GiB, written piece by piece, then a small one.
+os.makedirs(os.path.join(work, "big"))
+big, piece = 1 << 30, bodies[1] * 16
+with open(os.path.join(work, "big", "大きな効果音.wav"), "wb") as out:
     out.write(b"RIFF" + struct.pack("<i", big - 8))
-    piece = bodies[1] * 16
     for _ in range((big - 8) // len(piece)):
         out.write(piece)
     out.write(piece[: (big - 8) % len(piece)])
-    out.write(small)
-pack(os.path.join(work, "長い名前.fpk"),
-     [("音声音声音声音声", b"OggS" + bytes(60)) for i in range(1, 3001)])
-# Cut inside the third entry's data, and inside the directory.
-whole = open(os.path.join(work, "音声サンプル.fpk"), "rb").read()
-open(os.path.join(work, "切れたパック.fpk"), "wb").write(whole[: 4 + 24 * 5 + 2 * 4000 + 100])
-open(os.path.join(work, "目録が切れたパック.fpk"), "wb").write(whole[: 4 + 24 * 2 + 10])
+with open(os.path.join(work, "big", "小さな音.wav"), "wb") as out:
+    out.write(riff(4000, 2))
+with open(os.path.join(work, "big.order"), "w", encoding="utf-8") as order:
+    order.write("大きな効果音.wav\n小さな音.wav\n")
 PY
+make_pack() { # folder pack
+    "$cli" pack "$work/$1" --order "$work/$1.order" --any -o "$work/$2" >/dev/null
+    rm -rf "${work:?}/$1" "$work/$1.order"
+}
+make_pack sample 音声サンプル.fpk
+make_pack large 大きなパック.fpk
+make_pack long 長い名前.fpk
+make_pack big 大きな音声.fpk
+: >"$work/空.fpk"
+# Cut inside the third entry's data, and inside the directory.
+head -c $((4 + 24 * 5 + 2 * 4000 + 100)) "$work/音声サンプル.fpk" >"$work/切れたパック.fpk"
+head -c $((4 + 24 * 2 + 10)) "$work/音声サンプル.fpk" >"$work/目録が切れたパック.fpk"
 # Replacements for the sample pack's entries: one of their own format, one of another.
 python3 - "$work" <<'PY'
 import os, struct, sys
