@@ -1,5 +1,6 @@
 #include "pack/PackWriter.h"
 #include "pack/WaveInfo.h"
+#include "platform/FileSystem.h"
 #include "support/FileBytes.h"
 #include "support/PackBuilder.h"
 #include "support/PackFailurePrinter.h"
@@ -200,6 +201,9 @@ TEST_P(EditRefused, BeforeAnythingIsWritten) {
     PackFailure expected = GetParam().failure;
     if (!expected.file.empty())
         expected.file = m_dir / expected.file;
+    // The system's own code for a file that is not there, whichever system runs the test.
+    if (expected.error)
+        expected.error = localFileSystem().openForReading(expected.file).error;
     file("text.wav", test::taggedData("TEXT", 40));
     file("new.wav", m_c);
 

@@ -1,5 +1,6 @@
 #include "ui/editor/PackEdits.h"
 #include "pack/PackWriter.h"
+#include "platform/Utf8Path.h"
 #include "support/PackBuilder.h"
 #include "support/PackFailurePrinter.h"
 #include "support/TempDir.h"
@@ -36,9 +37,11 @@ protected:
         m_rows = readPackContents(m_pack.u16string()).rows;
     }
 
+    /// Writes `bytes` to the file named `name` (UTF-8) in the test's folder.
     fs::path file(const std::string& name, const Bytes& bytes) {
-        test::writeFileBytes(m_dir / name, bytes);
-        return m_dir / name;
+        const fs::path path = m_dir / pathFromUtf8(name);
+        test::writeFileBytes(path, bytes);
+        return path;
     }
 
     test::TempDir m_dir;
